@@ -1,0 +1,13 @@
+#pragma once
+
+// Name of the Japanese catalogue in the resource system; QTranslator::load tries the ".qm"
+// suffix first, which is where the build embeds it.
+inline constexpr const char *catalogueResource = ":Marlovex_ja_JP";
+
+// Marker in the program path that switches the catalogue off whatever the options say.
+inline constexpr const char *englishMarker = "qMBEce";
+
+// Reads the command line before the application object exists and tells whether the Japanese
+// catalogue is to be loaded. "-j" turns it on (the default), "-e" off, the last one winning;
+// any other argument is ignored. The marker anywhere in argv[0] turns it off.
+bool catalogueSwitch(int argc, const char *const *argv);

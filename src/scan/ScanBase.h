@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ScanSet.h"
+#include "ui_ScanBase.h"
+
+#include <QFrame>
+
+class QFileDialog;
+class QSpinBox;
+
+// The scan panel: file choosers, column choosers and result labels for the low-energy (0) and
+// high-energy (1) scan, with the plot view beside them. It owns both scan sets; the view reads
+// them through a pointer.
+class ScanBase : public QFrame, private Ui::ScanBase
+{
+    Q_OBJECT
+
+public:
+    explicit ScanBase(QWidget *parent);
+    ~ScanBase() override;
+
+    // Read-only access for the window's users and for tests; fno is 0 or 1.
+    const ScanSet &scanSet(int fno) const { return scans[fno]; }
+    QFileDialog *fileDialog(int fno) const { return fileDialogs[fno]; }
+
+private slots:
+    void LoadFile(const QString &fname);
+    void load(const QString &fname, int fno);
+    void maxP(int p, double x1, double x2);
+
+private:
+    QFileDialog *fileDialogs[2] = {nullptr, nullptr};
+    QSpinBox *colBoxes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    ScanSet scans[2];
+};

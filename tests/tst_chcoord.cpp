@@ -1,0 +1,171 @@
+#include "ChCoord.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+class TestChCoord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void construction();
+    void setters();
+    void mapping_data();
+    void mapping();
+    void stepRange_data();
+    void stepRange();
+};
+
+void TestChCoord::construction()
+{
+    ChCoord c;
+    for (double v : {c.pixX0, c.pixX1, c.pixY0, c.pixY1, c.valX0, c.valX1, c.valY0, c.valY1, c.homeX0,
+                     c.homeX1, c.homeY0, c.homeY1})
+        QCOMPARE(v, 0.0);
+    QVERIFY(c.labelRects.isEmpty());
+    QCOMPARE(c.boxLineColor, QColor(0, 220, 220));
+    QCOMPARE(c.boxOnColor, QColor(170, 255, 170));
+    QCOMPARE(c.boxOffColor, QColor(140, 180, 140));
+    QCOMPARE(c.textColor, QColor(0, 0, 0));
+    QCOMPARE(c.textColor.alpha(), 255);
+    QVERIFY(!c.parent());
+    QCOMPARE(c.metaObject()->className(), "ChCoord");
+    QCOMPARE(c.metaObject()->superClass(), &QObject::staticMetaObject);
+}
+
+void TestChCoord::setters()
+{
+    ChCoord c;
+    c.setPixelRect(1, 2, 3, 4);
+    QCOMPARE(QList<double>({c.pixX0, c.pixX1, c.pixY0, c.pixY1}), QList<double>({1, 3, 2, 4}));
+    c.setValueRange(5, 6, 7, 8);
+    QCOMPARE(QList<double>({c.valX0, c.valX1, c.valY0, c.valY1}), QList<double>({5, 7, 6, 8}));
+    c.setHomeRange(-1, -2, -3, -4);
+    QCOMPARE(QList<double>({c.homeX0, c.homeX1, c.homeY0, c.homeY1}), QList<double>({-1, -3, -2, -4}));
+    c.setXRange(10, 9);
+    c.setYRange(12, 11);
+    QCOMPARE(QList<double>({c.valX0, c.valX1, c.valY0, c.valY1}), QList<double>({10, 9, 12, 11}));
+    c.restoreHomeX();
+    QCOMPARE(QList<double>({c.valX0, c.valX1, c.valY0, c.valY1}), QList<double>({-1, -3, 12, 11}));
+    c.restoreHomeY();
+    QCOMPARE(QList<double>({c.valY0, c.valY1}), QList<double>({-2, -4}));
+    c.setHomeXRange(20, 21);
+    c.setHomeYRange(22, 23);
+    c.restoreHome();
+    QCOMPARE(QList<double>({c.valX0, c.valX1, c.valY0, c.valY1}), QList<double>({20, 21, 22, 23}));
+}
+
+// Rows name an operation, its argument(s) and the expected result for the pixel rectangle
+// (0, 0, 400, 300) and the given value range. NaN in "expected" means "not finite".
+void TestChCoord::mapping_data()
+{
+    QTest::addColumn<QList<double>>("range"); // setValueRange arguments x0, y0, x1, y1
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QList<double>>("args");
+    QTest::addColumn<double>("expected");
+
+    const QList<double> std{0, 0, 10, 1};
+    const double bad = std::nan("");
+    QTest::newRow("toPixelX 5") << std << "toPixelX" << QList<double>{5} << 200.0;
+    QTest::newRow("toPixelY 0 bottom") << std << "toPixelY" << QList<double>{0} << 300.0;
+    QTest::newRow("toPixelY 1 top") << std << "toPixelY" << QList<double>{1} << 0.0;
+    QTest::newRow("toPixelY 0.5") << std << "toPixelY" << QList<double>{0.5} << 150.0;
+    QTest::newRow("toValueY 300") << std << "toValueY" << QList<double>{300} << 0.0;
+    QTest::newRow("toValueY 0") << std << "toValueY" << QList<double>{0} << 1.0;
+    QTest::newRow("toValueX 400") << std << "toValueX" << QList<double>{400} << 10.0;
+    QTest::newRow("toPixelHeight keeps sign") << std << "toPixelHeight" << QList<double>{0.5} << 150.0;
+    QTest::newRow("toPixelWidth") << std << "toPixelWidth" << QList<double>{2.5} << 100.0;
+    QTest::newRow("toValueOffsetY 300") << std << "toValueOffsetY" << QList<double>{300} << 0.0;
+    QTest::newRow("toValueOffsetY 0") << std << "toValueOffsetY" << QList<double>{0} << 1.0;
+    QTest::newRow("toValueOffsetX 100") << std << "toValueOffsetX" << QList<double>{100} << 2.5;
+    QTest::newRow("toValueWidth") << std << "toValueWidth" << QList<double>{40} << 1.0;
+    QTest::newRow("toValueHeight") << std << "toValueHeight" << QList<double>{150} << 0.5;
+    QTest::newRow("toPixelYScaled halfway") << std << "toPixelYScaled" << QList<double>{2, 0, 4} << 150.0;
+    QTest::newRow("toPixelYScaled empty span") << std << "toPixelYScaled" << QList<double>{2, 4, 4} << bad;
+    QTest::newRow("bounded below") << std << "toValueXBounded" << QList<double>{-50} << 0.0;
+    QTest::newRow("bounded above") << std << "toValueXBounded" << QList<double>{450} << 10.0;
+    QTest::newRow("bounded inside") << std << "toValueXBounded" << QList<double>{100} << 2.5;
+    QTest::newRow("bounded Y above") << std << "toValueYBounded" << QList<double>{-30} << 1.0;
+    QTest::newRow("bounded Y below") << std << "toValueYBounded" << QList<double>{330} << 0.0;
+
+    const QList<double> reversed{10, 0, 0, 1};
+    QTest::newRow("reversed toPixelX 10") << reversed << "toPixelX" << QList<double>{10} << 0.0;
+    QTest::newRow("reversed toPixelX 0") << reversed << "toPixelX" << QList<double>{0} << 400.0;
+    QTest::newRow("reversed bounded -50") << reversed << "toValueXBounded" << QList<double>{-50} << 10.0;
+    QTest::newRow("reversed bounded 450") << reversed << "toValueXBounded" << QList<double>{450} << 0.0;
+
+    const QList<double> emptyX{3, 0, 3, 1};
+    QTest::newRow("empty X toPixelX") << emptyX << "toPixelX" << QList<double>{3} << bad;
+    QTest::newRow("empty X toPixelX other") << emptyX << "toPixelX" << QList<double>{4} << bad;
+    QTest::newRow("empty X bounded") << emptyX << "toValueXBounded" << QList<double>{123} << 3.0;
+    const QList<double> emptyY{0, 2, 10, 2};
+    QTest::newRow("empty Y toPixelY") << emptyY << "toPixelY" << QList<double>{5} << bad;
+}
+
+void TestChCoord::mapping()
+{
+    QFETCH(QList<double>, range);
+    QFETCH(QString, op);
+    QFETCH(QList<double>, args);
+    QFETCH(double, expected);
+
+    ChCoord c;
+    c.setPixelRect(0, 0, 400, 300);
+    c.setValueRange(range[0], range[1], range[2], range[3]);
+    const double a = args[0];
+    double got = 0;
+    if (op == "toPixelX") got = c.toPixelX(a);
+    else if (op == "toPixelY") got = c.toPixelY(a);
+    else if (op == "toPixelYScaled") got = c.toPixelYScaled(a, args[1], args[2]);
+    else if (op == "toPixelWidth") got = c.toPixelWidth(a);
+    else if (op == "toPixelHeight") got = c.toPixelHeight(a);
+    else if (op == "toValueX") got = c.toValueX(a);
+    else if (op == "toValueY") got = c.toValueY(a);
+    else if (op == "toValueOffsetX") got = c.toValueOffsetX(a);
+    else if (op == "toValueOffsetY") got = c.toValueOffsetY(a);
+    else if (op == "toValueXBounded") got = c.toValueXBounded(a);
+    else if (op == "toValueYBounded") got = c.toValueYBounded(a);
+    else if (op == "toValueWidth") got = c.toValueWidth(a);
+    else if (op == "toValueHeight") got = c.toValueHeight(a);
+    else QFAIL("unknown operation");
+
+    if (std::isnan(expected))
+        QVERIFY2(!std::isfinite(got), qPrintable(QString::number(got)));
+    else
+        QCOMPARE(got, expected);
+}
+
+void TestChCoord::stepRange_data()
+{
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("y1");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QList<double>>("expected"); // low, high, step
+
+    QTest::newRow("descending") << 5.0 << 1.0 << 4 << QList<double>{1, 5, 1};
+    QTest::newRow("ascending") << 1.0 << 5.0 << 8 << QList<double>{1, 5, 0.5};
+    QTest::newRow("equal") << 3.0 << 3.0 << 7 << QList<double>{0, 1, 1};
+    QTest::newRow("equal, n 0") << 3.0 << 3.0 << 0 << QList<double>{0, 1, 1};
+    QTest::newRow("n 0 divides") << 1.0 << 5.0 << 0 << QList<double>{1, 5, qInf()};
+}
+
+void TestChCoord::stepRange()
+{
+    QFETCH(double, y0);
+    QFETCH(double, y1);
+    QFETCH(int, n);
+    QFETCH(QList<double>, expected);
+
+    ChCoord c;
+    c.setValueRange(100, y0, 200, y1); // the X range must not matter
+    double low = -1, high = -1, step = -1;
+    c.yStepRange(&low, &high, &step, n);
+    QCOMPARE(QList<double>({low, high, step}), expected);
+    low = high = step = -1;
+    c.stepRange(&low, &high, &step, n);
+    QCOMPARE(QList<double>({low, high, step}), expected);
+}
+
+QTEST_MAIN(TestChCoord)
+#include "tst_chcoord.moc"

@@ -1,0 +1,119 @@
+#include "MainWindow.h"
+#include "StartupOptions.h"
+
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QLabel>
+#include <QTranslator>
+#include <QtTest>
+
+#include <vector>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void optionScan_data();
+    void optionScan();
+    void windowTree();
+    void catalogueTranslatesForms();
+};
+
+void TestStartup::optionScan_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("japanese");
+
+    const QString prog = QStringLiteral("/usr/bin/marlovex");
+    QTest::newRow("no option") << QStringList{prog} << true;
+    QTest::newRow("-j") << QStringList{prog, "-j"} << true;
+    QTest::newRow("-e") << QStringList{prog, "-e"} << false;
+    QTest::newRow("-e then -j") << QStringList{prog, "-e", "x.dat", "-j"} << true;
+    QTest::newRow("-j then -e") << QStringList{prog, "-j", "-style", "fusion", "-e"} << false;
+    QTest::newRow("-E") << QStringList{prog, "-E"} << true;
+    QTest::newRow("--e") << QStringList{prog, "--e"} << true;
+    QTest::newRow("e") << QStringList{prog, "e"} << true;
+    QTest::newRow("-ex") << QStringList{prog, "-ex"} << true;
+    QTest::newRow("-J after -e") << QStringList{prog, "-e", "-J"} << false;
+    QTest::newRow("marker in file name") << QStringList{"/opt/qMBEce"} << false;
+    QTest::newRow("marker in directory") << QStringList{"/home/u/qMBEce-build/marlovex", "-j"} << false;
+    QTest::newRow("marker other capitals") << QStringList{"/opt/QMBECE/qmbece"} << true;
+    QTest::newRow("marker only in an option") << QStringList{prog, "qMBEce"} << true;
+    QTest::newRow("no argv0") << QStringList{} << true;
+}
+
+void TestStartup::optionScan()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, japanese);
+
+    std::vector<QByteArray> storage;
+    for (const QString &a : args)
+        storage.push_back(a.toUtf8());
+    std::vector<const char *> argv;
+    for (const QByteArray &a : storage)
+        argv.push_back(a.constData());
+    argv.push_back(nullptr);
+
+    QCOMPARE(catalogueSwitch(int(args.size()), argv.data()), japanese);
+}
+
+void TestStartup::windowTree()
+{
+    MainWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(window.size(), QSize(800, 600));
+    QCOMPARE(window.windowTitle(), QStringLiteral("MainWindow"));
+
+    QWidget *central = window.centralWidget();
+    QVERIFY(central);
+    QCOMPARE(central->objectName(), QStringLiteral("centralwidget"));
+    QCOMPARE(central->layout()->objectName(), QStringLiteral("gridLayout"));
+
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("ViewTab"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("page 0"));
+    QCOMPARE(tabs->widget(0)->metaObject()->className(), "ScanBase");
+
+    QMenuBar *menu = window.menuBar();
+    QCOMPARE(menu->objectName(), QStringLiteral("menubar"));
+    QVERIFY(menu->actions().isEmpty());
+    QCOMPARE(window.statusBar()->objectName(), QStringLiteral("statusbar"));
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+}
+
+// The catalogue is loaded exactly as start-up loads it, from the embedded resource.
+void TestStartup::catalogueTranslatesForms()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(),
+                            QString(), QString()));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    {
+        MainWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("メインウィンドウ"));
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("ViewTab"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("page 0"));
+        QWidget *panel = tabs->widget(0);
+        QCOMPARE(panel->windowTitle(), QStringLiteral("フレーム"));
+        QCOMPARE(panel->findChild<QToolButton *>(QStringLiteral("Load1"))->text(), QStringLiteral("読込"));
+        QCOMPARE(panel->findChild<QToolButton *>(QStringLiteral("Load2"))->text(), QStringLiteral("読込"));
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("低エネルギー"));
+        QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("高エネルギー"));
+        QCOMPARE(panel->findChild<QWidget *>(QStringLiteral("View"))->windowTitle(), QStringLiteral("フレーム"));
+    }
+    QCoreApplication::removeTranslator(&translator);
+
+    MainWindow english;
+    QCOMPARE(english.windowTitle(), QStringLiteral("MainWindow"));
+    auto *panel = english.findChild<QTabWidget *>(QStringLiteral("ViewTab"))->widget(0);
+    QCOMPARE(panel->findChild<QToolButton *>(QStringLiteral("Load1"))->text(), QStringLiteral("Load"));
+    QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Low Energy"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
