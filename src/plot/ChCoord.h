@@ -62,15 +62,18 @@ public:
 
     // A rounded tick distance (1 or 5 times a power of ten) dividing [a, b] (either order) into
     // about count intervals, and the first tick, a multiple of step above the lower end.
-    // Equal ends give first = the end and step = 1. A count that is zero, negative or not
-    // finite, ends that are not finite or whose difference overflows, or a first-tick index
-    // outside the 32-bit range write NaN to both, so that no tick loop can run away.
+    // Equal finite ends give first = the end and step = 1, whatever the count. Otherwise a
+    // count that is zero, negative or not finite, ends that are not finite or whose difference
+    // (or its quotient by count) overflows or vanishes, or a first-tick index outside the
+    // 32-bit range write NaN to both, so that no tick loop can run away.
     void tickStep(double count, double a, double b, double &first, double &step) const;
 
     // Text fitted into rect. With fit == 1 the font is scaled so the text just fits (a side of 0
     // sets no limit and then the text is never enlarged); any other fit uses the font as given.
-    // Both leave the painter holding the given font at its entry size. drawFittedText returns
-    // the text's measured extent, fittedTextRect the rectangle the text takes inside rect.
+    // The text is measured with the font the painter holds on entry, so callers normally set
+    // font first. Both leave the painter holding the given font at its entry size.
+    // drawFittedText returns the text's measured extent, fittedTextRect the rectangle the text
+    // takes inside rect.
     QRectF drawFittedText(QPainter *painter, QRectF rect, QFont font, int flags, int fit,
                           const QString &text) const;
     QRectF fittedTextRect(QPainter *painter, QRectF rect, QFont font, int flags, int fit,

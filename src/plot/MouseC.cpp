@@ -1,0 +1,48 @@
+#include "MouseC.h"
+
+#include <QMouseEvent>
+
+MouseC::MouseC()
+    : QObject(nullptr)
+{
+}
+
+MouseC::~MouseC() = default;
+
+void MouseC::recordPosition(const QMouseEvent *event)
+{
+    record(position, event);
+}
+
+void MouseC::recordPress(const QMouseEvent *event)
+{
+    record(pressPosition, event);
+    pressed = true;
+}
+
+void MouseC::recordRelease(const QMouseEvent *event)
+{
+    record(releasePosition, event);
+    pressed = false;
+}
+
+void MouseC::recordExtra(const QMouseEvent *event)
+{
+    record(extraPosition, event);
+}
+
+bool MouseC::hitsLegendBox(const QMouseEvent *event, int x, int y) const
+{
+    // Offsets from the anchor in 64 bits, so that no anchor near the ends of int can overflow.
+    const qint64 dx = qint64(event->x()) - x;
+    const qint64 dy = qint64(y) - event->y();
+    return 5 < dx && dx <= 18 && 5 < dy && dy <= 18;
+}
+
+void MouseC::record(QPoint &target, const QMouseEvent *event)
+{
+    // x() and y() round the local position with qRound (halves go up).
+    target = QPoint(event->x(), event->y());
+    button = event->button();
+    modifiers = event->modifiers();
+}
