@@ -131,7 +131,7 @@ void TestScanPanel::maxPFormatting_data()
     QTest::addColumn<double>("x2");
     QTest::addColumn<QStringList>("texts");
 
-    QTest::newRow("spec example") << 3 << 0.5 << 1.5e6 << QStringList{"3", "0.5", "1.5e+06"};
+    QTest::newRow("exponent form") << 3 << 0.5 << 1.5e6 << QStringList{"3", "0.5", "1.5e+06"};
     QTest::newRow("small values") << 0 << 0.0001 << 1e-05 << QStringList{"0", "0.0001", "1e-05"};
     QTest::newRow("exponent limit") << 12 << 100000.0 << 12.25 << QStringList{"12", "100000", "12.25"};
     QTest::newRow("six digits") << 611 << 8786.2043 << -0.1234567 << QStringList{"611", "8786.2", "-0.123457"};

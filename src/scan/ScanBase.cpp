@@ -1,8 +1,13 @@
 #include "ScanBase.h"
 
+#include "ScanReader.h"
+
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
+#include <QTextStream>
 
 ScanBase::ScanBase(QWidget *parent)
     : QFrame(parent)
@@ -26,6 +31,9 @@ ScanBase::ScanBase(QWidget *parent)
 
     connect(Load1, SIGNAL(clicked()), fileDialogs[0], SLOT(show()));
     connect(Load2, SIGNAL(clicked()), fileDialogs[1], SLOT(show()));
+    // Both dialogs share one slot, which tells them apart by the sender.
+    connect(fileDialogs[0], SIGNAL(fileSelected(const QString &)), this, SLOT(LoadFile(const QString &)));
+    connect(fileDialogs[1], SIGNAL(fileSelected(const QString &)), this, SLOT(LoadFile(const QString &)));
     connect(View, SIGNAL(maxP(int,double,double)), this, SLOT(maxP(int,double,double)));
 
     // The view only reads the scan sets; they outlive it because it is our child.
@@ -41,13 +49,39 @@ ScanBase::~ScanBase()
 
 void ScanBase::LoadFile(const QString &fname)
 {
-    Q_UNUSED(fname)
+    // The name is shown before reading, so it stays visible even when the file cannot be read.
+    if (sender() == fileDialogs[0]) {
+        File1->setText(fname);
+        load(fname, 0);
+    }
+    if (sender() == fileDialogs[1]) {
+        File2->setText(fname);
+        load(fname, 1);
+    }
 }
 
 void ScanBase::load(const QString &fname, int fno)
 {
-    Q_UNUSED(fname)
-    Q_UNUSED(fno)
+    QFile file(fname);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // The scan set stays as it was; the log is the only place that says why.
+        qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        return;
+    }
+
+    // No codec is set: the stream decodes as the toolkit does by default, byte-order marks
+    // included. The columns are read now, so a later change waits for the next load.
+    QTextStream stream(&file);
+    ScanSet &scan = scans[fno];
+    readScanPoints(stream, colBoxes[fno][0]->value(), colBoxes[fno][1]->value(), scan.points);
+    scan.loaded = true;
+
+    // One message per point of the whole set, earlier loads' points included.
+    for (const QPointF &point : qAsConst(scan.points))
+        qDebug() << point.x() << point.y();
+
+    file.close();
+    View->update();
 }
 
 void ScanBase::maxP(int p, double x1, double x2)

@@ -24,7 +24,12 @@ public:
     QFileDialog *fileDialog(int fno) const { return fileDialogs[fno]; }
 
 private slots:
+    // Reached from either file dialog: shows the chosen name in that dialog's field and loads
+    // the file into that dialog's scan set. Any other caller changes nothing.
     void LoadFile(const QString &fname);
+    // Appends the file's points to scans[fno] with the columns chosen at this moment, then
+    // logs every point of the set and asks the view to repaint. A file that does not open
+    // leaves everything as it was.
     void load(const QString &fname, int fno);
     void maxP(int p, double x1, double x2);
 

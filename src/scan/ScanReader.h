@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointF>
+#include <QVector>
+
+#include <optional>
+
+class QString;
+class QTextStream;
+
+// Reading of scan data files: plain text, one point per data line, fields separated by white
+// space and numbered from 0. This is the toolkit's line-by-line pipeline, kept simple on purpose
+// so that any faster reader can be checked against it value for value.
+//
+// A line as read is simplified first. It is a data line when it is longer than the larger of
+// the two column numbers and does not begin with "#"; every other line is skipped. The fields
+// at the X and Y columns become the point through QString::toDouble, so a field that is no
+// number gives 0. A data line without a field at either column gives no point.
+
+// The point that one line as read gives, or nothing when the line is skipped.
+std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn);
+
+// Reads stream to its end and appends one point per data line to points, in file order.
+void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points);
+
+// The same, into a new vector.
+QVector<QPointF> readScanPoints(QTextStream &stream, int xColumn, int yColumn);

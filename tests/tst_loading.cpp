@@ -1,0 +1,420 @@
+#include "ScanBase.h"
+#include "ScanReader.h"
+#include "ScanView.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct LoggedMessage
+{
+    QtMsgType type = QtDebugMsg;
+    QString category;
+    QString text;
+};
+
+QVector<LoggedMessage> *capturedMessages = nullptr;
+
+void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    capturedMessages->append({type, QString::fromLatin1(context.category), text});
+}
+
+// Collects every message logged while it lives, instead of letting the test log print them.
+class MessageCapture
+{
+public:
+    MessageCapture()
+    {
+        capturedMessages = &messages;
+        previous = qInstallMessageHandler(captureMessage);
+    }
+    ~MessageCapture()
+    {
+        qInstallMessageHandler(previous);
+        capturedMessages = nullptr;
+    }
+    MessageCapture(const MessageCapture &) = delete;
+    MessageCapture &operator=(const MessageCapture &) = delete;
+
+    QStringList texts(QtMsgType type) const
+    {
+        QStringList result;
+        for (const LoggedMessage &m : messages) {
+            if (m.type == type)
+                result << m.text;
+        }
+        return result;
+    }
+
+    QVector<LoggedMessage> messages;
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+using Points = QVector<QPointF>;
+
+// A double as text that tells every value apart: 17 significant digits, and the sign of a zero,
+// which QString::number drops.
+QString exact(double v)
+{
+    return v == 0 && std::signbit(v) ? QStringLiteral("-0") : QString::number(v, 'g', 17);
+}
+
+// Points as exact text, one "x y" per point. Unlike QPointF's fuzzy operator this also lets
+// infinities compare equal.
+QStringList exact(const Points &points)
+{
+    QStringList texts;
+    for (const QPointF &p : points)
+        texts << exact(p.x()) + QLatin1Char(' ') + exact(p.y());
+    return texts;
+}
+
+QVector<QPointF> readFile(const QString &path, int xColumn, int yColumn)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream stream(&file);
+    return readScanPoints(stream, xColumn, yColumn);
+}
+
+QByteArray utf16(const QByteArray &bom, const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bom;
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xff);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void lines_data();
+    void lines();
+    void fileBytes_data();
+    void fileBytes();
+    void realScans_data();
+    void realScans();
+
+    void loadThroughDialog();
+    void highEnergyScan();
+    void unopenableName_data();
+    void unopenableName();
+    void loadRepaintsView();
+
+private:
+    // Writes bytes to a file in this test function's own temporary directory; returns its path,
+    // or an empty string when it could not be written.
+    QString fixture(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestLoading::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+QString TestLoading::fixture(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+// One line as read, with the columns chosen, and the points it gives (none when skipped).
+void TestLoading::lines_data()
+{
+    QTest::addColumn<int>("xColumn");
+    QTest::addColumn<int>("yColumn");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Points>("points");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("empty") << 0 << 1 << "" << Points{};
+    QTest::newRow("blanks only") << 0 << 1 << "  \t  " << Points{};
+    QTest::newRow("one character") << 0 << 1 << "5" << Points{};
+    QTest::newRow("two fields") << 0 << 1 << "5 6" << Points{{5, 6}};
+    QTest::newRow("tab") << 0 << 1 << "5\t6" << Points{{5, 6}};
+    QTest::newRow("indented comment") << 0 << 1 << "   # energy counts" << Points{};
+    QTest::newRow("hash after the data") << 0 << 1 << "5 6 # note" << Points{{5, 6}};
+    QTest::newRow("extra column ignored") << 0 << 1 << "7 8 9" << Points{{7, 8}};
+    QTest::newRow("exponent, no number") << 0 << 1 << "1.5e3 abc" << Points{{1500, 0}};
+    QTest::newRow("comma is no decimal point") << 0 << 1 << "1,5 2,5" << Points{{0, 0}};
+    QTest::newRow("Fortran style") << 0 << 1 << "   .8786204E+04    .1013661E+01" << Points{{8786.204, 1.013661}};
+    QTest::newRow("overflow and underflow") << 0 << 1 << "-1e400 -1e-400" << Points{{-inf, 0.0}};
+    QTest::newRow("negative zero") << 0 << 1 << "-0 -0.0e5" << Points{{-0.0, -0.0}};
+    QTest::newRow("no-break and ideographic space") << 0 << 1 << QString::fromUtf8("1\u00a02\u30003")
+                                                    << Points{{1, 2}};
+    QTest::newRow("Y 3, too short") << 0 << 3 << "1 2" << Points{};
+    QTest::newRow("Y 3, four fields") << 0 << 3 << "1 2 3 4" << Points{{1, 4}};
+    QTest::newRow("X and Y the same column") << 2 << 2 << "1 2 3" << Points{{3, 3}};
+    QTest::newRow("X and Y 0, one field") << 0 << 0 << "5" << Points{{5, 5}};
+    QTest::newRow("X and Y 0, empty") << 0 << 0 << "  " << Points{};
+    QTest::newRow("swapped columns") << 1 << 0 << "1 2" << Points{{2, 1}};
+    // Long enough for the length test, but without the field a column asks for.
+    QTest::newRow("no Y field") << 0 << 1 << "1234" << Points{};
+    QTest::newRow("no Y field at 3") << 0 << 3 << "10 20 30" << Points{};
+    QTest::newRow("no X field at 3") << 3 << 0 << "10 20 30" << Points{};
+}
+
+void TestLoading::lines()
+{
+    QFETCH(int, xColumn);
+    QFETCH(int, yColumn);
+    QFETCH(QString, line);
+    QFETCH(Points, points);
+
+    const std::optional<QPointF> point = scanPointFromLine(line, xColumn, yColumn);
+    QCOMPARE(exact(point ? Points{*point} : Points{}), exact(points));
+
+    // The stream reader gives the same, with or without a line end.
+    for (const QString &text : {line, line + QLatin1Char('\n')}) {
+        QString copy = text;
+        QTextStream stream(&copy, QIODevice::ReadOnly);
+        QCOMPARE(exact(readScanPoints(stream, xColumn, yColumn)), exact(points));
+    }
+}
+
+// Bytes of a whole file, read with the default columns as the panel opens files.
+void TestLoading::fileBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Points>("points");
+
+    QTest::newRow("empty file") << QByteArray() << Points{};
+    QTest::newRow("comments and blank lines")
+        << QByteArray("# header\n\n   \n\t# indented\n") << Points{};
+    QTest::newRow("file order, no final line end")
+        << QByteArray("# x y\n3 4\n\n1 2\n5 6") << Points{{3, 4}, {1, 2}, {5, 6}};
+    QTest::newRow("CR LF") << QByteArray("1 2\r\n3 4\r\n") << Points{{1, 2}, {3, 4}};
+    // Every carriage return is dropped, not only those before a line feed.
+    QTest::newRow("CR inside a line") << QByteArray("1\r2 3\n") << Points{{12, 3}};
+    QTest::newRow("CR line ends make one line") << QByteArray("1 2\r3 4\r") << Points{{1, 23}};
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbf" "1 2\n") << Points{{1, 2}};
+    QTest::newRow("invalid UTF-8 byte") << QByteArray("1 2\xff\n3 4\n") << Points{{1, 0}, {3, 4}};
+    QTest::newRow("UTF-16LE with BOM")
+        << utf16("\xff\xfe", QStringLiteral("1 2\r\n3 4\n"), false) << Points{{1, 2}, {3, 4}};
+    QTest::newRow("UTF-16BE with BOM")
+        << utf16("\xfe\xff", QStringLiteral("# c\n5 6\n"), true) << Points{{5, 6}};
+}
+
+void TestLoading::fileBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Points, points);
+
+    const QString path = fixture(QStringLiteral("scan.dat"), bytes);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(exact(readFile(path, 0, 1)), exact(points));
+}
+
+void TestLoading::realScans_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("yColumn");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("last");
+
+    QTest::newRow("10 K") << "cu_metal_10K.xdi" << 1 << 612 << QPointF(8786.204, 1.013661)
+                          << QPointF(11362.47, 1.344309);
+    QTest::newRow("room temperature, mutrans") << "cu_metal_rt.xdi" << 3 << 408 << QPointF(8779.0, -1.3070486)
+                                               << QPointF(10145.86, 0.24890911);
+}
+
+void TestLoading::realScans()
+{
+    QFETCH(QString, name);
+    QFETCH(int, yColumn);
+    QFETCH(int, count);
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, last);
+
+    const QString path = QStringLiteral(MARLOVEX_SHARED_DATA "/") + name;
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const Points points = readFile(path, 0, yColumn);
+    QCOMPARE(points.size(), count);
+    QCOMPARE(exact({points.first(), points.last()}), exact({first, last}));
+}
+
+void TestLoading::loadThroughDialog()
+{
+    const QString first = fixture(QStringLiteral("first.dat"), "# x y\n1.5e3 abc\n\n0.1234567 2\n");
+    const QString second = fixture(QStringLiteral("second.dat"), "7 8 9\n");
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+
+    ScanBase panel(nullptr);
+    auto *file1 = panel.findChild<QLineEdit *>(QStringLiteral("File1"));
+    auto *file2 = panel.findChild<QLineEdit *>(QStringLiteral("File2"));
+    MessageCapture log;
+
+    emit panel.fileDialog(0)->fileSelected(first);
+    QCOMPARE(file1->text(), first);
+    QVERIFY(file2->text().isEmpty());
+    QVERIFY(panel.scanSet(0).loaded);
+    QCOMPARE(exact(panel.scanSet(0).points), exact({{1500, 0}, {0.1234567, 2}}));
+    QVERIFY(!panel.scanSet(1).loaded);
+    QVERIFY(panel.scanSet(1).points.isEmpty());
+    QCOMPARE(log.texts(QtDebugMsg), QStringList({"1500 0", "0.123457 2"}));
+    for (const LoggedMessage &m : qAsConst(log.messages))
+        QCOMPARE(m.category, QStringLiteral("default"));
+
+    // A new Y column takes effect with the next load only; that load appends and then logs the
+    // whole set again.
+    panel.findChild<QSpinBox *>(QStringLiteral("Col12"))->setValue(2);
+    QCOMPARE(panel.scanSet(0).points.size(), 2);
+    log.messages.clear();
+    emit panel.fileDialog(0)->fileSelected(second);
+    QCOMPARE(file1->text(), second);
+    QCOMPARE(exact(panel.scanSet(0).points), exact({{1500, 0}, {0.1234567, 2}, {7, 9}}));
+    QCOMPARE(log.texts(QtDebugMsg), QStringList({"1500 0", "0.123457 2", "7 9"}));
+    QVERIFY(log.texts(QtWarningMsg).isEmpty());
+    QVERIFY(!panel.scanSet(1).loaded);
+}
+
+void TestLoading::highEnergyScan()
+{
+    const QString comments = fixture(QStringLiteral("comments.dat"), "# nothing but a header\n\n");
+    const QString data = fixture(QStringLiteral("data.dat"), "5 6\n");
+    QVERIFY(!comments.isEmpty() && !data.isEmpty());
+
+    ScanBase panel(nullptr);
+    auto *file1 = panel.findChild<QLineEdit *>(QStringLiteral("File1"));
+    auto *file2 = panel.findChild<QLineEdit *>(QStringLiteral("File2"));
+    MessageCapture log;
+
+    // Without a dialog as sender the slot does nothing.
+    QVERIFY(QMetaObject::invokeMethod(&panel, "LoadFile", Q_ARG(QString, data)));
+    QVERIFY(file1->text().isEmpty() && file2->text().isEmpty());
+    QVERIFY(!panel.scanSet(0).loaded && !panel.scanSet(1).loaded);
+
+    // A file without data lines still marks the set loaded, and there is nothing to log.
+    emit panel.fileDialog(1)->fileSelected(comments);
+    QCOMPARE(file2->text(), comments);
+    QVERIFY(panel.scanSet(1).loaded);
+    QVERIFY(panel.scanSet(1).points.isEmpty());
+    QVERIFY(log.messages.isEmpty());
+
+    // The high-energy choosers apply, not the low-energy ones.
+    panel.findChild<QSpinBox *>(QStringLiteral("Col21"))->setValue(1);
+    panel.findChild<QSpinBox *>(QStringLiteral("Col22"))->setValue(0);
+    emit panel.fileDialog(1)->fileSelected(data);
+    QCOMPARE(file2->text(), data);
+    QCOMPARE(exact(panel.scanSet(1).points), exact({{6, 5}}));
+    QCOMPARE(log.texts(QtDebugMsg), QStringList({"6 5"}));
+    QVERIFY(file1->text().isEmpty());
+    QVERIFY(!panel.scanSet(0).loaded);
+    QVERIFY(panel.scanSet(0).points.isEmpty());
+}
+
+void TestLoading::unopenableName_data()
+{
+    QTest::addColumn<QString>("name"); // relative to the fixture directory, "" for no name
+
+    QTest::newRow("missing file") << "missing.dat";
+    QTest::newRow("directory") << ".";
+    QTest::newRow("empty name") << "";
+}
+
+void TestLoading::unopenableName()
+{
+    QFETCH(QString, name);
+
+    const QString good = fixture(QStringLiteral("good.dat"), "1 2\n");
+    QVERIFY(!good.isEmpty());
+    const QString bad = name.isEmpty() ? QString() : dir->filePath(name);
+    MessageCapture log; // the toolkit warns of an empty name itself
+    QFile probe(bad);
+    QVERIFY(!probe.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString reason = probe.errorString();
+
+    ScanBase panel(nullptr);
+    auto *file1 = panel.findChild<QLineEdit *>(QStringLiteral("File1"));
+    file1->setText(QStringLiteral("previous"));
+
+    emit panel.fileDialog(0)->fileSelected(bad);
+    QCOMPARE(file1->text(), bad);
+    QVERIFY(!panel.scanSet(0).loaded);
+
+    emit panel.fileDialog(0)->fileSelected(good);
+    log.messages.clear();
+    emit panel.fileDialog(0)->fileSelected(bad);
+    QCOMPARE(file1->text(), bad);
+    QVERIFY(panel.scanSet(0).loaded);
+    QCOMPARE(exact(panel.scanSet(0).points), exact({{1, 2}}));
+    QVERIFY(log.texts(QtDebugMsg).isEmpty());
+
+    // The warning names the file and says why it did not open.
+    const QString named = QLatin1Char('"') + bad + QLatin1Char('"');
+    const QStringList warnings = log.texts(QtWarningMsg);
+    QVERIFY2(std::any_of(warnings.begin(), warnings.end(),
+                         [&](const QString &w) { return w.contains(named) && w.contains(reason); }),
+             qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void TestLoading::loadRepaintsView()
+{
+    const QString path = fixture(QStringLiteral("scan.dat"), "1 2\n3 4\n");
+    QVERIFY(!path.isEmpty());
+
+    ScanBase panel(nullptr);
+    auto *view = panel.findChild<ScanView *>(QStringLiteral("View"));
+    PaintCounter paints;
+    view->installEventFilter(&paints);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(paints.count > 0);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+
+    MessageCapture log;
+    emit panel.fileDialog(0)->fileSelected(path);
+    QTRY_VERIFY(paints.count > 0);
+}
+
+QTEST_MAIN(TestLoading)
+#include "tst_loading.moc"
