@@ -1,5 +1,7 @@
 #include "ScanView.h"
 
+#include "ScanPlot.h"
+
 #include <QStylePainter>
 
 ScanView::ScanView(QWidget *parent)
@@ -25,5 +27,12 @@ void ScanView::paintEvent(QPaintEvent *event)
 
 void ScanView::drawScans(QPainter *painter)
 {
-    painter->fillRect(rect(), QColor(255, 255, 255));
+    if (!scanSets) { // nothing to read yet: background only
+        painter->fillRect(rect(), QColor(255, 255, 255));
+        return;
+    }
+    const ScanPlotResult found = paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1],
+                                               {lowColor, highColor, ratioColor}, coord);
+    if (found.hasMax)
+        emit maxP(found.best, found.x1, found.x2);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+
+class ChCoord;
+class QPainter;
+struct ScanSet;
+
+// Pens of the three curves.
+struct ScanPlotColors
+{
+    QColor low;
+    QColor high;
+    QColor ratio;
+};
+
+// What a painting found: the ratio maximum, when both scans are loaded and have a pair of points.
+struct ScanPlotResult
+{
+    bool hasMax = false;
+    int best = 0;       // index of the largest ratio
+    double x1 = 0.0;    // X of the low scan at best
+    double x2 = 0.0;    // X of the high scan at best
+    double ratio = 0.0; // the ratio at best: the largest one, NaN when no ratio is a number
+};
+
+// Paints both scans and, when both are loaded, their ratio scaled to the full height, on a
+// w x h pixel area of any painter (a widget, an image). coord is set up from the size and the
+// points and keeps the range set last: the ratio's when both scans are loaded, else the scans'.
+// Nothing is cached between calls.
+ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
+                             const ScanPlotColors &colors, ChCoord &coord);
