@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QLoggingCategory>
 #include <QtTest>
 
 #include <algorithm>
@@ -141,6 +142,7 @@ private slots:
     void unopenableName_data();
     void unopenableName();
     void loadRepaintsView();
+    void silencedDebugOutput();
 
 private:
     // Writes bytes to a file in this test function's own temporary directory; returns its path,
@@ -414,6 +416,26 @@ void TestLoading::loadRepaintsView()
     MessageCapture log;
     emit panel.fileDialog(0)->fileSelected(path);
     QTRY_VERIFY(paints.count > 0);
+}
+
+
+// With debug output filtered out by the logging rules the points still load, and nothing is
+// written; once the rules allow it again, the next load logs the whole set.
+void TestLoading::silencedDebugOutput()
+{
+    const QString path = fixture(QStringLiteral("quiet.dat"), "1 2\n3 4\n");
+    QVERIFY(!path.isEmpty());
+    ScanBase panel(nullptr);
+    MessageCapture log;
+
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    emit panel.fileDialog(0)->fileSelected(path);
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(panel.scanSet(0).points.size(), 2);
+    QVERIFY(log.texts(QtDebugMsg).isEmpty());
+
+    emit panel.fileDialog(0)->fileSelected(path);
+    QCOMPARE(log.texts(QtDebugMsg), QStringList({"1 2", "3 4", "1 2", "3 4"}));
 }
 
 QTEST_MAIN(TestLoading)

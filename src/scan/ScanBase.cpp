@@ -1,13 +1,13 @@
 #include "ScanBase.h"
 
-#include "ScanReader.h"
+#include "FastScanReader.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLoggingCategory>
 #include <QStringList>
-#include <QTextStream>
 
 ScanBase::ScanBase(QWidget *parent)
     : QFrame(parent)
@@ -69,16 +69,20 @@ void ScanBase::load(const QString &fname, int fno)
         return;
     }
 
-    // No codec is set: the stream decodes as the toolkit does by default, byte-order marks
-    // included. The columns are read now, so a later change waits for the next load.
-    QTextStream stream(&file);
+    // The fast reader gives exactly the points a text stream with no codec set would give,
+    // byte-order marks included. The columns are read now, so a later change waits for the next
+    // load.
     ScanSet &scan = scans[fno];
-    readScanPoints(stream, colBoxes[fno][0]->value(), colBoxes[fno][1]->value(), scan.points);
+    FastScanReader(colBoxes[fno][0]->value(), colBoxes[fno][1]->value()).read(file, scan.points);
     scan.loaded = true;
 
-    // One message per point of the whole set, earlier loads' points included.
-    for (const QPointF &point : qAsConst(scan.points))
-        qDebug() << point.x() << point.y();
+    // One message per point of the whole set, earlier loads' points included. Formatting a
+    // million messages costs more than reading them, so it is skipped when the logging rules
+    // filter debug output out anyway.
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
+        for (const QPointF &point : qAsConst(scan.points))
+            qDebug() << point.x() << point.y();
+    }
 
     file.close();
     View->update();

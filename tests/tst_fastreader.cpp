@@ -1,0 +1,276 @@
+#include "FastScanReader.h"
+#include "ScanReader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <cstring>
+
+// The fast reader must give exactly the points of the toolkit's line-by-line pipeline: same
+// count, same order, same bits in every double (so -0.0, NaN payloads and infinities count).
+class TestFastReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fixtures_data();
+    void fixtures();
+    void realScans_data();
+    void realScans();
+    void generatedFiles_data();
+    void generatedFiles();
+    void blockBoundaries();
+    void leavesTextModeAsFound();
+
+private:
+    QString writeFile(const QByteArray &bytes);
+    static QVector<QPointF> reference(const QString &path, int x, int y);
+    static QVector<QPointF> fast(const QString &path, int x, int y);
+    static QString difference(const QVector<QPointF> &expected, const QVector<QPointF> &actual);
+
+    QTemporaryDir dir;
+    int fileCount = 0;
+};
+
+void TestFastReader::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+QString TestFastReader::writeFile(const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("scan%1.dat").arg(fileCount++));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+    return path;
+}
+
+QVector<QPointF> TestFastReader::reference(const QString &path, int x, int y)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream stream(&file);
+    return readScanPoints(stream, x, y);
+}
+
+QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y)
+{
+    QFile file(path);
+    QVector<QPointF> points;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        FastScanReader(x, y).read(file, points);
+    return points;
+}
+
+static bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Empty when equal; otherwise where the two first differ.
+QString TestFastReader::difference(const QVector<QPointF> &expected, const QVector<QPointF> &actual)
+{
+    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+        if (!sameBits(expected[i].x(), actual[i].x()) || !sameBits(expected[i].y(), actual[i].y()))
+            return QStringLiteral("point %1: expected (%2, %3), got (%4, %5)")
+                .arg(i)
+                .arg(expected[i].x(), 0, 'g', 17)
+                .arg(expected[i].y(), 0, 'g', 17)
+                .arg(actual[i].x(), 0, 'g', 17)
+                .arg(actual[i].y(), 0, 'g', 17);
+    }
+    if (expected.size() != actual.size())
+        return QStringLiteral("expected %1 points, got %2").arg(expected.size()).arg(actual.size());
+    return {};
+}
+
+void TestFastReader::fixtures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+
+    QTest::newRow("plain") << QByteArray("# header\n1 2\n3 4\n") << 0 << 1;
+    QTest::newRow("no final newline") << QByteArray("1 2\n3 4") << 0 << 1;
+    QTest::newRow("crlf") << QByteArray("1 2\r\n3 4\r\n") << 0 << 1;
+    QTest::newRow("cr inside a field") << QByteArray("1\r2 3\n") << 0 << 1;
+    QTest::newRow("lone cr line ends") << QByteArray("1 2\r3 4\r5 6\r") << 0 << 1;
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF" "1 2\n3 4\n") << 0 << 1;
+    QTest::newRow("utf-8 bom after cr") << QByteArray("\r\xEF\xBB\xBF" "1 2\n") << 0 << 1;
+    QTest::newRow("cr after utf-8 bom") << QByteArray("\xEF\xBB\xBF\r1 2\n") << 0 << 1;
+    QTest::newRow("cr inside a sequence") << QByteArray("1\xC3\r\xA9 2\n3 4\n") << 0 << 1;
+    QTest::newRow("utf-16 bom after cr") << QByteArray("\r\xFF\xFE" "1\0 \0" "2\0\n\0", 11) << 0 << 1;
+    QTest::newRow("bom in the middle") << QByteArray("1 2\n\xEF\xBB\xBF" "3 4\n") << 0 << 1;
+    QTest::newRow("bom only") << QByteArray("\xEF\xBB\xBF") << 0 << 1;
+    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE" "1\0 \0" "2\0\n\0", 10) << 0 << 1;
+    QTest::newRow("utf-16be bom") << QByteArray("\xFE\xFF\0" "1\0 \0" "2\0\n", 10) << 0 << 1;
+    QTest::newRow("utf-16le crlf") << QByteArray("\xFF\xFE" "1\0 \0" "2\0\r\0\n\0" "3\0 \0" "4\0", 18) << 0 << 1;
+    QTest::newRow("utf-32le bom") << QByteArray("\xFF\xFE\0\0" "1\0\0\0 \0\0\0" "2\0\0\0", 16) << 0 << 1;
+    QTest::newRow("numbers") << QByteArray("+1 .5\n1. -0\n1e5 1E-5\n-.5e+3 007\n0.1 0.30000000000000004\n")
+                             << 0 << 1;
+    QTest::newRow("not numbers") << QByteArray("1e 0x10\ninfinity 1,5\n. -\n+-1 1e+\n1.5e3 abc\n") << 0 << 1;
+    QTest::newRow("names") << QByteArray("nan INF\n-inf +Inf\nNaN +nan\n") << 0 << 1;
+    QTest::newRow("range limits") << QByteArray("1e400 -1e400\n1e-400 -1e-400\n4e-320 2.2250738585072014e-308\n")
+                                  << 0 << 1;
+    QTest::newRow("long field") << QByteArray("1" + QByteArray(1200, '7') + " ." + QByteArray(1100, '3') + "\n")
+                                << 0 << 1;
+    QTest::newRow("nul bytes") << QByteArray("1\0 2\n3 4\0\n\0\n5 6\n", 16) << 0 << 1;
+    QTest::newRow("unicode spaces") << QByteArray("1\xC2\xA0" "2\n3\xE3\x80\x80" "4\n5\xE2\x80\xA8" "6\n") << 0 << 1;
+    QTest::newRow("unicode minus") << QByteArray("\xE2\x88\x92" "1 2\n") << 0 << 1;
+    QTest::newRow("invalid utf-8") << QByteArray("1\xFF 2\n3 \xC3\n\xE3\x81 5 6\n7 8\n") << 0 << 1;
+    QTest::newRow("cut sequence at the end") << QByteArray("1 2\n3 4\xE3\x81") << 0 << 1;
+    QTest::newRow("short lines") << QByteArray("5\n1234\n10 20 30\n1 2 3 4\n") << 0 << 3;
+    QTest::newRow("same column") << QByteArray("1 2 3\n") << 2 << 2;
+    QTest::newRow("comments") << QByteArray("   # energy\n5 6 # note\n#1 2\n") << 0 << 1;
+    QTest::newRow("column 99") << QByteArray("1 2\n" + QByteArray("9 ").repeated(150) + "\n") << 99 << 0;
+    QTest::newRow("empty") << QByteArray() << 0 << 1;
+}
+
+void TestFastReader::fixtures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, x);
+    QFETCH(int, y);
+
+    const QString path = writeFile(bytes);
+    const QString diff = difference(reference(path, x, y), fast(path, x, y));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestFastReader::realScans_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+
+    for (const char *name : {"cu_metal_10K.xdi", "cu_metal_rt.xdi"}) {
+        QTest::addRow("%s 0 1", name) << QString::fromLatin1(name) << 0 << 1;
+        QTest::addRow("%s 1 0", name) << QString::fromLatin1(name) << 1 << 0;
+        QTest::addRow("%s 0 2", name) << QString::fromLatin1(name) << 0 << 2;
+    }
+}
+
+void TestFastReader::realScans()
+{
+    QFETCH(QString, name);
+    QFETCH(int, x);
+    QFETCH(int, y);
+
+    const QString path = QDir(QStringLiteral(MARLOVEX_SHARED_DATA)).filePath(name);
+    if (!QFile::exists(path))
+        QSKIP("the shared scan files are not beside this checkout");
+    const QVector<QPointF> expected = reference(path, x, y);
+    if (x != 2 && y != 2)
+        QVERIFY(expected.size() > 400);
+    const QString diff = difference(expected, fast(path, x, y));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// Lines made of hostile pieces: every kind of white space, carriage returns anywhere, odd
+// numbers, names, NUL bytes, broken UTF-8 and very long fields.
+static QByteArray hostileFile(QRandomGenerator &random, int lines, bool brokenUtf8)
+{
+    static const QList<QByteArray> spaces{" ", "\t", "  ", " \t ", "\v", "\f", "\r", "\xC2\xA0",
+                                          "\xE3\x80\x80", "\xE2\x80\x89", "\xC2\x85", " \r\n "};
+    static const QList<QByteArray> fields{
+        "1", "-2.5", "+1", ".5", "1.", "1e", "1e400", "-1e400", "1e-400", "nan", "INF", "-inf",
+        "infinity", "0x10", "\xE2\x88\x92" "3", "1,5", "#", "#7", "0", "-0", "8786.204", ".8786204E+04",
+        "12345678901234567890", "1e+05", "4.9e-324", "1.7976931348623157e308", "abc", "\xCE\xB1",
+        QByteArray("1\0" "2", 3), "\x01", "\xEF\xBB\xBF" "5", "6\r7"};
+    static const QList<QByteArray> broken{"\xFF", "\xC3", "\xE3\x81", "\xF0\x9F\x98", "\xED\xA0\x80",
+                                          "\xC3\r\xA9", "\xE3\r\x80\x80"};
+
+    QByteArray out;
+    const int bom = random.bounded(12);
+    if (bom == 0)
+        out += "\xEF\xBB\xBF";
+    else if (bom == 1)
+        out += "\r\xEF\xBB\xBF";
+    for (int l = 0; l < lines; ++l) {
+        const int pieces = random.bounded(7);
+        for (int p = 0; p < pieces; ++p) {
+            if (random.bounded(3) == 0)
+                out += spaces[random.bounded(spaces.size())];
+            if (random.bounded(60) == 0)
+                out += QByteArray(random.bounded(900, 1500), char('1' + random.bounded(9)));
+            else
+                out += fields[random.bounded(fields.size())];
+            if (brokenUtf8 && random.bounded(25) == 0)
+                out += broken[random.bounded(broken.size())];
+            out += spaces[random.bounded(spaces.size())];
+        }
+        if (random.bounded(200) == 0)
+            out += QByteArray(random.bounded(20000, 70000), ' ') + "1 2";
+        if (l + 1 < lines || random.bounded(2))
+            out += random.bounded(8) == 0 ? "\r\n" : "\n";
+    }
+    return out;
+}
+
+void TestFastReader::generatedFiles_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 300; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestFastReader::generatedFiles()
+{
+    QFETCH(quint32, seed);
+
+    QRandomGenerator random(seed);
+    // Small files may hold broken UTF-8 anywhere; the toolkit decodes a broken sequence that
+    // straddles its 16 KiB read block inconsistently, so larger files hold only valid text.
+    const bool small = seed % 3 != 0;
+    const QByteArray bytes = hostileFile(random, small ? random.bounded(1, 40) : random.bounded(400, 3000), small);
+    const QString path = writeFile(bytes);
+    const int x = random.bounded(4);
+    const int y = random.bounded(10) == 0 ? 99 : random.bounded(4);
+    const QString diff = difference(reference(path, x, y), fast(path, x, y));
+    QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("columns %1 %2, %3").arg(x).arg(y).arg(diff)));
+}
+
+// Lines of every length up to a few hundred bytes, CR LF ends and multi-byte characters, over
+// more than three of the reader's blocks, so lines and characters straddle block ends.
+void TestFastReader::blockBoundaries()
+{
+    QRandomGenerator random(4242);
+    QByteArray bytes;
+    bytes.reserve(3600000);
+    while (bytes.size() < 3500000) {
+        bytes += QByteArray::number(random.bounded(100000)) + '.' + QByteArray::number(random.bounded(1000));
+        bytes += random.bounded(50) == 0 ? "\xC2\xA0" : "\t";
+        bytes += QByteArray::number(random.generateDouble() * 1e6, 'g', 17);
+        if (random.bounded(40) == 0)
+            bytes += " \xCE\xB1\xCE\xB2 " + QByteArray(random.bounded(300), 'z');
+        bytes += random.bounded(2) ? "\r\n" : "\n";
+    }
+    const QString path = writeFile(bytes);
+    const QVector<QPointF> expected = reference(path, 0, 1);
+    QVERIFY(expected.size() > 50000);
+    const QString diff = difference(expected, fast(path, 0, 1));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestFastReader::leavesTextModeAsFound()
+{
+    QBuffer buffer;
+    buffer.setData("1 2\n3 4\n");
+    QVERIFY(buffer.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVector<QPointF> points;
+    FastScanReader(0, 1).read(buffer, points);
+    QCOMPARE(points, QVector<QPointF>({{1, 2}, {3, 4}}));
+    QVERIFY(buffer.isTextModeEnabled());
+    QVERIFY(buffer.atEnd());
+}
+
+QTEST_MAIN(TestFastReader)
+#include "tst_fastreader.moc"
