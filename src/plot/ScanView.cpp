@@ -10,9 +10,15 @@ ScanView::ScanView(QWidget *parent)
     setupUi(this);
     backColor = QColor(255, 255, 255);
     foreColor = QColor(0, 0, 0);
-    ratioColor = QColor(255, 0, 0);
-    lowColor = QColor(0, 0, 0);
-    highColor = QColor(0, 0, 255);
+    const ScanPlotColors colors = defaultColors();
+    ratioColor = colors.ratio;
+    lowColor = colors.low;
+    highColor = colors.high;
+}
+
+ScanPlotColors ScanView::defaultColors()
+{
+    return {QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
 }
 
 ScanView::~ScanView() = default;

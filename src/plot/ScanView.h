@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChCoord.h"
+#include "ScanPlot.h"
 #include "ScanSet.h"
 #include "ui_ScanView.h"
 
@@ -20,6 +21,10 @@ public:
     ~ScanView() override;
 
     void drawScans(QPainter *painter);
+
+    // The curve colours every view starts with; other painters of the plot use them too, so
+    // that their pictures match the window's.
+    static ScanPlotColors defaultColors();
 
     // The owner's two scan sets (low energy, high energy); null until the owner sets it, and
     // then nothing but the background is painted.

@@ -1,10 +1,10 @@
 #include "ScanBase.h"
 
-#include "FastScanReader.h"
+#include "MaxLabels.h"
+#include "ScanFile.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -62,18 +62,16 @@ void ScanBase::LoadFile(const QString &fname)
 
 void ScanBase::load(const QString &fname, int fno)
 {
-    QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // The columns are read now, so a later change waits for the next load. The reader gives
+    // exactly the points a text stream with no codec set would give, byte-order marks included.
+    ScanSet &scan = scans[fno];
+    ScanFile file(colBoxes[fno][0]->value(), colBoxes[fno][1]->value());
+    if (file.read(fname, scan.points) == ScanFile::Status::CannotOpen) {
         // The scan set stays as it was; the log is the only place that says why.
         qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
         return;
     }
-
-    // The fast reader gives exactly the points a text stream with no codec set would give,
-    // byte-order marks included. The columns are read now, so a later change waits for the next
-    // load.
-    ScanSet &scan = scans[fno];
-    FastScanReader(colBoxes[fno][0]->value(), colBoxes[fno][1]->value()).read(file, scan.points);
+    // A read that failed part-way keeps the points before the failure, as any opened file does.
     scan.loaded = true;
 
     // One message per point of the whole set, earlier loads' points included. Formatting a
@@ -84,13 +82,13 @@ void ScanBase::load(const QString &fname, int fno)
             qDebug() << point.x() << point.y();
     }
 
-    file.close();
     View->update();
 }
 
 void ScanBase::maxP(int p, double x1, double x2)
 {
-    MaxP->setText(QString::number(p, 10));
-    MaxX1->setText(QString::number(x1, 'g', 6));
-    MaxX2->setText(QString::number(x2, 'g', 6));
+    const MaxLabels labels = MaxLabels::of(p, x1, x2);
+    MaxP->setText(labels.index);
+    MaxX1->setText(labels.lowX);
+    MaxX2->setText(labels.highX);
 }

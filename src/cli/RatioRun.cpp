@@ -1,0 +1,150 @@
+#include "RatioRun.h"
+
+#include "ChCoord.h"
+#include "DecoratedPlot.h"
+#include "MaxLabels.h"
+#include "RatioMax.h"
+#include "ScanFile.h"
+#include "ScanPlot.h"
+#include "ScanView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+QTextStream &failure(QTextStream &err)
+{
+    return err << QCoreApplication::applicationName() << ": ";
+}
+
+// JSON has no NaN or infinity; such a value is written as null.
+QJsonValue jsonNumber(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+RatioRun::RatioRun(const RatioOptions &options)
+    : options(options)
+{
+}
+
+int RatioRun::exec(QTextStream &out, QTextStream &err)
+{
+    if (!readScan(0, err) || !readScan(1, err))
+        return RatioFailure;
+
+    // The same search the painting does; it pairs the points both scans have.
+    const RatioMax max = findRatioMax(scans[0].points, scans[1].points);
+    if (!max.hasPair()) {
+        const Source empty = source(scans[0].points.isEmpty() ? 0 : 1);
+        failure(err) << "no ratio: the " << empty.role << " scan \"" << empty.file
+                     << "\" has no points (no data line with columns " << empty.x << " and " << empty.y << ")\n";
+        return NoRatio;
+    }
+    const QPointF &low = scans[0].points[max.best];
+    const QPointF &high = scans[1].points[max.best];
+    const Found found{max.best, low.x(), high.x(), scanRatio(low.y(), high.y())};
+
+    // The picture comes first, so a run that cannot write it prints nothing.
+    if (!options.png.isEmpty() && !writePicture(err))
+        return RatioFailure;
+    out << resultText(found);
+    return RatioFound;
+}
+
+RatioRun::Source RatioRun::source(int fno) const
+{
+    if (fno == 0)
+        return {QStringLiteral("low-energy"), options.lowFile, options.lowX, options.lowY};
+    return {QStringLiteral("high-energy"), options.highFile, options.highX, options.highY};
+}
+
+bool RatioRun::readScan(int fno, QTextStream &err)
+{
+    const Source from = source(fno);
+    ScanFile file(from.x, from.y);
+    switch (file.read(from.file, scans[fno].points)) {
+    case ScanFile::Status::Read:
+        scans[fno].loaded = true;
+        return true;
+    case ScanFile::Status::CannotOpen:
+        failure(err) << "cannot open the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
+                     << '\n';
+        return false;
+    case ScanFile::Status::ReadFailed:
+        failure(err) << "cannot read the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
+                     << '\n';
+        return false;
+    }
+    return false;
+}
+
+bool RatioRun::writePicture(QTextStream &err) const
+{
+    QImage image(options.size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        failure(err) << "--size: no memory for a picture of " << options.size.width() << 'x'
+                     << options.size.height() << " pixels\n";
+        return false;
+    }
+    {
+        QPainter painter(&image);
+        const ScanPlotColors colors = ScanView::defaultColors();
+        if (options.decorate) {
+            const DecoratedPlot::Legend legend{QStringLiteral("low: ") + QFileInfo(options.lowFile).fileName(),
+                                               QStringLiteral("high: ") + QFileInfo(options.highFile).fileName(),
+                                               QStringLiteral("ratio low / high")};
+            DecoratedPlot(options.size, legend).paint(&painter, scans[0], scans[1], colors);
+        } else {
+            ChCoord coord;
+            paintScanPlot(&painter, image.width(), image.height(), scans[0], scans[1], colors, coord);
+        }
+    }
+
+    // Written under a temporary name in the same folder and renamed at commit, so the path holds
+    // either its old content or the whole picture.
+    QSaveFile file(options.png);
+    if (!file.open(QIODevice::WriteOnly)) {
+        failure(err) << "cannot write \"" << options.png << "\": " << file.errorString() << '\n';
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        failure(err) << "cannot write \"" << options.png << "\": " << writer.errorString() << '\n';
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        failure(err) << "cannot write \"" << options.png << "\": " << file.errorString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+QString RatioRun::resultText(const Found &found) const
+{
+    if (options.json) {
+        const QJsonObject result{{QStringLiteral("index"), found.index},
+                                 {QStringLiteral("lowX"), jsonNumber(found.lowX)},
+                                 {QStringLiteral("highX"), jsonNumber(found.highX)},
+                                 {QStringLiteral("lowPoints"), scans[0].points.size()},
+                                 {QStringLiteral("highPoints"), scans[1].points.size()},
+                                 {QStringLiteral("ratio"), jsonNumber(found.ratio)}};
+        return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    }
+    const MaxLabels labels = MaxLabels::of(found.index, found.lowX, found.highX);
+    return labels.index + QLatin1Char('\t') + labels.lowX + QLatin1Char('\t') + labels.highX + QLatin1Char('\n');
+}

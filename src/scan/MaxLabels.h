@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The ratio maximum as the panel's labels show it: the index as a plain decimal integer and
+// each X with six significant digits ('g' format, trailing zeros dropped).
+struct MaxLabels
+{
+    QString index;
+    QString lowX;
+    QString highX;
+
+    static MaxLabels of(int p, double x1, double x2);
+};

@@ -1,0 +1,396 @@
+#include "ChCoord.h"
+#include "DecoratedPlot.h"
+#include "RatioMax.h"
+#include "ScanBase.h"
+#include "ScanView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// One run of the built marlovex-ratio.
+struct CliRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The program lives in build/src/cli, this test in build/tests.
+QString cliPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/cli/marlovex-ratio"));
+}
+
+// Runs the program as a script on a machine without a display would: no platform chosen. The
+// session's runtime folder is set, as a login gives it, so that the toolkit has nothing to say
+// about the machine.
+CliRun runCli(const QStringList &arguments)
+{
+    static const QTemporaryDir runtime;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(cliPath(), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Loads both files through the panel's dialogs with the given columns (low X, low Y, high X,
+// high Y), shows the panel and returns the three result labels after a real repaint.
+QStringList panelLabels(ScanBase &panel, const QString &low, const QString &high, const QList<int> &columns)
+{
+    const char *const choosers[] = {"Col11", "Col12", "Col21", "Col22"};
+    for (int i = 0; i < 4; ++i)
+        panel.findChild<QSpinBox *>(QLatin1String(choosers[i]))->setValue(columns[i]);
+    emit panel.fileDialog(0)->fileSelected(low);
+    emit panel.fileDialog(1)->fileSelected(high);
+    panel.show();
+    if (!QTest::qWaitForWindowExposed(&panel))
+        return {};
+    panel.findChild<ScanView *>(QStringLiteral("View"))->repaint();
+    QStringList labels;
+    for (const char *name : {"MaxP", "MaxX1", "MaxX2"})
+        labels << panel.findChild<QLabel *>(QLatin1String(name))->text();
+    return labels;
+}
+
+// The view's own painting of the panel's scans at the given size.
+QImage viewPainting(const ScanBase &panel, QSize size)
+{
+    ScanView view;
+    view.resize(size);
+    view.scanSets = &panel.scanSet(0);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    view.drawScans(&painter);
+    return image;
+}
+
+// Empty when both images are equal, else the first pixel that differs.
+QString firstDifference(const QImage &got, const QImage &want)
+{
+    if (got.size() != want.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(got.width())
+            .arg(got.height())
+            .arg(want.width())
+            .arg(want.height());
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            if (got.pixel(x, y) != want.pixel(x, y))
+                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixelColor(x, y).name(), want.pixelColor(x, y).name());
+        }
+    }
+    return QString();
+}
+
+int countColor(const QImage &image, const QRect &area, QColor color)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixelColor(x, y) == color ? 1 : 0;
+    return n;
+}
+
+// Separate runs of dark pixels along one direction of an area: columns (horizontal true) or
+// rows; one run per tick label, as long as labels do not touch.
+int darkRuns(const QImage &image, const QRect &area, bool horizontal)
+{
+    const int lines = horizontal ? area.width() : area.height();
+    const int across = horizontal ? area.height() : area.width();
+    int runs = 0;
+    bool inRun = false;
+    for (int i = 0; i < lines; ++i) {
+        bool dark = false;
+        for (int j = 0; j < across && !dark; ++j) {
+            const QPoint p = horizontal ? QPoint(area.left() + i, area.top() + j)
+                                        : QPoint(area.left() + j, area.top() + i);
+            dark = qGray(image.pixel(p)) < 128;
+        }
+        runs += dark && !inRun ? 1 : 0;
+        inRun = dark;
+    }
+    return runs;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameAsPanel_data();
+    void sameAsPanel();
+    void png_data();
+    void png();
+    void decorate();
+    void failures_data();
+    void failures();
+    void helpAndVersion();
+
+private:
+    QString write(const char *name, const QByteArray &text);
+
+    QTemporaryDir dir;
+    const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
+};
+
+void TestCli::initTestCase()
+{
+    // The panel's per-point messages would bury the test log.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(dir.isValid());
+    // ctest builds everything first; a test binary built alone may find no program.
+    QVERIFY2(QFile::exists(cliPath()), qPrintable(cliPath()));
+}
+
+QString TestCli::write(const char *name, const QByteArray &text)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestCli::sameAsPanel_data()
+{
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QStringList>("labels"); // empty: whatever the panel shows
+
+    const QList<int> defaults{0, 1, 0, 1};
+    QTest::newRow("example pair") << examples + "low_energy.dat" << examples + "high_energy.dat" << defaults
+                                  << QStringList{"62", "8981", "8981"};
+    // Ratios 2, 4, 3; six significant digits switch to exponents.
+    QTest::newRow("chosen columns, exponent labels")
+        << write("cols_low.dat", "7 2 1500000\n7 4 2500000\n7 6 3500000\n")
+        << write("cols_high.dat", "1 0.00001\n1 0.00002\n2 0.00003\n") << QList<int>{2, 1, 1, 0}
+        << QStringList{"1", "2.5e+06", "2e-05"};
+    QTest::newRow("no ratio is a number") << write("nan_low.dat", "1 nan\n2 nan\n")
+                                          << write("nan_high.dat", "1.25 1\n2.5 1\n") << defaults
+                                          << QStringList{"0", "1", "1.25"};
+    const QString shared = QStringLiteral(MARLOVEX_SHARED_DATA "/");
+    if (QFile::exists(shared + "cu_metal_10K.xdi"))
+        QTest::newRow("real scans of different lengths")
+            << shared + "cu_metal_10K.xdi" << shared + "cu_metal_rt.xdi" << defaults << QStringList();
+}
+
+// One test drives both: the labels the panel shows and the line the program prints, and the
+// JSON object's values at the same index.
+void TestCli::sameAsPanel()
+{
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(QList<int>, columns);
+    QFETCH(QStringList, labels);
+
+    ScanBase panel(nullptr);
+    const QStringList shown = panelLabels(panel, low, high, columns);
+    if (!labels.isEmpty())
+        QCOMPARE(shown, labels);
+
+    QStringList arguments{low, high};
+    const char *const options[] = {"--low-x", "--low-y", "--high-x", "--high-y"};
+    for (int i = 0; i < 4; ++i)
+        arguments << QLatin1String(options[i]) << QString::number(columns[i]);
+    const CliRun line = runCli(arguments);
+    QCOMPARE(line.status, 0);
+    QCOMPARE(line.err, QString()); // no per-point messages, no platform noise
+    QCOMPARE(line.out, shown.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+
+    const CliRun json = runCli(arguments << QStringLiteral("--json"));
+    QCOMPARE(json.status, 0);
+    QVERIFY2(json.out.endsWith(QLatin1Char('\n')) && json.out.count(QLatin1Char('\n')) == 1, qPrintable(json.out));
+    QJsonParseError error;
+    const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QVector<QPointF> &lp = panel.scanSet(0).points;
+    const QVector<QPointF> &hp = panel.scanSet(1).points;
+    const int best = shown[0].toInt();
+    QCOMPARE(result.value("index").toInt(-1), best);
+    QCOMPARE(result.value("lowX").toDouble(), lp[best].x());
+    QCOMPARE(result.value("highX").toDouble(), hp[best].x());
+    QCOMPARE(result.value("lowPoints").toInt(), lp.size());
+    QCOMPARE(result.value("highPoints").toInt(), hp.size());
+    const double ratio = scanRatio(lp[best].y(), hp[best].y());
+    if (std::isfinite(ratio))
+        QCOMPARE(result.value("ratio").toDouble(), ratio);
+    else
+        QVERIFY(result.value("ratio").isNull());
+}
+
+void TestCli::png_data()
+{
+    QTest::addColumn<QStringList>("sizeOption");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("default size") << QStringList() << QSize(800, 600);
+    QTest::newRow("--size 333x201") << QStringList{"--size", "333x201"} << QSize(333, 201);
+}
+
+// The picture is the view's own painting at the same size, pixel for pixel.
+void TestCli::png()
+{
+    QFETCH(QStringList, sizeOption);
+    QFETCH(QSize, size);
+
+    const QString low = examples + "low_energy.dat";
+    const QString high = examples + "high_energy.dat";
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("plot.png"));
+    const CliRun run = runCli(QStringList{low, high, "--png", path} + sizeOption);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QStringLiteral("62\t8981\t8981\n"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"plot.png"}); // no temporary left
+
+    ScanBase panel(nullptr);
+    emit panel.fileDialog(0)->fileSelected(low);
+    emit panel.fileDialog(1)->fileSelected(high);
+    const QImage written(path);
+    QVERIFY(!written.isNull());
+    const QString diff = firstDifference(written.convertToFormat(QImage::Format_RGB32), viewPainting(panel, size));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// Ticks with numbers below and left, three legend boxes in the curves' colours, and the curves
+// in the rectangle left free exactly as a view of that size paints them.
+void TestCli::decorate()
+{
+    const QString low = examples + "low_energy.dat";
+    const QString high = examples + "high_energy.dat";
+    const QString path = dir.filePath(QStringLiteral("decorated.png"));
+    const CliRun run = runCli({low, high, "--png", path, "--decorate"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), QSize(800, 600));
+
+    ScanBase panel(nullptr);
+    emit panel.fileDialog(0)->fileSelected(low);
+    emit panel.fileDialog(1)->fileSelected(high);
+    const QRect plot = DecoratedPlot(image.size(), {}).plotRect();
+    QVERIFY(plot.width() > 600 && plot.height() > 450);
+    const QString diff = firstDifference(image.copy(plot), viewPainting(panel, plot.size()));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+    // Below the frame and its tick marks, and left of them: a run of dark text per label.
+    const QRect bottomLabels(0, plot.bottom() + 7, image.width(), image.height() - plot.bottom() - 7);
+    const QRect leftLabels(0, plot.top() - 8, plot.left() - 7, plot.height() + 8);
+    QVERIFY2(darkRuns(image, bottomLabels, true) >= 4, "too few X tick labels");
+    QVERIFY2(darkRuns(image, leftLabels, false) >= 4, "too few Y tick labels");
+
+    // Above the frame: each box's 13 x 13 inside in its curve's colour, and three outlines.
+    const QRect legend(0, 0, image.width(), plot.top() - 2);
+    const ScanPlotColors colors = ScanView::defaultColors();
+    for (const QColor &color : {colors.low, colors.high, colors.ratio})
+        QVERIFY2(countColor(image, legend, color) >= 13 * 13, qPrintable(color.name()));
+    QVERIFY(countColor(image, legend, ChCoord().boxLineColor) >= 3 * 4 * 13);
+}
+
+void TestCli::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("message"); // parts of the one line on standard error
+
+    const QString low = examples + "low_energy.dat";
+    const QString high = examples + "high_energy.dat";
+    const QString missing = dir.filePath(QStringLiteral("missing.dat"));
+    const QString empty = write("comments_only.dat", "# energy counts\n# no data\n");
+
+    QTest::newRow("missing file") << QStringList{missing, high} << 2
+                                  << QStringList{"cannot open the low-energy scan", missing};
+    QTest::newRow("a folder") << QStringList{low, dir.path()} << 2
+                              << QStringList{"cannot open the high-energy scan", dir.path(), "directory"};
+    QTest::newRow("unreadable") << QStringList{low, "/proc/self/mem"} << 2
+                                << QStringList{"cannot read the high-energy scan", "/proc/self/mem"};
+    QTest::newRow("column of 100") << QStringList{low, high, "--high-y", "100"} << 2
+                                   << QStringList{"--high-y", "\"100\"", "0 to 99"};
+    QTest::newRow("one file") << QStringList{low} << 2 << QStringList{"two scan files"};
+    QTest::newRow("bad --size") << QStringList{low, high, "--size", "800x0"} << 2 << QStringList{"--size", "800x0"};
+    QTest::newRow("scan without points") << QStringList{low, empty} << 1
+                                         << QStringList{"no ratio", "high-energy", empty};
+    QTest::newRow("columns beyond every line") << QStringList{low, high, "--low-y", "7"} << 1
+                                               << QStringList{"no ratio", "low-energy", low, "0 and 7"};
+    const QString nowhere = dir.filePath(QStringLiteral("no-folder/plot.png"));
+    QTest::newRow("picture in a missing folder") << QStringList{low, high, "--png", nowhere} << 2
+                                                 << QStringList{"cannot write", nowhere};
+}
+
+// One line naming the file or option and the reason, the status that tells the case apart, no
+// result, and a picture path left as it was.
+void TestCli::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, message);
+
+    if (arguments.contains(QStringLiteral("/proc/self/mem")) && !QFile::exists(QStringLiteral("/proc/self/mem")))
+        QSKIP("no file here opens but cannot be read");
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("plot.png"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+
+    if (!arguments.contains(QStringLiteral("--png")))
+        arguments << QStringLiteral("--png") << path;
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(QLatin1String("marlovex-ratio: ")), qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(QLatin1Char('\n')) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+    for (const QString &part : message)
+        QVERIFY2(run.err.contains(part), qPrintable(run.err));
+
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"plot.png"});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+}
+
+void TestCli::helpAndVersion()
+{
+    const CliRun help = runCli({"--help"});
+    QCOMPARE(help.status, 0);
+    for (const char *option : {"--low-x", "--low-y", "--high-x", "--high-y", "--json", "--png", "--size", "--decorate"})
+        QVERIFY2(help.out.contains(QLatin1String(option)), option);
+
+    const CliRun version = runCli({"--version"});
+    QCOMPARE(version.status, 0);
+    QVERIFY2(version.out.startsWith(QLatin1String("marlovex-ratio ")), qPrintable(version.out));
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
