@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 class ChCoord;
 
 // A data point placed on whole pixels: drawable is false when the point has no place.
@@ -10,8 +13,8 @@ struct PixelPoint
     int y = 0;
 };
 
-// Places data points on whole pixels under a ChCoord's current mapping, without ever turning a
-// real that is not finite, or that lies beyond the int range, into an int.
+// Places data points on whole pixels under the mapping a ChCoord has when the map is made,
+// without ever turning a real that is not finite, or that lies beyond the int range, into an int.
 //
 // - A coordinate that is not finite in the data (NaN, infinity) has no place: the point is not
 //   drawable, and the segments touching it are left out.
@@ -23,20 +26,51 @@ struct PixelPoint
 //   first. Points of the data always map inside the view up to rounding, so the bound only keeps
 //   the conversion defined; 2^24 is far outside any view and still small enough for the
 //   painter's integer and fixed-point line code.
+//
+// The mapping is ChCoord::toPixelX and toPixelY, operation for operation, with the scale
+// worked out once instead of for every point: a painting maps millions of points.
 class PixelMap
 {
 public:
     PixelMap(const ChCoord &coord, int w, int h);
 
-    PixelPoint at(double x, double y) const;
+    PixelPoint at(double x, double y) const
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return {};
+        const double px = realX(x);
+        const double py = realY(y);
+        return {true, std::isfinite(px) ? truncated(px) : midX, std::isfinite(py) ? truncated(py) : midY};
+    }
+
+    // The mapped reals before truncation; not finite on a degenerate axis. Each is monotone in
+    // its value: every floating-point step of it is, so a value between two others maps between
+    // their images, and when both images are finite so is every image between them.
+    double realX(double x) const { return pixX0 + scaleX * (x - valX0); }
+    double realY(double y) const { return pixY1 - scaleY * (y - valY0); }
+
+    // A range [low, high] of X values around x that all map to x's column (for an x that has no
+    // finite real, only x itself). It is found by guessing the column's edges from the inverse
+    // mapping and checking the guesses: by monotony, when both ends map to finite reals of one
+    // column, every value between them does too. It may be narrower than the column, never wider.
+    void columnSpan(double x, double &low, double &high) const;
 
     // Truncation toward zero of a finite real, held inside +-pixelLimit.
-    static int truncated(double p);
+    static int truncated(double p)
+    {
+        const double limit = pixelLimit;
+        return static_cast<int>(std::clamp(p, -limit, limit));
+    }
 
     static constexpr int pixelLimit = 1 << 24;
 
 private:
-    const ChCoord &coord;
+    double pixX0 = 0.0;
+    double scaleX = 0.0;
+    double valX0 = 0.0;
+    double pixY1 = 0.0;
+    double scaleY = 0.0;
+    double valY0 = 0.0;
     int midX = 0;
     int midY = 0;
 };

@@ -3,9 +3,17 @@
 #include <QPointF>
 #include <QVector>
 
+#include <cmath>
+
 // The low/high ratio at one index: low divided by high, where a high whose magnitude is below
-// 1e-10 (strictly) is replaced by +1e-10 whatever its sign, so a zero never divides.
-double scanRatio(double low, double high);
+// 1e-10 (strictly) is replaced by +1e-10 whatever its sign, so a zero never divides. Inline: a
+// painting takes it twice for every point.
+inline double scanRatio(double low, double high)
+{
+    const double floor = 1e-10;
+    const double g = std::fabs(high) < floor ? floor : high;
+    return low / g;
+}
 
 // The ratio over the points both scans have, and where it is largest.
 struct RatioMax

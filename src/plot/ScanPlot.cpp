@@ -1,13 +1,44 @@
 #include "ScanPlot.h"
 
 #include "ChCoord.h"
+#include "MergedCurve.h"
 #include "PixelMap.h"
 #include "RatioMax.h"
 #include "ScanSet.h"
+#include "VectorState.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
+
+// Bounds of the points' X and Y values, from start values that any number replaces.
+struct ValueBounds
+{
+    double minX = 1e300;
+    double maxX = -1e300;
+    double minY = 1e300;
+    double maxY = -1e300;
+};
+
+// The bounds widened by the points. Strict tests, so NaN never widens them. Taken and given by
+// value, and kept out of the long painting function, so that the compiler keeps the four bounds
+// in registers through the loop, a large part of a fast painting.
+Q_NEVER_INLINE ValueBounds widened(ValueBounds b, const QVector<QPointF> &points)
+{
+    for (const QPointF &p : points) {
+        const double x = p.x(), y = p.y();
+        b.minX = b.minX > x ? x : b.minX;
+        b.maxX = x > b.maxX ? x : b.maxX;
+        b.minY = b.minY > y ? y : b.minY;
+        b.maxY = y > b.maxY ? y : b.maxY;
+    }
+    return b;
+}
 
 // One drawLine per segment between consecutive points 0 .. n - 1; a segment with an end that
 // has no pixel is left out.
@@ -27,43 +58,94 @@ void drawSegments(QPainter *painter, const PixelMap &map, int n, PointAt pointAt
     }
 }
 
+// Whether merged lines give the pixels of single segments on this painter: aliased lines one
+// device pixel wide on whole pixels, blended so that a pixel drawn twice looks drawn once.
+// Anything else (antialiasing, scaling, a fractional offset, another blend) is drawn per segment.
+bool painterMergesExactly(const QPainter *painter)
+{
+    const QTransform &t = painter->worldTransform();
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    return !painter->testRenderHint(QPainter::Antialiasing)
+        && (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source)
+        && t.type() <= QTransform::TxTranslate && t.dx() == std::trunc(t.dx()) && t.dy() == std::trunc(t.dy())
+        && painter->device()->devicePixelRatioF() == 1.0;
+}
+
+// Clips the painter to its whole device while the curves are drawn: Qt's aliased lines then
+// take a faster path, and a clip that holds the whole device takes no pixel away. Only set on a
+// painter without a clip of its own; the painter gets its state back, except for the pen, which
+// stays the last curve's as in per-segment drawing.
+class DeviceClip
+{
+public:
+    explicit DeviceClip(QPainter *painter)
+        : painter(painter)
+    {
+        if (painter->hasClipping())
+            return;
+        const QTransform &t = painter->worldTransform();
+        const QPaintDevice *device = painter->device();
+        painter->save();
+        painter->setClipRect(QRectF(-t.dx(), -t.dy(), device->width(), device->height()));
+        active = true;
+    }
+
+    ~DeviceClip()
+    {
+        if (!active)
+            return;
+        const QPen pen = painter->pen();
+        painter->restore();
+        painter->setPen(pen);
+    }
+
+    DeviceClip(const DeviceClip &) = delete;
+    DeviceClip &operator=(const DeviceClip &) = delete;
+
+private:
+    QPainter *painter = nullptr;
+    bool active = false;
+};
+
 } // namespace
 
 ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                             const ScanPlotColors &colors, ChCoord &coord)
+                             const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
 {
     coord.setPixelRect(0, 0, w, h);
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
     if (!low.loaded && !high.loaded)
         return {};
+    if (drawing == LineDrawing::Merged)
+        clearUpperVectorState();
 
-    // Strict tests, so NaN never widens the range.
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    ValueBounds bounds;
     for (const ScanSet *set : {&low, &high}) {
-        if (!set->loaded)
-            continue;
-        for (const QPointF &p : set->points) {
-            if (minX > p.x())
-                minX = p.x();
-            if (p.x() > maxX)
-                maxX = p.x();
-            if (minY > p.y())
-                minY = p.y();
-            if (p.y() > maxY)
-                maxY = p.y();
-        }
+        if (set->loaded)
+            bounds = widened(bounds, set->points);
     }
-    coord.setValueRange(minX, minY, maxX, maxY);
+    const double minX = bounds.minX, maxX = bounds.maxX;
+    coord.setValueRange(minX, bounds.minY, maxX, bounds.maxY);
 
-    const PixelMap map(coord, w, h);
-    // The pen is set even for a scan that is not loaded.
-    auto drawScan = [painter, &map](const ScanSet &set, const QColor &color) {
-        painter->setPen(color);
-        if (set.loaded)
-            drawSegments(painter, map, set.points.size(), [&set](int i) { return set.points[i]; });
+    const bool merging = drawing == LineDrawing::Merged && painterMergesExactly(painter);
+    std::optional<DeviceClip> clip;
+    if (merging)
+        clip.emplace(painter);
+    // A pixel drawn twice with a translucent pen is darker than one drawn once.
+    auto drawCurve = [painter, merging](const QColor &color, const PixelMap &map, int n, auto pointAt) {
+        if (merging && color.alpha() == 255)
+            drawMergedCurve(painter, map, n, pointAt);
+        else
+            drawSegments(painter, map, n, pointAt);
     };
-    drawScan(low, colors.low);
-    drawScan(high, colors.high);
+
+    const PixelMap scanMap(coord, w, h);
+    // The pen is set even for a scan that is not loaded.
+    for (const auto &[set, color] : {std::pair(&low, colors.low), std::pair(&high, colors.high)}) {
+        painter->setPen(color);
+        if (set->loaded)
+            drawCurve(color, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
+    }
     if (!low.loaded || !high.loaded)
         return {};
 
@@ -73,8 +155,8 @@ ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low
     // The ratio curve stands on the low scan's X values.
     const QVector<QPointF> &lp = low.points;
     const QVector<QPointF> &hp = high.points;
-    drawSegments(painter, map, found.pairs,
-                 [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+    drawCurve(colors.ratio, PixelMap(coord, w, h), found.pairs,
+              [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
     if (!found.hasPair())
         return {};
     const int b = found.best;

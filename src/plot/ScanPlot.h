@@ -24,9 +24,21 @@ struct ScanPlotResult
     double ratio = 0.0; // the ratio at best: the largest one, NaN when no ratio is a number
 };
 
+// How the curves reach the painter; both give the same pixels.
+enum class LineDrawing {
+    // Chains of segments along one pixel row or column merged into one line, and the lines
+    // handed over in batches under a clip to the device, where that is known to keep every pixel
+    // (an opaque pen, aliased, no scaling); elsewhere per segment.
+    Merged,
+    // One QPainter::drawLine call per segment: the plain way, kept as the reference.
+    PerSegment,
+};
+
 // Paints both scans and, when both are loaded, their ratio scaled to the full height, on a
 // w x h pixel area of any painter (a widget, an image). coord is set up from the size and the
 // points and keeps the range set last: the ratio's when both scans are loaded, else the scans'.
-// Nothing is cached between calls.
+// Nothing is cached between calls. The painter's clip and transform are left as they were; its
+// pen is the last curve's.
 ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                             const ScanPlotColors &colors, ChCoord &coord);
+                             const ScanPlotColors &colors, ChCoord &coord,
+                             LineDrawing drawing = LineDrawing::Merged);
