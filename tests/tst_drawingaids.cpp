@@ -67,6 +67,8 @@ private slots:
     void labelRow();
     void legendBox_data();
     void legendBox();
+    void legendBoxAtIntLimits_data();
+    void legendBoxAtIntLimits();
     void labelCollisions_data();
     void labelCollisions();
 };
@@ -114,6 +116,8 @@ void TestDrawingAids::tickStep_data()
     QTest::newRow("raw step vanishes") << 1e300 << 0.0 << 1e-300 << nan << nan;
     QTest::newRow("index above 32 bits") << 1.0 << 2147483647.0 << 2147483648.0 << nan << nan;
     QTest::newRow("index below 32 bits") << 1.0 << -2147483650.0 << -2147483649.0 << nan << nan;
+    // Step 1e308 and index 2: the first tick, 2e308, is beyond the largest real.
+    QTest::newRow("first tick overflows") << 1.0 << 1e308 << big << nan << nan;
 }
 
 void TestDrawingAids::tickStep()
@@ -333,6 +337,36 @@ void TestDrawingAids::legendBox()
     const QRect labelArea(121, 0, image.width() - 121, image.height());
     QVERIFY(label.copy(labelArea) != blankImage().copy(labelArea));
     QCOMPARE(image.copy(labelArea), label.copy(labelArea));
+}
+
+void TestDrawingAids::legendBoxAtIntLimits_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    QTest::newRow("largest anchor") << most << most;
+    QTest::newRow("smallest anchor") << least << least;
+    QTest::newRow("box just fits") << most - 19 << least + 19;
+    QTest::newRow("box one past") << most - 18 << least + 18;
+}
+
+// Anchors whose box corners lie at or beyond the ends of int: nothing overflows (the sanitizer
+// build checks), nothing lands on the image, and the painter ends as after any legend box.
+void TestDrawingAids::legendBoxAtIntLimits()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+
+    ChCoord c;
+    QImage image = blankImage();
+    QPainter painter(&image);
+    c.drawLegendBox(&painter, true, QStringLiteral("Legend entry"), x, 80, y);
+    QCOMPARE(painter.pen(), QPen(c.textColor));
+    QCOMPARE(painter.font().toString(), QFont().toString());
+    painter.end();
+    QCOMPARE(image, blankImage());
 }
 
 void TestDrawingAids::labelCollisions_data()

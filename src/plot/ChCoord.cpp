@@ -234,7 +234,11 @@ void ChCoord::tickStep(double count, double a, double b, double &first, double &
     const double k = std::trunc(lo / s + 1.0);
     if (!(k >= std::numeric_limits<qint32>::min() && k <= std::numeric_limits<qint32>::max()))
         return;
-    first = static_cast<qint32>(k) * s;
+    // Near the ends of the real range the first tick itself can lie beyond them.
+    const double f = static_cast<qint32>(k) * s;
+    if (!std::isfinite(f))
+        return;
+    first = f;
     step = s;
 }
 
@@ -357,12 +361,19 @@ void ChCoord::drawLegendBox(QPainter *painter, bool on, const QString &text, int
                             int y) const
 {
     const QFont font;
-    const QRect box[1] = {QRect(x + 5, y - 19, 14, 14)};
-    painter->fillRect(box[0], on ? boxOnColor : boxOffColor);
-    painter->setPen(boxLineColor);
-    painter->drawRects(box, 1);
+    // The corners are computed in 64 bits, as an anchor near the ends of int would overflow
+    // them. A box whose edges int cannot hold (QRect itself adds the size to the left edge) lies
+    // far outside any device: it is not drawn.
+    const qint64 left = qint64(x) + 5;
+    const qint64 top = qint64(y) - 19;
+    if (left + 14 <= std::numeric_limits<int>::max() && top >= std::numeric_limits<int>::min()) {
+        const QRect box[1] = {QRect(int(left), int(top), 14, 14)};
+        painter->fillRect(box[0], on ? boxOnColor : boxOffColor);
+        painter->setPen(boxLineColor);
+        painter->drawRects(box, 1);
+    }
     painter->setPen(textColor);
-    drawFittedText(painter, QRectF(x + 24, y - 17, width, 11), font, FitFlags, 1, text);
+    drawFittedText(painter, QRectF(qreal(x) + 24, qreal(y) - 17, width, 11), font, FitFlags, 1, text);
 }
 
 bool ChCoord::overlapsLabel(QRectF rect) const

@@ -64,8 +64,9 @@ public:
     // about count intervals, and the first tick, a multiple of step above the lower end.
     // Equal finite ends give first = the end and step = 1, whatever the count. Otherwise a
     // count that is zero, negative or not finite, ends that are not finite or whose difference
-    // (or its quotient by count) overflows or vanishes, or a first-tick index outside the
-    // 32-bit range write NaN to both, so that no tick loop can run away.
+    // (or its quotient by count) overflows or vanishes, a first-tick index outside the 32-bit
+    // range, or a first tick beyond the largest real write NaN to both, so that no tick loop can
+    // run away.
     void tickStep(double count, double a, double b, double &first, double &step) const;
 
     // Text fitted into rect. With fit == 1 the font is scaled so the text just fits (a side of 0
@@ -88,7 +89,8 @@ public:
                       const QStringList &texts) const;
 
     // A legend entry anchored at (x, y): a 14 x 14 box at (x + 5, y - 19), filled by state and
-    // outlined, and its label fitted into (x + 24, y - 17, width, 11).
+    // outlined, and its label fitted into (x + 24, y - 17, width, 11). An anchor so near the ends
+    // of int that the box's corners do not fit in one draws the label only.
     void drawLegendBox(QPainter *painter, bool on, const QString &text, int x, int width, int y) const;
     // True when rect overlaps (with non-zero area) a rectangle already taken by a label.
     bool overlapsLabel(QRectF rect) const;

@@ -12,7 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -20,6 +20,12 @@ constexpr qint64 blockSize = qint64(1) << 20;
 constexpr int utf8Mib = 106;
 // Longer fields go through the toolkit's conversion; the direct path is for ordinary numbers.
 constexpr std::ptrdiff_t longestDirectField = 40;
+// The toolkit's strings hold a little under 2^30 characters (2 GiB of UTF-16 less a header);
+// asked for more, it throws. Its own pipeline fails on such a line, so there is no result to
+// match: a longer field reads as 0, like any field the toolkit cannot take as a number, and a
+// longer line that must be decoded gives no point. The margin covers the header and the
+// decoder's extra character.
+constexpr std::ptrdiff_t longestToolkitText = (std::ptrdiff_t(1) << 30) - 64;
 
 // The white space that QString::simplified and "\s" see among ASCII characters: tab, line
 // feed, vertical tab, form feed, carriage return and space. A table keeps the field scan short.
@@ -82,6 +88,8 @@ double fieldValue(const char *begin, const char *end)
     double value = 0.0;
     if (parseDecimal(begin, end, value))
         return value;
+    if (end - begin > longestToolkitText)
+        return 0.0;
     return QString::fromLatin1(begin, int(end - begin)).toDouble();
 }
 
@@ -121,6 +129,32 @@ bool needsToolkitDecoding(QIODevice &device)
     return head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")
         || head.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
 }
+
+// The bytes of the block being read, after any unfinished line from the blocks before. New
+// space is not initialised: only bytes that were read into it are ever looked at, so a small file
+// touches only the first pages of a block.
+class LineBuffer
+{
+public:
+    char *data() { return bytes.get(); }
+
+    // Makes room for at least size bytes, keeping the first kept ones.
+    void reserve(size_t kept, size_t size)
+    {
+        if (size <= capacity)
+            return;
+        const size_t grown = std::max(size, 2 * capacity);
+        std::unique_ptr<char[]> larger(new char[grown]);
+        if (kept > 0)
+            std::memcpy(larger.get(), bytes.get(), kept);
+        bytes = std::move(larger);
+        capacity = grown;
+    }
+
+private:
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+};
 
 // Restores the device's text mode however the reading ends.
 class RawModeGuard
@@ -163,13 +197,17 @@ void FastScanReader::read(QIODevice &device, QVector<QPointF> &points) const
     }
 
     const RawModeGuard rawMode(device);
-    std::vector<char> buffer(static_cast<size_t>(blockSize));
+    // A file smaller than a block gets a buffer of its own size, so loading a small file costs
+    // no more memory than it holds.
+    const qint64 block = device.isSequential() ? blockSize
+                                               : std::clamp(device.size() - device.pos(), qint64(1), blockSize);
+    LineBuffer buffer;
     size_t pending = 0; // bytes of an unfinished line kept at the front of the buffer
+    size_t searched = 0; // how many of them are known to hold no line feed
     bool atStart = true;
     for (;;) {
-        if (buffer.size() - pending < size_t(blockSize))
-            buffer.resize(pending + size_t(blockSize));
-        const qint64 got = device.read(buffer.data() + pending, blockSize);
+        buffer.reserve(pending, pending + size_t(block));
+        const qint64 got = device.read(buffer.data() + pending, block);
         if (got <= 0)
             break;
         char *const begin = buffer.data();
@@ -186,15 +224,21 @@ void FastScanReader::read(QIODevice &device, QVector<QPointF> &points) const
                 line += 3;
             atStart = false;
         }
-        while (line < end) {
-            char *const feed = static_cast<char *>(std::memchr(line, '\n', size_t(end - line)));
+        // A line longer than a block arrives over many reads: only its new bytes are searched
+        // and it is never moved in place, so the cost stays linear in its length.
+        char *from = std::max(line, begin + searched);
+        while (from < end) {
+            char *const feed = static_cast<char *>(std::memchr(from, '\n', size_t(end - from)));
             if (!feed)
                 break;
             readLine(line, feed, true, points);
             line = feed + 1;
+            from = line;
         }
         pending = size_t(end - line);
-        std::memmove(begin, line, pending);
+        searched = pending;
+        if (line != begin)
+            std::memmove(begin, line, pending);
     }
     if (pending > 0)
         readLine(buffer.data(), buffer.data() + pending, false, points);
@@ -253,6 +297,8 @@ void FastScanReader::readDecodedLine(const char *begin, const char *end, QVector
     // incomplete sequence at the very end of the file is dropped, as the stream's decoder drops
     // it. Carriage returns go after decoding, as the stream drops them: one inside a broken
     // sequence must still break it.
+    if (end - begin > longestToolkitText)
+        return;
     static QTextCodec *const utf8 = QTextCodec::codecForMib(utf8Mib);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     QString text = utf8->toUnicode(begin, int(end - begin), &state);

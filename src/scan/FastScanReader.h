@@ -15,6 +15,10 @@ class QIODevice;
 // honours a byte-order mark at the very first byte. A file announcing UTF-16 or UTF-32, or a system whose local encoding is not
 // UTF-8, is read by the toolkit pipeline itself.
 //
+// Where that pipeline itself fails, on a line of a gigabyte or more that its strings cannot hold,
+// this reader goes on: such a field reads as 0 and such a line with a non-ASCII byte gives no
+// point.
+//
 // The device must be open for reading; it is read from its current position to its end.
 class FastScanReader
 {

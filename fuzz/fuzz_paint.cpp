@@ -1,0 +1,112 @@
+// Fuzz target: painting of both scans and their ratio.
+//
+// The bytes choose the size of the plot (0 to 64 pixels each way, painted into an image of at
+// least 1 x 1), which scans are loaded, how the points split between them, and the points
+// themselves as reals, so NaN, infinities, denormals, +-1e308 and runs of equal values are all
+// common. Nothing may crash or trip a sanitizer; a reported maximum must name a point that both
+// scans have; and the fast drawing must give the very pixels and result of one drawLine per
+// segment.
+
+#include "ChCoord.h"
+#include "FuzzInput.h"
+#include "ScanPlot.h"
+#include "ScanSet.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int largestSide = 64;
+constexpr int mostPoints = 4096;
+
+void ignoreMessage(QtMsgType, const QMessageLogContext &, const QString &)
+{
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Images need an application object; one lives for the whole run, on the platform that
+    // needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_paint";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    qInstallMessageHandler(ignoreMessage);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput in(data, size);
+    const int w = in.integer(0, largestSide);
+    const int h = in.integer(0, largestSide);
+    const uint8_t which = in.byte();
+    const uint8_t split = in.byte();
+
+    QVector<QPointF> points;
+    while (!in.atEnd() && points.size() < mostPoints) {
+        const double x = in.real();
+        const double y = in.real();
+        points.append(QPointF(x, y));
+    }
+    ScanSet low;
+    ScanSet high;
+    low.loaded = which & 1;
+    high.loaded = which & 2;
+    const int lowCount = int(points.size() * split / 255);
+    low.points = points.mid(0, lowCount);
+    high.points = points.mid(lowCount);
+
+    const ScanPlotColors colors{Qt::black, Qt::blue, Qt::red};
+    const LineDrawing drawings[2] = {LineDrawing::Merged, LineDrawing::PerSegment};
+    QImage images[2];
+    ScanPlotResult found[2];
+    for (int i = 0; i < 2; ++i) {
+        images[i] = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+        images[i].fill(Qt::green);
+        QPainter painter(&images[i]);
+        ChCoord coord;
+        found[i] = paintScanPlot(&painter, w, h, low, high, colors, coord, drawings[i]);
+    }
+
+    const ScanPlotResult &fast = found[0];
+    const ScanPlotResult &plain = found[1];
+    if (fast.hasMax && !(fast.best >= 0 && fast.best < std::min(low.points.size(), high.points.size())))
+        fail("the maximum names a point that a scan does not have");
+    if (fast.hasMax != plain.hasMax || fast.best != plain.best || !sameBits(fast.x1, plain.x1)
+        || !sameBits(fast.x2, plain.x2) || !sameBits(fast.ratio, plain.ratio))
+        fail("the two drawings report different maxima");
+    if (images[0] != images[1]) {
+        for (int y = 0; y < images[0].height(); ++y) {
+            for (int x = 0; x < images[0].width(); ++x) {
+                if (images[0].pixel(x, y) != images[1].pixel(x, y)) {
+                    std::fprintf(stderr, "%d x %d: pixel (%d, %d) is %08x, one drawLine per segment gives %08x\n", w,
+                                 h, x, y, images[0].pixel(x, y), images[1].pixel(x, y));
+                    fail("the fast drawing differs from one drawLine per segment");
+                }
+            }
+        }
+    }
+    return 0;
+}
