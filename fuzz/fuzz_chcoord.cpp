@@ -8,11 +8,11 @@
 // refuses or gives a finite positive step and a finite first tick.
 
 #include "ChCoord.h"
+#include "FuzzApplication.h"
 #include "FuzzInput.h"
 #include "PixelMap.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -22,10 +22,6 @@
 #include <cstdlib>
 
 namespace {
-
-void ignoreMessage(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
 
 [[noreturn]] void fail(const char *what, double a, double b)
 {
@@ -116,14 +112,7 @@ void fitRule(const ChCoord &coord, FuzzInput &in)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Fonts and images need an application object; one lives for the whole run, on the
-    // platform that needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_chcoord";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    qInstallMessageHandler(ignoreMessage);
+    startGuiApplication("fuzz_chcoord");
     return 0;
 }
 

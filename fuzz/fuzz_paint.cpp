@@ -8,11 +8,11 @@
 // segment.
 
 #include "ChCoord.h"
+#include "FuzzApplication.h"
 #include "FuzzInput.h"
 #include "ScanPlot.h"
 #include "ScanSet.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -26,15 +26,6 @@ namespace {
 constexpr int largestSide = 64;
 constexpr int mostPoints = 4096;
 
-void ignoreMessage(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 [[noreturn]] void fail(const char *what)
 {
     std::fprintf(stderr, "%s\n", what);
@@ -45,14 +36,7 @@ bool sameBits(double a, double b)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // Images need an application object; one lives for the whole run, on the platform that
-    // needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_paint";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    qInstallMessageHandler(ignoreMessage);
+    startGuiApplication("fuzz_paint");
     return 0;
 }
 

@@ -10,6 +10,7 @@
 // only the absence of crashes is checked. scripts/fuzz keeps inputs below it anyway.
 
 #include "FastScanReader.h"
+#include "FuzzApplication.h"
 #include "ScanReader.h"
 
 #include <QFile>
@@ -64,11 +65,6 @@ QVector<QPointF> fastPoints(int x, int y)
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         FastScanReader(x, y).read(file, points);
     return points;
-}
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool validUtf8(const uint8_t *data, size_t size)

@@ -1,4 +1,5 @@
 #include "FastScanReader.h"
+#include "PointDifference.h"
 #include "ScanReader.h"
 
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include <cstring>
 
 // The fast reader must give exactly the points of the toolkit's line-by-line pipeline: same
 // count, same order, same bits in every double (so -0.0, NaN payloads and infinities count).
@@ -32,7 +32,6 @@ private:
     QString writeFile(const QByteArray &bytes);
     static QVector<QPointF> reference(const QString &path, int x, int y);
     static QVector<QPointF> fast(const QString &path, int x, int y);
-    static QString difference(const QVector<QPointF> &expected, const QVector<QPointF> &actual);
 
     QTemporaryDir dir;
     int fileCount = 0;
@@ -68,28 +67,6 @@ QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y)
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         FastScanReader(x, y).read(file, points);
     return points;
-}
-
-static bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Empty when equal; otherwise where the two first differ.
-QString TestFastReader::difference(const QVector<QPointF> &expected, const QVector<QPointF> &actual)
-{
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        if (!sameBits(expected[i].x(), actual[i].x()) || !sameBits(expected[i].y(), actual[i].y()))
-            return QStringLiteral("point %1: expected (%2, %3), got (%4, %5)")
-                .arg(i)
-                .arg(expected[i].x(), 0, 'g', 17)
-                .arg(expected[i].y(), 0, 'g', 17)
-                .arg(actual[i].x(), 0, 'g', 17)
-                .arg(actual[i].y(), 0, 'g', 17);
-    }
-    if (expected.size() != actual.size())
-        return QStringLiteral("expected %1 points, got %2").arg(expected.size()).arg(actual.size());
-    return {};
 }
 
 void TestFastReader::fixtures_data()
@@ -141,7 +118,7 @@ void TestFastReader::fixtures()
     QFETCH(int, y);
 
     const QString path = writeFile(bytes);
-    const QString diff = difference(reference(path, x, y), fast(path, x, y));
+    const QString diff = pointDifference(reference(path, x, y), fast(path, x, y));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
@@ -170,7 +147,7 @@ void TestFastReader::realScans()
     const QVector<QPointF> expected = reference(path, x, y);
     if (x != 2 && y != 2)
         QVERIFY(expected.size() > 400);
-    const QString diff = difference(expected, fast(path, x, y));
+    const QString diff = pointDifference(expected, fast(path, x, y));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
@@ -234,7 +211,7 @@ void TestFastReader::generatedFiles()
     const QString path = writeFile(bytes);
     const int x = random.bounded(4);
     const int y = random.bounded(10) == 0 ? 99 : random.bounded(4);
-    const QString diff = difference(reference(path, x, y), fast(path, x, y));
+    const QString diff = pointDifference(reference(path, x, y), fast(path, x, y));
     QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("columns %1 %2, %3").arg(x).arg(y).arg(diff)));
 }
 
@@ -256,7 +233,7 @@ void TestFastReader::blockBoundaries()
     const QString path = writeFile(bytes);
     const QVector<QPointF> expected = reference(path, 0, 1);
     QVERIFY(expected.size() > 50000);
-    const QString diff = difference(expected, fast(path, 0, 1));
+    const QString diff = pointDifference(expected, fast(path, 0, 1));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 

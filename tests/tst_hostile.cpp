@@ -1,3 +1,4 @@
+#include "PointDifference.h"
 #include "RatioMax.h"
 #include "ScanBase.h"
 #include "ScanReader.h"
@@ -17,7 +18,6 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include <cstring>
 
 // Files a user may pick by mistake, or that changed under the dialog, loaded through the panel
 // as a user loads them. None may crash the program; each leaves its scan set exactly as the
@@ -38,28 +38,6 @@ enum class Kind {
 
 // A file the dialog offers and that reads fine: the scan the hostile one is paired with.
 const QByteArray goodScan = "# energy counts\n1 10\n2 40\n3 20\n4 10\n";
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Empty when both hold the same points, bit for bit; otherwise where they first differ.
-QString difference(const Points &expected, const Points &actual)
-{
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        if (!sameBits(expected[i].x(), actual[i].x()) || !sameBits(expected[i].y(), actual[i].y()))
-            return QStringLiteral("point %1: expected (%2, %3), got (%4, %5)")
-                .arg(i)
-                .arg(expected[i].x(), 0, 'g', 17)
-                .arg(expected[i].y(), 0, 'g', 17)
-                .arg(actual[i].x(), 0, 'g', 17)
-                .arg(actual[i].y(), 0, 'g', 17);
-    }
-    if (expected.size() != actual.size())
-        return QStringLiteral("expected %1 points, got %2").arg(expected.size()).arg(actual.size());
-    return QString();
-}
 
 // What the reference pipeline makes of the file: nothing when it does not open.
 bool referenceRead(const QString &path, int x, int y, Points &points)
@@ -248,7 +226,7 @@ void TestHostile::hostileFile()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open scan file")));
     emit panel.fileDialog(fno)->fileSelected(path);
     QCOMPARE(panel.scanSet(fno).loaded, opens);
-    const QString diff = difference(expected, panel.scanSet(fno).points);
+    const QString diff = pointDifference(expected, panel.scanSet(fno).points);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 
     // The window goes on: the other scan loads, and painting both reports their ratio maximum.
