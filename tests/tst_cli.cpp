@@ -1,5 +1,6 @@
 #include "ChCoord.h"
 #include "DecoratedPlot.h"
+#include "ImageDifference.h"
 #include "RatioMax.h"
 #include "ScanBase.h"
 #include "ScanView.h"
@@ -88,27 +89,6 @@ QImage viewPainting(const ScanBase &panel, QSize size)
     QPainter painter(&image);
     view.drawScans(&painter);
     return image;
-}
-
-// Empty when both images are equal, else the first pixel that differs.
-QString firstDifference(const QImage &got, const QImage &want)
-{
-    if (got.size() != want.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(got.width())
-            .arg(got.height())
-            .arg(want.width())
-            .arg(want.height());
-    for (int y = 0; y < got.height(); ++y) {
-        for (int x = 0; x < got.width(); ++x) {
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(got.pixelColor(x, y).name(), want.pixelColor(x, y).name());
-        }
-    }
-    return QString();
 }
 
 int countColor(const QImage &image, const QRect &area, QColor color)

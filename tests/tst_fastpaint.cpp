@@ -1,4 +1,5 @@
 #include "ChCoord.h"
+#include "ImageDifference.h"
 #include "MergedCurve.h"
 #include "PixelMap.h"
 #include "ScanPlot.h"
@@ -60,23 +61,6 @@ QVector<QPointF> randomWalk(int n, quint32 seed, double step = 1.0)
 ScanSet loaded(const QVector<QPointF> &points)
 {
     return {true, points};
-}
-
-// Empty when both images are equal, else the first pixel that differs.
-QString firstDifference(const QImage &got, const QImage &want)
-{
-    if (got.size() != want.size())
-        return QStringLiteral("sizes differ");
-    for (int y = 0; y < got.height(); ++y) {
-        for (int x = 0; x < got.width(); ++x) {
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(QColor(got.pixel(x, y)).name(), QColor(want.pixel(x, y)).name());
-        }
-    }
-    return QString();
 }
 
 // The doubles' bits, so that NaN and -0.0 compare too.

@@ -1,4 +1,5 @@
 #include "ChCoord.h"
+#include "ImageDifference.h"
 #include "PixelMap.h"
 #include "RatioMax.h"
 #include "ScanBase.h"
@@ -50,23 +51,6 @@ QImage expectedImage(const QVector<QLine> &low, const QVector<QLine> &high, cons
             painter.drawLine(line);
     }
     return image;
-}
-
-// Empty when both images are equal, else the first pixel that differs.
-QString firstDifference(const QImage &got, const QImage &want)
-{
-    if (got.size() != want.size())
-        return QStringLiteral("sizes differ");
-    for (int y = 0; y < got.height(); ++y) {
-        for (int x = 0; x < got.width(); ++x) {
-            if (got.pixelColor(x, y) != want.pixelColor(x, y))
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(got.pixelColor(x, y).name(), want.pixelColor(x, y).name());
-        }
-    }
-    return QString();
 }
 
 QImage paintView(ScanView &view)
