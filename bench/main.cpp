@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
@@ -54,11 +53,7 @@ const char *verdict(bool met)
 QVector<QPointF> readReference(const QString &path, int xColumn, int yColumn)
 {
     QVector<QPointF> points;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        readScanPoints(stream, xColumn, yColumn, points);
-    }
+    readScanFileReference(path, xColumn, yColumn, points);
     return points;
 }
 

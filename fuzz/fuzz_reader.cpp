@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,11 +49,7 @@ void writeFile(const uint8_t *data, size_t size)
 QVector<QPointF> referencePoints(int x, int y)
 {
     QVector<QPointF> points;
-    QFile file(scanPath);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        readScanPoints(stream, x, y, points);
-    }
+    readScanFileReference(scanPath, x, y, points);
     return points;
 }
 

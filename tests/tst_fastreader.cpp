@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QtTest>
 
 
@@ -53,11 +52,9 @@ QString TestFastReader::writeFile(const QByteArray &bytes)
 
 QVector<QPointF> TestFastReader::reference(const QString &path, int x, int y)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream stream(&file);
-    return readScanPoints(stream, x, y);
+    QVector<QPointF> points;
+    readScanFileReference(path, x, y, points);
+    return points;
 }
 
 QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y)

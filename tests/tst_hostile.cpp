@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QtTest>
 
 
@@ -38,17 +37,6 @@ enum class Kind {
 
 // A file the dialog offers and that reads fine: the scan the hostile one is paired with.
 const QByteArray goodScan = "# energy counts\n1 10\n2 40\n3 20\n4 10\n";
-
-// What the reference pipeline makes of the file: nothing when it does not open.
-bool referenceRead(const QString &path, int x, int y, Points &points)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream stream(&file);
-    readScanPoints(stream, x, y, points);
-    return true;
-}
 
 QByteArray utf16le(const QString &text, bool bom)
 {
@@ -220,7 +208,7 @@ void TestHostile::hostileFile()
         QVERIFY(QFile::remove(path));
 
     Points expected;
-    const bool opens = referenceRead(path, xColumn, yColumn, expected);
+    const bool opens = readScanFileReference(path, xColumn, yColumn, expected);
     QCOMPARE(opens, kind == Kind::Bytes || kind == Kind::BigLine);
     if (!opens)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open scan file")));

@@ -1,5 +1,6 @@
 #include "ScanReader.h"
 
+#include <QFile>
 #include <QRegExp>
 #include <QString>
 #include <QStringList>
@@ -58,4 +59,14 @@ QVector<QPointF> readScanPoints(QTextStream &stream, int xColumn, int yColumn)
     QVector<QPointF> points;
     readScanPoints(stream, xColumn, yColumn, points);
     return points;
+}
+
+bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    readScanPoints(stream, xColumn, yColumn, points);
+    return true;
 }

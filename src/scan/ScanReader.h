@@ -23,5 +23,10 @@ std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int y
 // Reads stream to its end and appends one point per data line to points, in file order.
 void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points);
 
-// The same, into a new vector.
+// Opens the file as the panel opens it (ReadOnly | Text) and reads it through a text stream with
+// no codec set, appending to points: the reference the fast reader is measured and checked
+// against. False, with nothing appended, when the file does not open.
+bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points);
+
+// The same as readScanPoints, into a new vector.
 QVector<QPointF> readScanPoints(QTextStream &stream, int xColumn, int yColumn);
