@@ -2,12 +2,12 @@
 // and the fast way, and the peak memory of a load. Run through scripts/bench in a Release build.
 
 #include "ChCoord.h"
-#include "FastScanReader.h"
 #include "PeakMemory.h"
-#include "ScanFileWriter.h"
+#include "PointDifference.h"
+#include "ScanFiles.h"
 #include "ScanPlot.h"
-#include "ScanReader.h"
 #include "ScanSet.h"
+#include "SyntheticScan.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -50,22 +50,6 @@ const char *verdict(bool met)
     return met ? "met" : "NOT met";
 }
 
-QVector<QPointF> readReference(const QString &path, int xColumn, int yColumn)
-{
-    QVector<QPointF> points;
-    readScanFileReference(path, xColumn, yColumn, points);
-    return points;
-}
-
-QVector<QPointF> readFast(const QString &path, int xColumn, int yColumn)
-{
-    QVector<QPointF> points;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        FastScanReader(xColumn, yColumn).read(file, points);
-    return points;
-}
-
 // The file of that many lines in dir, written unless it is there already.
 QString scanFile(const QDir &dir, qint64 lines)
 {
@@ -73,7 +57,7 @@ QString scanFile(const QDir &dir, qint64 lines)
     if (!QFileInfo::exists(path)) {
         std::printf("writing %s ...\n", qPrintable(path));
         std::fflush(stdout);
-        if (!ScanFileWriter(lines).write(path))
+        if (!SyntheticScan(lines).write(path))
             qFatal("cannot write %s", qPrintable(path));
     }
     return path;
@@ -84,11 +68,9 @@ double benchReading(const QString &path, qint64 lines, int repeat)
 {
     const double megabytes = double(QFileInfo(path).size()) / mega;
     QVector<QPointF> reference, fast;
-    const double slow = bestSeconds(repeat, [&] { reference = readReference(path, 0, 1); });
-    const double quick = bestSeconds(repeat, [&] { fast = readFast(path, 0, 1); });
-    const bool same = reference.size() == lines
-        && std::equal(reference.cbegin(), reference.cend(), fast.cbegin(), fast.cend(),
-                      [](const QPointF &a, const QPointF &b) { return a.x() == b.x() && a.y() == b.y(); });
+    const double slow = bestSeconds(repeat, [&] { reference = readReferencePoints(path, 0, 1); });
+    const double quick = bestSeconds(repeat, [&] { fast = readScanFilePoints(path, 0, 1); });
+    const bool same = reference.size() == lines && pointDifference(reference, fast).isEmpty();
     // The target is set on the 1M-line file.
     const QByteArray target = lines == million
         ? QByteArray(" (target >= 10x: ") + verdict(slow / quick >= 10) + ')'
@@ -101,9 +83,9 @@ double benchReading(const QString &path, qint64 lines, int repeat)
 
 void benchPainting(const QString &path, int repeat)
 {
-    ScanSet low{true, readFast(path, 0, 1)};
-    ScanSet high{true, readFast(path, 0, 2)};
-    const ScanPlotColors colors{QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
+    ScanSet low{true, readScanFilePoints(path, 0, 1)};
+    ScanSet high{true, readScanFilePoints(path, 0, 2)};
+    const ScanPlotColors colors = ScanPlotColors::defaults();
     auto paint = [&](LineDrawing drawing, bool clipped) {
         QImage image(800, 600, QImage::Format_RGB32);
         QPainter painter(&image);
@@ -161,7 +143,7 @@ void benchMemory(const QString &path, qint64 lines)
 
 int loadOnly(const QString &path)
 {
-    const QVector<QPointF> points = readFast(path, 0, 1);
+    const QVector<QPointF> points = readScanFilePoints(path, 0, 1);
     std::printf("%d %lld\n", points.size(), peakResidentBytes());
     return 0;
 }

@@ -9,11 +9,9 @@
 // 16 KiB read block inconsistently, so for files of that size or more that are not valid UTF-8
 // only the absence of crashes is checked. scripts/fuzz keeps inputs below it anyway.
 
-#include "FastScanReader.h"
-#include "FuzzApplication.h"
-#include "ScanReader.h"
+#include "PointDifference.h"
+#include "ScanFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -38,28 +36,10 @@ int column(uint8_t b)
 
 void writeFile(const uint8_t *data, size_t size)
 {
-    QFile file(scanPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)) {
+    if (!writeScanFile(scanPath, QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(scanPath));
         std::abort();
     }
-}
-
-QVector<QPointF> referencePoints(int x, int y)
-{
-    QVector<QPointF> points;
-    readScanFileReference(scanPath, x, y, points);
-    return points;
-}
-
-QVector<QPointF> fastPoints(int x, int y)
-{
-    QVector<QPointF> points;
-    QFile file(scanPath);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        FastScanReader(x, y).read(file, points);
-    return points;
 }
 
 bool validUtf8(const uint8_t *data, size_t size)
@@ -70,19 +50,6 @@ bool validUtf8(const uint8_t *data, size_t size)
     return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
-[[noreturn]] void mismatch(const QVector<QPointF> &expected, const QVector<QPointF> &actual, int x, int y)
-{
-    std::fprintf(stderr, "fast reader differs from the reference (columns %d %d): %d points against %d\n", x, y,
-                 int(actual.size()), int(expected.size()));
-    for (int i = 0; i < std::min(expected.size(), actual.size()); ++i) {
-        if (!sameBits(expected[i].x(), actual[i].x()) || !sameBits(expected[i].y(), actual[i].y())) {
-            std::fprintf(stderr, "point %d: expected (%.17g, %.17g), got (%.17g, %.17g)\n", i, expected[i].x(),
-                         expected[i].y(), actual[i].x(), actual[i].y());
-            break;
-        }
-    }
-    std::abort();
-}
 
 } // namespace
 
@@ -112,15 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size -= 2;
 
     writeFile(data, size);
-    const QVector<QPointF> expected = referencePoints(x, y);
-    const QVector<QPointF> actual = fastPoints(x, y);
+    const QVector<QPointF> expected = readReferencePoints(scanPath, x, y);
+    const QVector<QPointF> actual = readScanFilePoints(scanPath, x, y);
     if (size >= toolkitReadBlock && !validUtf8(data, size))
         return 0;
 
-    bool same = expected.size() == actual.size();
-    for (int i = 0; same && i < expected.size(); ++i)
-        same = sameBits(expected[i].x(), actual[i].x()) && sameBits(expected[i].y(), actual[i].y());
-    if (!same)
-        mismatch(expected, actual, x, y);
+    const QString diff = pointDifference(expected, actual);
+    if (!diff.isEmpty()) {
+        std::fprintf(stderr, "fast reader differs from the reference (columns %d %d): %s\n", x, y, qPrintable(diff));
+        std::abort();
+    }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ChCoord.h"
 
 #include <QtTest>
@@ -167,5 +168,5 @@ void TestChCoord::stepRange()
     QCOMPARE(QList<double>({low, high, step}), expected);
 }
 
-QTEST_MAIN(TestChCoord)
+MARLOVEX_TEST_MAIN(TestChCoord)
 #include "tst_chcoord.moc"

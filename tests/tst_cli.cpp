@@ -1,8 +1,11 @@
+#include "TestMain.h"
 #include "ChCoord.h"
 #include "DecoratedPlot.h"
 #include "ImageDifference.h"
-#include "RatioMax.h"
+#include "PanelDriver.h"
+#include "PlotFindings.h"
 #include "ScanBase.h"
+#include "ScanFiles.h"
 #include "ScanView.h"
 
 #include <QDir>
@@ -11,11 +14,9 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QProcess>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,10 +32,9 @@ struct CliRun
     QString err;
 };
 
-// The program lives in build/src/cli, this test in build/tests.
 QString cliPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/cli/marlovex-ratio"));
+    return QStringLiteral(MARLOVEX_RATIO_PROGRAM);
 }
 
 // Runs the program as a script on a machine without a display would: no platform chosen. The
@@ -57,25 +57,6 @@ CliRun runCli(const QStringList &arguments)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-// Loads both files through the panel's dialogs with the given columns (low X, low Y, high X,
-// high Y), shows the panel and returns the three result labels after a real repaint.
-QStringList panelLabels(ScanBase &panel, const QString &low, const QString &high, const QList<int> &columns)
-{
-    const char *const choosers[] = {"Col11", "Col12", "Col21", "Col22"};
-    for (int i = 0; i < 4; ++i)
-        panel.findChild<QSpinBox *>(QLatin1String(choosers[i]))->setValue(columns[i]);
-    emit panel.fileDialog(0)->fileSelected(low);
-    emit panel.fileDialog(1)->fileSelected(high);
-    panel.show();
-    if (!QTest::qWaitForWindowExposed(&panel))
-        return {};
-    panel.findChild<ScanView *>(QStringLiteral("View"))->repaint();
-    QStringList labels;
-    for (const char *name : {"MaxP", "MaxX1", "MaxX2"})
-        labels << panel.findChild<QLabel *>(QLatin1String(name))->text();
-    return labels;
 }
 
 // The view's own painting of the panel's scans at the given size.
@@ -141,7 +122,7 @@ private slots:
 private:
     QString write(const char *name, const QByteArray &text);
 
-    QTemporaryDir dir;
+    ScanFixtures dir;
     const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
 };
 
@@ -156,11 +137,7 @@ void TestCli::initTestCase()
 
 QString TestCli::write(const char *name, const QByteArray &text)
 {
-    const QString path = dir.filePath(QLatin1String(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return dir.write(QLatin1String(name), text);
 }
 
 void TestCli::sameAsPanel_data()
@@ -181,10 +158,9 @@ void TestCli::sameAsPanel_data()
     QTest::newRow("no ratio is a number") << write("nan_low.dat", "1 nan\n2 nan\n")
                                           << write("nan_high.dat", "1.25 1\n2.5 1\n") << defaults
                                           << QStringList{"0", "1", "1.25"};
-    const QString shared = QStringLiteral(MARLOVEX_SHARED_DATA "/");
-    if (QFile::exists(shared + "cu_metal_10K.xdi"))
-        QTest::newRow("real scans of different lengths")
-            << shared + "cu_metal_10K.xdi" << shared + "cu_metal_rt.xdi" << defaults << QStringList();
+    const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
+    QTest::newRow("real scans of different lengths")
+        << data + "cu_metal_10K.xdi" << data + "cu_metal_rt.xdi" << defaults << QStringList();
 }
 
 // One test drives both: the labels the panel shows and the line the program prints, and the
@@ -197,7 +173,11 @@ void TestCli::sameAsPanel()
     QFETCH(QStringList, labels);
 
     ScanBase panel(nullptr);
-    const QStringList shown = panelLabels(panel, low, high, columns);
+    const PanelDriver driver(panel);
+    driver.setColumns(columns);
+    driver.loadBoth(low, high);
+    const QStringList shown = driver.repaintedLabels();
+    QCOMPARE(shown.size(), 3);
     if (!labels.isEmpty())
         QCOMPARE(shown, labels);
 
@@ -256,8 +236,7 @@ void TestCli::png()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"plot.png"}); // no temporary left
 
     ScanBase panel(nullptr);
-    emit panel.fileDialog(0)->fileSelected(low);
-    emit panel.fileDialog(1)->fileSelected(high);
+    PanelDriver(panel).loadBoth(low, high);
     const QImage written(path);
     QVERIFY(!written.isNull());
     const QString diff = firstDifference(written.convertToFormat(QImage::Format_RGB32), viewPainting(panel, size));
@@ -278,8 +257,7 @@ void TestCli::decorate()
     QCOMPARE(image.size(), QSize(800, 600));
 
     ScanBase panel(nullptr);
-    emit panel.fileDialog(0)->fileSelected(low);
-    emit panel.fileDialog(1)->fileSelected(high);
+    PanelDriver(panel).loadBoth(low, high);
     const QRect plot = DecoratedPlot(image.size(), {}).plotRect();
     QVERIFY(plot.width() > 600 && plot.height() > 450);
     const QString diff = firstDifference(image.copy(plot), viewPainting(panel, plot.size()));
@@ -293,7 +271,7 @@ void TestCli::decorate()
 
     // Above the frame: each box's 13 x 13 inside in its curve's colour, and three outlines.
     const QRect legend(0, 0, image.width(), plot.top() - 2);
-    const ScanPlotColors colors = ScanView::defaultColors();
+    const ScanPlotColors colors = ScanPlotColors::defaults();
     for (const QColor &color : {colors.low, colors.high, colors.ratio})
         QVERIFY2(countColor(image, legend, color) >= 13 * 13, qPrintable(color.name()));
     QVERIFY(countColor(image, legend, ChCoord().boxLineColor) >= 3 * 4 * 13);
@@ -372,5 +350,5 @@ void TestCli::helpAndVersion()
     QVERIFY2(version.out.startsWith(QLatin1String("marlovex-ratio ")), qPrintable(version.out));
 }
 
-QTEST_MAIN(TestCli)
+MARLOVEX_TEST_MAIN(TestCli)
 #include "tst_cli.moc"

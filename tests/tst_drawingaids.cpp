@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ChCoord.h"
 
 #include <QImage>
@@ -401,5 +402,5 @@ void TestDrawingAids::labelCollisions()
     QCOMPARE(c.labelRects, taken + QVector<QRectF>({rect, rect}));
 }
 
-QTEST_MAIN(TestDrawingAids)
+MARLOVEX_TEST_MAIN(TestDrawingAids)
 #include "tst_drawingaids.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ChCoord.h"
 #include "ImageDifference.h"
 #include "MergedCurve.h"
@@ -77,9 +78,11 @@ QByteArray coordState(const ChCoord &c)
     return bitsOf({c.pixX0, c.pixY0, c.pixX1, c.pixY1, c.valX0, c.valY0, c.valX1, c.valY1});
 }
 
-QByteArray resultState(const ScanPlotResult &r)
+QByteArray resultState(const PlotFindings &r)
 {
-    return bitsOf({double(r.hasMax), double(r.best), r.x1, r.x2, r.ratio});
+    const ValueBounds &b = r.scans;
+    return bitsOf({double(r.hasMax), double(r.best), r.lowX, r.highX, r.ratio, double(r.pairs), r.ratioMin,
+                   r.ratioMax, b.minX, b.maxX, b.minY, b.maxY});
 }
 
 // How a painter is set up before painting.
@@ -88,7 +91,7 @@ enum class Setup { Plain, TranslucentPens, Antialiased, Translated, Scaled, Clip
 struct Painted
 {
     QImage image;
-    ScanPlotResult result;
+    PlotFindings result;
     QByteArray coord;
     bool clipping = false;
     QColor pen;
@@ -325,5 +328,5 @@ void TestFastPaint::mapMatchesChCoord()
     }
 }
 
-QTEST_MAIN(TestFastPaint)
+MARLOVEX_TEST_MAIN(TestFastPaint)
 #include "tst_fastpaint.moc"

@@ -1,6 +1,7 @@
+#include "TestMain.h"
 #include "FastScanReader.h"
 #include "PointDifference.h"
-#include "ScanReader.h"
+#include "ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,10 +30,10 @@ private slots:
 
 private:
     QString writeFile(const QByteArray &bytes);
-    static QVector<QPointF> reference(const QString &path, int x, int y);
-    static QVector<QPointF> fast(const QString &path, int x, int y);
+    static QVector<QPointF> reference(const QString &path, int x, int y) { return readReferencePoints(path, x, y); }
+    static QVector<QPointF> fast(const QString &path, int x, int y) { return readScanFilePoints(path, x, y); }
 
-    QTemporaryDir dir;
+    ScanFixtures dir;
     int fileCount = 0;
 };
 
@@ -43,27 +44,7 @@ void TestFastReader::initTestCase()
 
 QString TestFastReader::writeFile(const QByteArray &bytes)
 {
-    const QString path = dir.filePath(QStringLiteral("scan%1.dat").arg(fileCount++));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture %s", qPrintable(path));
-    return path;
-}
-
-QVector<QPointF> TestFastReader::reference(const QString &path, int x, int y)
-{
-    QVector<QPointF> points;
-    readScanFileReference(path, x, y, points);
-    return points;
-}
-
-QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y)
-{
-    QFile file(path);
-    QVector<QPointF> points;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        FastScanReader(x, y).read(file, points);
-    return points;
+    return dir.write(QStringLiteral("scan%1.dat").arg(fileCount++), bytes);
 }
 
 void TestFastReader::fixtures_data()
@@ -138,9 +119,8 @@ void TestFastReader::realScans()
     QFETCH(int, x);
     QFETCH(int, y);
 
-    const QString path = QDir(QStringLiteral(MARLOVEX_SHARED_DATA)).filePath(name);
-    if (!QFile::exists(path))
-        QSKIP("the shared scan files are not beside this checkout");
+    const QString path = QDir(QStringLiteral(MARLOVEX_TEST_DATA)).filePath(name);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
     const QVector<QPointF> expected = reference(path, x, y);
     if (x != 2 && y != 2)
         QVERIFY(expected.size() > 400);
@@ -246,5 +226,5 @@ void TestFastReader::leavesTextModeAsFound()
     QVERIFY(buffer.atEnd());
 }
 
-QTEST_MAIN(TestFastReader)
+MARLOVEX_TEST_MAIN(TestFastReader)
 #include "tst_fastreader.moc"

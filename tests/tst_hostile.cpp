@@ -1,20 +1,20 @@
+#include "TestMain.h"
+#include "PanelDriver.h"
+#include "PlotFindings.h"
 #include "PointDifference.h"
-#include "RatioMax.h"
 #include "ScanBase.h"
+#include "ScanFiles.h"
 #include "ScanReader.h"
 #include "ScanView.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QPixmap>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 
@@ -89,12 +89,6 @@ QByteArray manyColumns(int lines)
     return bytes;
 }
 
-QSpinBox *chooser(const ScanBase &panel, int fno, int axis)
-{
-    const QString name = QStringLiteral("Col%1%2").arg(fno + 1).arg(axis + 1);
-    return panel.findChild<QSpinBox *>(name);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
@@ -110,9 +104,9 @@ private slots:
     void hostileFile();
 
 private:
-    QString write(const QString &name, const QByteArray &bytes);
+    QString write(const QString &name, const QByteArray &bytes) { return dir.write(name, bytes); }
 
-    QTemporaryDir dir;
+    ScanFixtures dir;
     QString bigLinePath;
 };
 
@@ -135,15 +129,6 @@ void TestHostile::initTestCase()
 void TestHostile::cleanupTestCase()
 {
     QLoggingCategory::setFilterRules(QString());
-}
-
-QString TestHostile::write(const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
 }
 
 void TestHostile::hostileFile_data()
@@ -186,7 +171,6 @@ void TestHostile::hostileFile()
     case Kind::Bytes:
     case Kind::Deleted:
         path = write(QStringLiteral("hostile.dat"), bytes);
-        QVERIFY(!path.isEmpty());
         break;
     case Kind::BigLine:
         path = bigLinePath;
@@ -199,11 +183,11 @@ void TestHostile::hostileFile()
     }
     const int other = 1 - fno;
     const QString good = write(QStringLiteral("good.dat"), goodScan);
-    QVERIFY(!good.isEmpty());
 
     ScanBase panel(nullptr);
-    chooser(panel, fno, 0)->setValue(xColumn);
-    chooser(panel, fno, 1)->setValue(yColumn);
+    const PanelDriver driver(panel);
+    driver.chooser(fno, 0)->setValue(xColumn);
+    driver.chooser(fno, 1)->setValue(yColumn);
     if (kind == Kind::Deleted)
         QVERIFY(QFile::remove(path));
 
@@ -212,25 +196,24 @@ void TestHostile::hostileFile()
     QCOMPARE(opens, kind == Kind::Bytes || kind == Kind::BigLine);
     if (!opens)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot open scan file")));
-    emit panel.fileDialog(fno)->fileSelected(path);
+    driver.load(fno, path);
     QCOMPARE(panel.scanSet(fno).loaded, opens);
     const QString diff = pointDifference(expected, panel.scanSet(fno).points);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 
     // The window goes on: the other scan loads, and painting both reports their ratio maximum.
-    emit panel.fileDialog(other)->fileSelected(good);
+    driver.load(other, good);
     QVERIFY(panel.scanSet(other).loaded);
     QCOMPARE(panel.scanSet(other).points.size(), 4);
-    auto *view = panel.findChild<ScanView *>(QStringLiteral("View"));
-    QVERIFY(!view->grab().isNull()); // paints at the size the panel's layout gives it
+    QVERIFY(!driver.view()->grab().isNull()); // paints at the size the panel's layout gives it
 
-    const RatioMax found = findRatioMax(panel.scanSet(0).points, panel.scanSet(1).points);
-    const QString maxP = panel.findChild<QLabel *>(QStringLiteral("MaxP"))->text();
-    if (panel.scanSet(fno).loaded && found.hasPair())
+    const PlotFindings found = PlotFindings::of(panel.scanSet(0), panel.scanSet(1));
+    const QString maxP = driver.labels().value(0);
+    if (found.hasMax)
         QCOMPARE(maxP, QString::number(found.best));
     else
         QCOMPARE(maxP, QStringLiteral("0")); // nothing to report yet
 }
 
-QTEST_MAIN(TestHostile)
+MARLOVEX_TEST_MAIN(TestHostile)
 #include "tst_hostile.moc"

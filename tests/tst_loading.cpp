@@ -1,12 +1,13 @@
+#include "TestMain.h"
+#include "PanelDriver.h"
 #include "ScanBase.h"
+#include "ScanFiles.h"
 #include "ScanReader.h"
 #include "ScanView.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QLoggingCategory>
 #include <QtTest>
@@ -23,13 +24,17 @@ struct LoggedMessage
     QtMsgType type = QtDebugMsg;
     QString category;
     QString text;
+    QString function;
+    QString file;
+    int line = 0;
 };
 
 QVector<LoggedMessage> *capturedMessages = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    capturedMessages->append({type, QString::fromLatin1(context.category), text});
+    capturedMessages->append({type, QString::fromLatin1(context.category), text, QString::fromLatin1(context.function),
+                              QString::fromLatin1(context.file), context.line});
 }
 
 // Collects every message logged while it lives, instead of letting the test log print them.
@@ -100,15 +105,6 @@ QStringList exact(const Points &points)
     return texts;
 }
 
-QVector<QPointF> readFile(const QString &path, int xColumn, int yColumn)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream stream(&file);
-    return readScanPoints(stream, xColumn, yColumn);
-}
-
 QByteArray utf16(const QByteArray &bom, const QString &text, bool bigEndian)
 {
     QByteArray bytes = bom;
@@ -128,6 +124,7 @@ class TestLoading : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void lines_data();
@@ -137,34 +134,32 @@ private slots:
     void realScans_data();
     void realScans();
 
+    void loadThroughDialog_data();
     void loadThroughDialog();
-    void highEnergyScan();
+    void ignoredCalls();
+    void messageContext();
     void unopenableName_data();
     void unopenableName();
     void loadRepaintsView();
     void silencedDebugOutput();
 
 private:
-    // Writes bytes to a file in this test function's own temporary directory; returns its path,
-    // or an empty string when it could not be written.
-    QString fixture(const QString &name, const QByteArray &bytes);
+    // Writes bytes to a file in this test function's own temporary directory; returns its path.
+    QString fixture(const QString &name, const QByteArray &bytes) { return dir->write(name, bytes); }
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScanFixtures> dir;
 };
+
+void TestLoading::initTestCase()
+{
+    // The per-point debug messages are what several of these tests look at.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+}
 
 void TestLoading::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<ScanFixtures>();
     QVERIFY(dir->isValid());
-}
-
-QString TestLoading::fixture(const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
 }
 
 // One line as read, with the columns chosen, and the points it gives (none when skipped).
@@ -250,8 +245,7 @@ void TestLoading::fileBytes()
     QFETCH(Points, points);
 
     const QString path = fixture(QStringLiteral("scan.dat"), bytes);
-    QVERIFY(!path.isEmpty());
-    QCOMPARE(exact(readFile(path, 0, 1)), exact(points));
+    QCOMPARE(exact(readReferencePoints(path, 0, 1)), exact(points));
 }
 
 void TestLoading::realScans_data()
@@ -276,81 +270,116 @@ void TestLoading::realScans()
     QFETCH(QPointF, first);
     QFETCH(QPointF, last);
 
-    const QString path = QStringLiteral(MARLOVEX_SHARED_DATA "/") + name;
+    const QString path = QStringLiteral(MARLOVEX_TEST_DATA "/") + name;
     QVERIFY2(QFile::exists(path), qPrintable(path));
-    const Points points = readFile(path, 0, yColumn);
+    const Points points = readReferencePoints(path, 0, yColumn);
     QCOMPARE(points.size(), count);
     QCOMPARE(exact({points.first(), points.last()}), exact({first, last}));
 }
 
+// Two loads into one scan through its dialog: the first file, then, after the columns changed,
+// a second one, which appends and logs the whole set again. The other scan stays untouched.
+void TestLoading::loadThroughDialog_data()
+{
+    QTest::addColumn<int>("fno");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<Points>("firstPoints");
+    QTest::addColumn<QStringList>("firstMessages");
+    QTest::addColumn<QList<int>>("secondColumns"); // X, Y
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("low energy") << 0 << QByteArray("# x y\n1.5e3 abc\n\n0.1234567 2\n")
+                                << Points{{1500, 0}, {0.1234567, 2}} << QStringList{"1500 0", "0.123457 2"}
+                                << QList<int>{0, 2} << QByteArray("7 8 9\n")
+                                << Points{{1500, 0}, {0.1234567, 2}, {7, 9}}
+                                << QStringList{"1500 0", "0.123457 2", "7 9"};
+    // A file without data lines still marks the set loaded, and there is nothing to log.
+    QTest::newRow("high energy, comments first") << 1 << QByteArray("# nothing but a header\n\n") << Points{}
+                                                 << QStringList{} << QList<int>{1, 0} << QByteArray("5 6\n")
+                                                 << Points{{6, 5}} << QStringList{"6 5"};
+}
+
 void TestLoading::loadThroughDialog()
 {
-    const QString first = fixture(QStringLiteral("first.dat"), "# x y\n1.5e3 abc\n\n0.1234567 2\n");
-    const QString second = fixture(QStringLiteral("second.dat"), "7 8 9\n");
-    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QFETCH(int, fno);
+    QFETCH(QByteArray, first);
+    QFETCH(Points, firstPoints);
+    QFETCH(QStringList, firstMessages);
+    QFETCH(QList<int>, secondColumns);
+    QFETCH(QByteArray, second);
+    QFETCH(Points, points);
+    QFETCH(QStringList, messages);
 
+    const QString firstPath = fixture(QStringLiteral("first.dat"), first);
+    const QString secondPath = fixture(QStringLiteral("second.dat"), second);
+    const int other = 1 - fno;
     ScanBase panel(nullptr);
-    auto *file1 = panel.findChild<QLineEdit *>(QStringLiteral("File1"));
-    auto *file2 = panel.findChild<QLineEdit *>(QStringLiteral("File2"));
+    const PanelDriver driver(panel);
     MessageCapture log;
 
-    emit panel.fileDialog(0)->fileSelected(first);
-    QCOMPARE(file1->text(), first);
-    QVERIFY(file2->text().isEmpty());
-    QVERIFY(panel.scanSet(0).loaded);
-    QCOMPARE(exact(panel.scanSet(0).points), exact({{1500, 0}, {0.1234567, 2}}));
-    QVERIFY(!panel.scanSet(1).loaded);
-    QVERIFY(panel.scanSet(1).points.isEmpty());
-    QCOMPARE(log.texts(QtDebugMsg), QStringList({"1500 0", "0.123457 2"}));
+    driver.load(fno, firstPath);
+    QCOMPARE(driver.fileField(fno)->text(), firstPath);
+    QVERIFY(panel.scanSet(fno).loaded);
+    QCOMPARE(exact(panel.scanSet(fno).points), exact(firstPoints));
+    QCOMPARE(log.texts(QtDebugMsg), firstMessages);
     for (const LoggedMessage &m : qAsConst(log.messages))
         QCOMPARE(m.category, QStringLiteral("default"));
 
-    // A new Y column takes effect with the next load only; that load appends and then logs the
-    // whole set again.
-    panel.findChild<QSpinBox *>(QStringLiteral("Col12"))->setValue(2);
-    QCOMPARE(panel.scanSet(0).points.size(), 2);
+    // A new column choice takes effect with the next load only.
+    driver.chooser(fno, 0)->setValue(secondColumns[0]);
+    driver.chooser(fno, 1)->setValue(secondColumns[1]);
+    QCOMPARE(panel.scanSet(fno).points.size(), firstPoints.size());
     log.messages.clear();
-    emit panel.fileDialog(0)->fileSelected(second);
-    QCOMPARE(file1->text(), second);
-    QCOMPARE(exact(panel.scanSet(0).points), exact({{1500, 0}, {0.1234567, 2}, {7, 9}}));
-    QCOMPARE(log.texts(QtDebugMsg), QStringList({"1500 0", "0.123457 2", "7 9"}));
+    driver.load(fno, secondPath);
+    QCOMPARE(driver.fileField(fno)->text(), secondPath);
+    QCOMPARE(exact(panel.scanSet(fno).points), exact(points));
+    QCOMPARE(log.texts(QtDebugMsg), messages);
     QVERIFY(log.texts(QtWarningMsg).isEmpty());
-    QVERIFY(!panel.scanSet(1).loaded);
+
+    QVERIFY(driver.fileField(other)->text().isEmpty());
+    QVERIFY(!panel.scanSet(other).loaded);
+    QVERIFY(panel.scanSet(other).points.isEmpty());
 }
 
-void TestLoading::highEnergyScan()
+// The slots are reachable by name through the meta-object: without a dialog as sender LoadFile
+// does nothing, and load ignores a scan number other than 0 or 1.
+void TestLoading::ignoredCalls()
 {
-    const QString comments = fixture(QStringLiteral("comments.dat"), "# nothing but a header\n\n");
     const QString data = fixture(QStringLiteral("data.dat"), "5 6\n");
-    QVERIFY(!comments.isEmpty() && !data.isEmpty());
-
     ScanBase panel(nullptr);
-    auto *file1 = panel.findChild<QLineEdit *>(QStringLiteral("File1"));
-    auto *file2 = panel.findChild<QLineEdit *>(QStringLiteral("File2"));
+    const PanelDriver driver(panel);
     MessageCapture log;
 
-    // Without a dialog as sender the slot does nothing.
     QVERIFY(QMetaObject::invokeMethod(&panel, "LoadFile", Q_ARG(QString, data)));
-    QVERIFY(file1->text().isEmpty() && file2->text().isEmpty());
+    for (const int fno : {2, -1, 1000})
+        QVERIFY(QMetaObject::invokeMethod(&panel, "load", Q_ARG(QString, data), Q_ARG(int, fno)));
+    QVERIFY(driver.fileField(0)->text().isEmpty() && driver.fileField(1)->text().isEmpty());
     QVERIFY(!panel.scanSet(0).loaded && !panel.scanSet(1).loaded);
-
-    // A file without data lines still marks the set loaded, and there is nothing to log.
-    emit panel.fileDialog(1)->fileSelected(comments);
-    QCOMPARE(file2->text(), comments);
-    QVERIFY(panel.scanSet(1).loaded);
-    QVERIFY(panel.scanSet(1).points.isEmpty());
+    QVERIFY(panel.scanSet(0).points.isEmpty() && panel.scanSet(1).points.isEmpty());
     QVERIFY(log.messages.isEmpty());
 
-    // The high-energy choosers apply, not the low-energy ones.
-    panel.findChild<QSpinBox *>(QStringLiteral("Col21"))->setValue(1);
-    panel.findChild<QSpinBox *>(QStringLiteral("Col22"))->setValue(0);
-    emit panel.fileDialog(1)->fileSelected(data);
-    QCOMPARE(file2->text(), data);
-    QCOMPARE(exact(panel.scanSet(1).points), exact({{6, 5}}));
-    QCOMPARE(log.texts(QtDebugMsg), QStringList({"6 5"}));
-    QVERIFY(file1->text().isEmpty());
-    QVERIFY(!panel.scanSet(0).loaded);
-    QVERIFY(panel.scanSet(0).points.isEmpty());
+    // The slot itself loads for a valid number.
+    QVERIFY(QMetaObject::invokeMethod(&panel, "load", Q_ARG(QString, data), Q_ARG(int, 1)));
+    QCOMPARE(exact(panel.scanSet(1).points), exact({{5, 6}}));
+}
+
+// Each per-point message carries the load slot's source context in every build type.
+void TestLoading::messageContext()
+{
+    const QString path = fixture(QStringLiteral("scan.dat"), "1 2\n3 4\n");
+    ScanBase panel(nullptr);
+    MessageCapture log;
+    PanelDriver(panel).load(0, path);
+
+    QCOMPARE(log.texts(QtDebugMsg), QStringList({"1 2", "3 4"}));
+    for (const LoggedMessage &m : qAsConst(log.messages)) {
+        QCOMPARE(m.category, QStringLiteral("default"));
+        QCOMPARE(m.function, QStringLiteral("void ScanBase::load(const QString&, int)"));
+        QVERIFY2(m.file.endsWith(QLatin1String("ScanBase.cpp")), qPrintable(m.file));
+        QVERIFY(m.line > 0);
+    }
 }
 
 void TestLoading::unopenableName_data()
@@ -367,7 +396,6 @@ void TestLoading::unopenableName()
     QFETCH(QString, name);
 
     const QString good = fixture(QStringLiteral("good.dat"), "1 2\n");
-    QVERIFY(!good.isEmpty());
     const QString bad = name.isEmpty() ? QString() : dir->filePath(name);
     MessageCapture log; // the toolkit warns of an empty name itself
     QFile probe(bad);
@@ -378,13 +406,13 @@ void TestLoading::unopenableName()
     auto *file1 = panel.findChild<QLineEdit *>(QStringLiteral("File1"));
     file1->setText(QStringLiteral("previous"));
 
-    emit panel.fileDialog(0)->fileSelected(bad);
+    PanelDriver(panel).load(0, bad);
     QCOMPARE(file1->text(), bad);
     QVERIFY(!panel.scanSet(0).loaded);
 
-    emit panel.fileDialog(0)->fileSelected(good);
+    PanelDriver(panel).load(0, good);
     log.messages.clear();
-    emit panel.fileDialog(0)->fileSelected(bad);
+    PanelDriver(panel).load(0, bad);
     QCOMPARE(file1->text(), bad);
     QVERIFY(panel.scanSet(0).loaded);
     QCOMPARE(exact(panel.scanSet(0).points), exact({{1, 2}}));
@@ -401,7 +429,6 @@ void TestLoading::unopenableName()
 void TestLoading::loadRepaintsView()
 {
     const QString path = fixture(QStringLiteral("scan.dat"), "1 2\n3 4\n");
-    QVERIFY(!path.isEmpty());
 
     ScanBase panel(nullptr);
     auto *view = panel.findChild<ScanView *>(QStringLiteral("View"));
@@ -414,7 +441,7 @@ void TestLoading::loadRepaintsView()
     paints.count = 0;
 
     MessageCapture log;
-    emit panel.fileDialog(0)->fileSelected(path);
+    PanelDriver(panel).load(0, path);
     QTRY_VERIFY(paints.count > 0);
 }
 
@@ -424,19 +451,18 @@ void TestLoading::loadRepaintsView()
 void TestLoading::silencedDebugOutput()
 {
     const QString path = fixture(QStringLiteral("quiet.dat"), "1 2\n3 4\n");
-    QVERIFY(!path.isEmpty());
     ScanBase panel(nullptr);
     MessageCapture log;
 
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    emit panel.fileDialog(0)->fileSelected(path);
-    QLoggingCategory::setFilterRules(QString());
+    PanelDriver(panel).load(0, path);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
     QCOMPARE(panel.scanSet(0).points.size(), 2);
     QVERIFY(log.texts(QtDebugMsg).isEmpty());
 
-    emit panel.fileDialog(0)->fileSelected(path);
+    PanelDriver(panel).load(0, path);
     QCOMPARE(log.texts(QtDebugMsg), QStringList({"1 2", "3 4", "1 2", "3 4"}));
 }
 
-QTEST_MAIN(TestLoading)
+MARLOVEX_TEST_MAIN(TestLoading)
 #include "tst_loading.moc"

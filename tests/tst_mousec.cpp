@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "MouseC.h"
 
 #include <QMouseEvent>
@@ -118,5 +119,5 @@ void TestMouseC::hitsLegendBox()
     QCOMPARE(m.hitsLegendBox(&event, anchor.x(), anchor.y()), hit);
 }
 
-QTEST_MAIN(TestMouseC)
+MARLOVEX_TEST_MAIN(TestMouseC)
 #include "tst_mousec.moc"

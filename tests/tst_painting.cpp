@@ -1,18 +1,17 @@
+#include "TestMain.h"
 #include "ChCoord.h"
 #include "ImageDifference.h"
+#include "PanelDriver.h"
 #include "PixelMap.h"
-#include "RatioMax.h"
+#include "PlotFindings.h"
 #include "ScanBase.h"
+#include "ScanFiles.h"
 #include "ScanPlot.h"
 #include "ScanView.h"
 
-#include <QFile>
-#include <QFileDialog>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -81,7 +80,7 @@ private slots:
     void endToEnd();
 
 private:
-    QTemporaryDir dir;
+    ScanFixtures dir;
 };
 
 void TestPainting::initTestCase()
@@ -125,12 +124,12 @@ void TestPainting::ratio()
     QFETCH(double, rmin);
     QFETCH(double, rmax);
 
-    const RatioMax m = findRatioMax(indexed(lowY), indexed(highY));
+    const PlotFindings m = PlotFindings::of({true, indexed(lowY)}, {true, indexed(highY)});
     QCOMPARE(m.pairs, pairs);
-    QCOMPARE(m.hasPair(), pairs > 0);
+    QCOMPARE(m.hasMax, pairs > 0);
     QCOMPARE(m.best, best);
-    QCOMPARE(m.rmin, rmin);
-    QCOMPARE(m.rmax, rmax);
+    QCOMPARE(m.ratioMin, rmin);
+    QCOMPARE(m.ratioMax, rmax);
 }
 
 // On the 400 x 300 view.
@@ -281,7 +280,8 @@ void TestPainting::withoutScanSets()
     QCOMPARE(spy.count(), 0);
 }
 
-// The free function paints what the view paints, reports the maximum and leaves the ratio range.
+// The free function paints what the view paints, returns what it found and leaves the ratio
+// range in the chart coordinates.
 void TestPainting::sharedPainting()
 {
     ScanSet sets[2];
@@ -292,7 +292,7 @@ void TestPainting::sharedPainting()
 
     QImage image = canvas();
     ChCoord coord;
-    ScanPlotResult found;
+    PlotFindings found;
     {
         QPainter painter(&image);
         found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red}, coord);
@@ -300,10 +300,14 @@ void TestPainting::sharedPainting()
     const QString diff = firstDifference(image, paintView(view));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QVERIFY(found.hasMax);
+    QCOMPARE(found.pairs, 3);
     QCOMPARE(found.best, 1);
-    QCOMPARE(found.x1, 2.0);
-    QCOMPARE(found.x2, 2.0);
+    QCOMPARE(found.lowX, 2.0);
+    QCOMPARE(found.highX, 2.0);
     QCOMPARE(found.ratio, 4.0);
+    QCOMPARE(QList<double>({found.ratioMin, found.ratioMax}), QList<double>({2, 4}));
+    const ValueBounds &scans = found.scans;
+    QCOMPARE(QList<double>({scans.minX, scans.minY, scans.maxX, scans.maxY}), QList<double>({1, 1, 3, 6}));
     QCOMPARE(QList<double>({coord.valX0, coord.valY0, coord.valX1, coord.valY1}), QList<double>({1, 2, 3, 4}));
     QCOMPARE(QList<double>({coord.pixX0, coord.pixY0, coord.pixX1, coord.pixY1}), QList<double>({0, 0, 400, 300}));
 
@@ -312,6 +316,9 @@ void TestPainting::sharedPainting()
     QPainter painter(&image);
     found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red}, coord);
     QVERIFY(!found.hasMax);
+    QCOMPARE(found.pairs, 0);
+    QCOMPARE(QList<double>({found.scans.minX, found.scans.minY, found.scans.maxX, found.scans.maxY}),
+             QList<double>({1, 2, 3, 6}));
     QCOMPARE(QList<double>({coord.valX0, coord.valY0, coord.valX1, coord.valY1}), QList<double>({1, 2, 3, 6}));
 }
 
@@ -321,13 +328,7 @@ void TestPainting::endToEnd_data()
     QTest::addColumn<QString>("highFile");
     QTest::addColumn<QStringList>("labels");
 
-    const auto write = [this](const char *name, const char *text) {
-        const QString path = dir.filePath(QLatin1String(name));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    };
+    const auto write = [this](const char *name, const char *text) { return dir.write(QLatin1String(name), text); };
     QTest::newRow("ratio 2, 4, 3, own X of each scan")
         << write("low.dat", "# low\n1 2\n2 4\n3 6\n") << write("high.dat", "1.5 1\n2.5 1\n3.5 2\n")
         << QStringList{"1", "2", "2.5"};
@@ -344,20 +345,15 @@ void TestPainting::endToEnd()
     QFETCH(QStringList, labels);
 
     ScanBase panel(nullptr);
-    emit panel.fileDialog(0)->fileSelected(lowFile);
-    emit panel.fileDialog(1)->fileSelected(highFile);
+    const PanelDriver driver(panel);
+    driver.loadBoth(lowFile, highFile);
     QVERIFY(panel.scanSet(0).loaded);
     QVERIFY(panel.scanSet(1).loaded);
 
-    auto *view = panel.findChild<ScanView *>(QStringLiteral("View"));
+    ScanView *view = driver.view();
     QSignalSpy spy(view, &ScanView::maxP);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    view->repaint();
+    QCOMPARE(driver.repaintedLabels(), labels);
     QVERIFY(spy.count() >= 1);
-    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("MaxP"))->text(), labels[0]);
-    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("MaxX1"))->text(), labels[1]);
-    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("MaxX2"))->text(), labels[2]);
 
     // The widget's own painting shows the ratio curve.
     const QImage shown = view->grab().toImage();
@@ -368,5 +364,5 @@ void TestPainting::endToEnd()
     QVERIFY(hasRed);
 }
 
-QTEST_MAIN(TestPainting)
+MARLOVEX_TEST_MAIN(TestPainting)
 #include "tst_painting.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ScanBase.h"
 #include "ScanView.h"
 
@@ -204,5 +205,5 @@ void TestScanPanel::viewConstruction()
     QCOMPARE(view.metaObject()->superClass(), &QFrame::staticMetaObject);
 }
 
-QTEST_MAIN(TestScanPanel)
+MARLOVEX_TEST_MAIN(TestScanPanel)
 #include "tst_scanpanel.moc"

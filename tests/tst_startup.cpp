@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "MainWindow.h"
 #include "StartupOptions.h"
 
@@ -115,5 +116,5 @@ void TestStartup::catalogueTranslatesForms()
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Low Energy"));
 }
 
-QTEST_MAIN(TestStartup)
+MARLOVEX_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,15 +1,23 @@
 #include "RatioCommand.h"
 
-#include "RatioCommandLine.h"
 #include "RatioRun.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
-int runRatioCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+RatioCommand::RatioCommand(const QStringList &arguments)
+    : request(commandLine.parse(arguments))
 {
-    RatioCommandLine commandLine;
-    switch (commandLine.parse(arguments)) {
+}
+
+bool RatioCommand::paints() const
+{
+    return request == RatioCommandLine::Request::Run && !commandLine.options().png.isEmpty();
+}
+
+int RatioCommand::exec(QTextStream &out, QTextStream &err)
+{
+    switch (request) {
     case RatioCommandLine::Request::Help:
         out << commandLine.helpText();
         return 0;

@@ -16,7 +16,7 @@ public:
 
     RatioCommandLine();
 
-    // arguments as QCoreApplication::arguments gives them, the program first.
+    // The program's arguments, the program first. Needs no application object.
     Request parse(const QStringList &arguments);
 
     const RatioOptions &options() const { return parsed; }

@@ -3,10 +3,9 @@
 #include "ChCoord.h"
 #include "DecoratedPlot.h"
 #include "MaxLabels.h"
-#include "RatioMax.h"
+#include "PlotFindings.h"
 #include "ScanFile.h"
 #include "ScanPlot.h"
-#include "ScanView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,18 +45,14 @@ int RatioRun::exec(QTextStream &out, QTextStream &err)
     if (!readScan(0, err) || !readScan(1, err))
         return RatioFailure;
 
-    // The same search the painting does; it pairs the points both scans have.
-    const RatioMax max = findRatioMax(scans[0].points, scans[1].points);
-    if (!max.hasPair()) {
+    // What the painting finds; it pairs the points both scans have.
+    const PlotFindings found = PlotFindings::of(scans[0], scans[1]);
+    if (!found.hasMax) {
         const Source empty = source(scans[0].points.isEmpty() ? 0 : 1);
         failure(err) << "no ratio: the " << empty.role << " scan \"" << empty.file
                      << "\" has no points (no data line with columns " << empty.x << " and " << empty.y << ")\n";
         return NoRatio;
     }
-    const QPointF &low = scans[0].points[max.best];
-    const QPointF &high = scans[1].points[max.best];
-    const Found found{max.best, low.x(), high.x(), scanRatio(low.y(), high.y())};
-
     // The picture comes first, so a run that cannot write it prints nothing.
     if (!options.png.isEmpty() && !writePicture(err))
         return RatioFailure;
@@ -102,7 +97,7 @@ bool RatioRun::writePicture(QTextStream &err) const
     }
     {
         QPainter painter(&image);
-        const ScanPlotColors colors = ScanView::defaultColors();
+        const ScanPlotColors colors = ScanPlotColors::defaults();
         if (options.decorate) {
             const DecoratedPlot::Legend legend{QStringLiteral("low: ") + QFileInfo(options.lowFile).fileName(),
                                                QStringLiteral("high: ") + QFileInfo(options.highFile).fileName(),
@@ -134,10 +129,10 @@ bool RatioRun::writePicture(QTextStream &err) const
     return true;
 }
 
-QString RatioRun::resultText(const Found &found) const
+QString RatioRun::resultText(const PlotFindings &found) const
 {
     if (options.json) {
-        const QJsonObject result{{QStringLiteral("index"), found.index},
+        const QJsonObject result{{QStringLiteral("index"), found.best},
                                  {QStringLiteral("lowX"), jsonNumber(found.lowX)},
                                  {QStringLiteral("highX"), jsonNumber(found.highX)},
                                  {QStringLiteral("lowPoints"), scans[0].points.size()},
@@ -145,6 +140,6 @@ QString RatioRun::resultText(const Found &found) const
                                  {QStringLiteral("ratio"), jsonNumber(found.ratio)}};
         return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
     }
-    const MaxLabels labels = MaxLabels::of(found.index, found.lowX, found.highX);
+    const MaxLabels labels = MaxLabels::of(found.best, found.lowX, found.highX);
     return labels.index + QLatin1Char('\t') + labels.lowX + QLatin1Char('\t') + labels.highX + QLatin1Char('\n');
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QTextStream;
+struct PlotFindings;
 
 // One run of marlovex-ratio once its command line is accepted: reads both scans, finds where
 // their ratio is largest, writes the picture when asked and prints the result.
@@ -18,15 +19,6 @@ public:
     int exec(QTextStream &out, QTextStream &err);
 
 private:
-    // The largest ratio, its index and each scan's X there.
-    struct Found
-    {
-        int index = 0;
-        double lowX = 0.0;
-        double highX = 0.0;
-        double ratio = 0.0;
-    };
-
     // Which file and columns scan fno (0 low, 1 high) comes from, and its name in messages.
     struct Source
     {
@@ -39,7 +31,7 @@ private:
     Source source(int fno) const;
     bool readScan(int fno, QTextStream &err);
     bool writePicture(QTextStream &err) const;
-    QString resultText(const Found &found) const;
+    QString resultText(const PlotFindings &found) const;
 
     const RatioOptions options;
     ScanSet scans[2];

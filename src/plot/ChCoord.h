@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AxisMap.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -13,6 +15,10 @@ class QPainter;
 // Chart coordinates: a pixel rectangle, the value range shown in it (Y pointing up: valY0 at the
 // bottom edge pixY1, valY1 at the top edge pixY0), a saved home range, and the drawing aids of a
 // chart (tick steps, fitted text, legend boxes, a list of rectangles taken by labels).
+//
+// The mappings are those of two AxisMap values built from the members at each call; the drawing
+// aids live in TickStep, FittedText and LegendBox, which this class hands its calls to, so that
+// painters without a ChCoord use the same code.
 //
 // Nothing here checks a divisor: an empty pixel or value span makes the mappings on that axis
 // return non-finite values, which callers must expect before turning them into pixels.
@@ -35,6 +41,10 @@ public:
     void restoreHome();
     void restoreHomeX();
     void restoreHomeY();
+
+    // The two axes as the members stand now.
+    AxisMap xMap() const;
+    AxisMap yMap() const;
 
     // Value to pixel.
     double toPixelX(double x) const;

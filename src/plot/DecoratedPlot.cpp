@@ -1,8 +1,12 @@
 #include "DecoratedPlot.h"
 
+#include "AxisMap.h"
 #include "ChCoord.h"
+#include "FittedText.h"
+#include "LegendBox.h"
 #include "PixelMap.h"
 #include "ScanSet.h"
+#include "TickStep.h"
 
 #include <QFont>
 #include <QImage>
@@ -27,42 +31,16 @@ constexpr int xLabelWidth = 80;
 // Tick labels closer than this to an earlier one are left out.
 constexpr double labelGap = 4.0;
 
-// The range the view scales both scans to: the bounds over the points of the loaded sets, by
-// strict tests, so NaN never widens it. Empty (low above high) when no set has a point.
-struct ScanBounds
-{
-    double minX = 1e300;
-    double maxX = -1e300;
-    double minY = 1e300;
-    double maxY = -1e300;
-
-    void add(const ScanSet &set)
-    {
-        if (!set.loaded)
-            return;
-        for (const QPointF &p : set.points) {
-            if (minX > p.x())
-                minX = p.x();
-            if (p.x() > maxX)
-                maxX = p.x();
-            if (minY > p.y())
-                minY = p.y();
-            if (p.y() > maxY)
-                maxY = p.y();
-        }
-    }
-};
-
 // The tick values inside [low, high], about count intervals apart. None when tickStep refuses
 // the range (an end that is not finite, an overflowing span).
-QVector<double> tickValues(const ChCoord &aids, double count, double low, double high)
+QVector<double> tickValues(double count, double low, double high)
 {
     QVector<double> ticks;
     if (!(low <= high))
         return ticks;
-    double first = 0.0;
-    double step = 0.0;
-    aids.tickStep(count, low, high, first, step);
+    const TickStep tick = TickStep::of(count, low, high);
+    double first = tick.first;
+    const double step = tick.step;
     if (!std::isfinite(first) || !std::isfinite(step) || !(step > 0.0))
         return ticks;
     // tickStep's first tick lies above the lower end and may pass a multiple over; step back to
@@ -91,12 +69,12 @@ void drawTickLabel(QPainter *painter, ChCoord &aids, const QRectF &rect, int fla
 {
     const QFont font;
     painter->setFont(font);
-    const QRectF taken = aids.fittedTextRect(painter, rect, font, flags, 1, text);
+    const QRectF taken = FittedText::rect(painter, rect, font, flags, 1, text);
     if (aids.overlapsLabel(taken.adjusted(-labelGap, 0.0, labelGap, 0.0)))
         return;
     aids.addLabelRect(taken);
     painter->setPen(aids.textColor);
-    aids.drawFittedText(painter, rect, font, flags, 1, text);
+    FittedText::draw(painter, rect, font, flags, 1, text);
 }
 
 } // namespace
@@ -124,7 +102,7 @@ QSize DecoratedPlot::minimumSize()
     return QSize(280, 120);
 }
 
-ScanPlotResult DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
+PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
                                     const ScanPlotColors &colors) const
 {
     painter->save();
@@ -139,7 +117,7 @@ ScanPlotResult DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const
     const QRect plot = plotRect();
     QImage curves(plot.size(), QImage::Format_RGB32);
     ChCoord coord;
-    ScanPlotResult found;
+    PlotFindings found;
     {
         QPainter curvePainter(&curves);
         found = paintScanPlot(&curvePainter, plot.width(), plot.height(), low, high, colors, coord);
@@ -150,17 +128,15 @@ ScanPlotResult DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const
     painter->setPen(frameColor);
     painter->drawRect(plot.adjusted(-1, -1, 0, 0));
 
-    ScanBounds bounds;
-    bounds.add(low);
-    bounds.add(high);
+    const ValueBounds &bounds = found.scans;
     ChCoord aids;
     drawXTicks(painter, aids, bounds.minX, bounds.maxX);
     drawYTicks(painter, aids, bounds.minY, bounds.maxY);
 
-    // With a maximum found, the painting left the ratio's own range in coord.
     QString ratioText = legend.ratio;
-    if (found.hasMax && std::isfinite(coord.valY0) && std::isfinite(coord.valY1) && coord.valY0 <= coord.valY1)
-        ratioText += QStringLiteral(" (%1 to %2)").arg(tickLabel(coord.valY0), tickLabel(coord.valY1));
+    if (found.hasMax && std::isfinite(found.ratioMin) && std::isfinite(found.ratioMax)
+        && found.ratioMin <= found.ratioMax)
+        ratioText += QStringLiteral(" (%1 to %2)").arg(tickLabel(found.ratioMin), tickLabel(found.ratioMax));
     drawLegend(painter, aids, colors, ratioText);
 
     painter->restore();
@@ -171,16 +147,10 @@ void DecoratedPlot::drawXTicks(QPainter *painter, ChCoord &aids, double low, dou
 {
     const QRect plot = plotRect();
     // The same mapping and truncation as the curves, so a tick sits under its data.
-    ChCoord axis;
-    axis.setPixelRect(0, 0, plot.width(), plot.height());
-    axis.setValueRange(low, 0.0, high, 1.0);
-    const PixelMap map(axis, plot.width(), plot.height());
+    const AxisMap axis(0, plot.width(), low, high);
     const int markTop = plot.bottom() + 2; // below the frame
-    for (double value : tickValues(aids, std::max(1.0, plot.width() / xTickSpacing), low, high)) {
-        const PixelPoint p = map.at(value, 0.0);
-        if (!p.drawable)
-            continue;
-        const int x = plot.left() + p.x;
+    for (double value : tickValues(std::max(1.0, plot.width() / xTickSpacing), low, high)) {
+        const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
         painter->setPen(frameColor);
         painter->drawLine(x, markTop, x, markTop + tickLength - 1);
         const QRectF rect(x - xLabelWidth / 2.0, markTop + tickLength + 1, xLabelWidth, labelHeight);
@@ -191,16 +161,10 @@ void DecoratedPlot::drawXTicks(QPainter *painter, ChCoord &aids, double low, dou
 void DecoratedPlot::drawYTicks(QPainter *painter, ChCoord &aids, double low, double high) const
 {
     const QRect plot = plotRect();
-    ChCoord axis;
-    axis.setPixelRect(0, 0, plot.width(), plot.height());
-    axis.setValueRange(0.0, low, 1.0, high);
-    const PixelMap map(axis, plot.width(), plot.height());
+    const AxisMap axis(plot.height(), 0, low, high, AxisMap::Direction::Upward);
     const int markRight = plot.left() - 2; // left of the frame
-    for (double value : tickValues(aids, std::max(1.0, plot.height() / yTickSpacing), low, high)) {
-        const PixelPoint p = map.at(0.0, value);
-        if (!p.drawable)
-            continue;
-        const int y = plot.top() + p.y;
+    for (double value : tickValues(std::max(1.0, plot.height() / yTickSpacing), low, high)) {
+        const int y = plot.top() + PixelMap::placed(axis.transform(value), plot.height() / 2);
         painter->setPen(frameColor);
         painter->drawLine(markRight - tickLength + 1, y, markRight, y);
         const double right = markRight - tickLength - 2;
@@ -219,8 +183,8 @@ void DecoratedPlot::drawLegend(QPainter *painter, ChCoord &aids, const ScanPlotC
                                               {colors.ratio, ratioText}};
     int x = plot.left() - 5; // the box starts 5 pixels right of its anchor
     for (const auto &entry : entries) {
-        aids.boxOnColor = entry.first;
-        aids.drawLegendBox(painter, true, entry.second, x, slot - 30, legendBaseline);
+        const LegendBox::Colors boxColors{aids.boxLineColor, entry.first, aids.boxOffColor, aids.textColor};
+        LegendBox::draw(painter, boxColors, true, entry.second, x, slot - 30, legendBaseline);
         x += slot;
     }
 }

@@ -35,7 +35,7 @@ public:
 
     // Paints the whole size: background, curves (by paintScanPlot into plotRect()), frame,
     // ticks and legend. Returns what the painting of the curves found.
-    ScanPlotResult paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
+    PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
                          const ScanPlotColors &colors) const;
 
     static constexpr int leftMargin = 64;   // Y tick labels and marks

@@ -6,12 +6,8 @@
 #include <cmath>
 
 PixelMap::PixelMap(const ChCoord &coord, int w, int h)
-    : pixX0(coord.pixX0)
-    , scaleX((coord.pixX1 - coord.pixX0) / (coord.valX1 - coord.valX0))
-    , valX0(coord.valX0)
-    , pixY1(coord.pixY1)
-    , scaleY((coord.pixY1 - coord.pixY0) / (coord.valY1 - coord.valY0))
-    , valY0(coord.valY0)
+    : xAxis(coord.xMap())
+    , yAxis(coord.yMap())
     , midX(w / 2)
     , midY(h / 2)
 {
@@ -27,8 +23,10 @@ void PixelMap::columnSpan(double x, double &low, double &high) const
     // Truncation toward zero: column c > 0 holds the reals [c, c + 1), column 0 holds (-1, 1).
     const double left = column > 0 ? column : column - 1.0;
     const double right = column < 0 ? column : column + 1.0;
-    const double guess1 = valX0 + (left - pixX0) / scaleX;
-    const double guess2 = valX0 + (right - pixX0) / scaleX;
+    const double valX0 = xAxis.valueOrigin();
+    const double pixX0 = xAxis.pixelOrigin();
+    const double guess1 = valX0 + (left - pixX0) / xAxis.factor();
+    const double guess2 = valX0 + (right - pixX0) / xAxis.factor();
     auto inColumn = [this, column](double v) {
         const double p = realX(v);
         return std::isfinite(p) && truncated(p) == column;

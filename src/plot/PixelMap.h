@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AxisMap.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,8 +29,8 @@ struct PixelPoint
 //   the conversion defined; 2^24 is far outside any view and still small enough for the
 //   painter's integer and fixed-point line code.
 //
-// The mapping is ChCoord::toPixelX and toPixelY, operation for operation, with the scale
-// worked out once instead of for every point: a painting maps millions of points.
+// The mapping is the ChCoord's two axes, taken once when the map is made instead of for every
+// point: a painting maps millions of points.
 class PixelMap
 {
 public:
@@ -40,14 +42,14 @@ public:
             return {};
         const double px = realX(x);
         const double py = realY(y);
-        return {true, std::isfinite(px) ? truncated(px) : midX, std::isfinite(py) ? truncated(py) : midY};
+        return {true, placed(px, midX), placed(py, midY)};
     }
 
     // The mapped reals before truncation; not finite on a degenerate axis. Each is monotone in
     // its value: every floating-point step of it is, so a value between two others maps between
     // their images, and when both images are finite so is every image between them.
-    double realX(double x) const { return pixX0 + scaleX * (x - valX0); }
-    double realY(double y) const { return pixY1 - scaleY * (y - valY0); }
+    double realX(double x) const { return xAxis.transform(x); }
+    double realY(double y) const { return yAxis.transform(y); }
 
     // A range [low, high] of X values around x that all map to x's column (for an x that has no
     // finite real, only x itself). It is found by guessing the column's edges from the inverse
@@ -62,15 +64,15 @@ public:
         return static_cast<int>(std::clamp(p, -limit, limit));
     }
 
+    // A mapped real on whole pixels: truncated when finite, else mid, the middle of the view on
+    // that axis.
+    static int placed(double p, int mid) { return std::isfinite(p) ? truncated(p) : mid; }
+
     static constexpr int pixelLimit = 1 << 24;
 
 private:
-    double pixX0 = 0.0;
-    double scaleX = 0.0;
-    double valX0 = 0.0;
-    double pixY1 = 0.0;
-    double scaleY = 0.0;
-    double valY0 = 0.0;
+    AxisMap xAxis;
+    AxisMap yAxis;
     int midX = 0;
     int midY = 0;
 };

@@ -3,7 +3,7 @@
 #include "ChCoord.h"
 #include "MergedCurve.h"
 #include "PixelMap.h"
-#include "RatioMax.h"
+#include "PlotFindings.h"
 #include "ScanSet.h"
 #include "VectorState.h"
 
@@ -15,30 +15,6 @@
 #include <optional>
 
 namespace {
-
-// Bounds of the points' X and Y values, from start values that any number replaces.
-struct ValueBounds
-{
-    double minX = 1e300;
-    double maxX = -1e300;
-    double minY = 1e300;
-    double maxY = -1e300;
-};
-
-// The bounds widened by the points. Strict tests, so NaN never widens them. Taken and given by
-// value, and kept out of the long painting function, so that the compiler keeps the four bounds
-// in registers through the loop, a large part of a fast painting.
-Q_NEVER_INLINE ValueBounds widened(ValueBounds b, const QVector<QPointF> &points)
-{
-    for (const QPointF &p : points) {
-        const double x = p.x(), y = p.y();
-        b.minX = b.minX > x ? x : b.minX;
-        b.maxX = x > b.maxX ? x : b.maxX;
-        b.minY = b.minY > y ? y : b.minY;
-        b.maxY = y > b.maxY ? y : b.maxY;
-    }
-    return b;
-}
 
 // One drawLine per segment between consecutive points 0 .. n - 1; a segment with an end that
 // has no pixel is left out.
@@ -109,8 +85,8 @@ private:
 
 } // namespace
 
-ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                             const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
+PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
+                           const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
 {
     coord.setPixelRect(0, 0, w, h);
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
@@ -119,13 +95,9 @@ ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
 
-    ValueBounds bounds;
-    for (const ScanSet *set : {&low, &high}) {
-        if (set->loaded)
-            bounds = widened(bounds, set->points);
-    }
-    const double minX = bounds.minX, maxX = bounds.maxX;
-    coord.setValueRange(minX, bounds.minY, maxX, bounds.maxY);
+    const PlotFindings found = PlotFindings::of(low, high);
+    const ValueBounds &bounds = found.scans;
+    coord.setValueRange(bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
 
     const bool merging = drawing == LineDrawing::Merged && painterMergesExactly(painter);
     std::optional<DeviceClip> clip;
@@ -147,18 +119,14 @@ ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low
             drawCurve(color, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
-        return {};
+        return found;
 
-    const RatioMax found = findRatioMax(low.points, high.points);
     painter->setPen(colors.ratio);
-    coord.setValueRange(minX, found.rmin, maxX, found.rmax);
+    coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
     // The ratio curve stands on the low scan's X values.
     const QVector<QPointF> &lp = low.points;
     const QVector<QPointF> &hp = high.points;
     drawCurve(colors.ratio, PixelMap(coord, w, h), found.pairs,
               [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
-    if (!found.hasPair())
-        return {};
-    const int b = found.best;
-    return {true, b, lp[b].x(), hp[b].x(), scanRatio(lp[b].y(), hp[b].y())};
+    return found;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlotFindings.h"
+
 #include <QColor>
 
 class ChCoord;
@@ -12,16 +14,10 @@ struct ScanPlotColors
     QColor low;
     QColor high;
     QColor ratio;
-};
 
-// What a painting found: the ratio maximum, when both scans are loaded and have a pair of points.
-struct ScanPlotResult
-{
-    bool hasMax = false;
-    int best = 0;       // index of the largest ratio
-    double x1 = 0.0;    // X of the low scan at best
-    double x2 = 0.0;    // X of the high scan at best
-    double ratio = 0.0; // the ratio at best: the largest one, NaN when no ratio is a number
+    // The colours every plot view starts with: black, blue and red. Other painters of the plot
+    // use them too, so that their pictures match the window's.
+    static ScanPlotColors defaults() { return {QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0)}; }
 };
 
 // How the curves reach the painter; both give the same pixels.
@@ -38,7 +34,7 @@ enum class LineDrawing {
 // w x h pixel area of any painter (a widget, an image). coord is set up from the size and the
 // points and keeps the range set last: the ratio's when both scans are loaded, else the scans'.
 // Nothing is cached between calls. The painter's clip and transform are left as they were; its
-// pen is the last curve's.
-ScanPlotResult paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
+// pen is the last curve's. Returns what the painting found (nothing when no scan is loaded).
+PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                              const ScanPlotColors &colors, ChCoord &coord,
                              LineDrawing drawing = LineDrawing::Merged);

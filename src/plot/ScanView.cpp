@@ -10,15 +10,10 @@ ScanView::ScanView(QWidget *parent)
     setupUi(this);
     backColor = QColor(255, 255, 255);
     foreColor = QColor(0, 0, 0);
-    const ScanPlotColors colors = defaultColors();
+    const ScanPlotColors colors = ScanPlotColors::defaults();
     ratioColor = colors.ratio;
     lowColor = colors.low;
     highColor = colors.high;
-}
-
-ScanPlotColors ScanView::defaultColors()
-{
-    return {QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
 }
 
 ScanView::~ScanView() = default;
@@ -37,8 +32,8 @@ void ScanView::drawScans(QPainter *painter)
         painter->fillRect(rect(), QColor(255, 255, 255));
         return;
     }
-    const ScanPlotResult found = paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1],
-                                               {lowColor, highColor, ratioColor}, coord);
+    const PlotFindings found = paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1],
+                                             {lowColor, highColor, ratioColor}, coord);
     if (found.hasMax)
-        emit maxP(found.best, found.x1, found.x2);
+        emit maxP(found.best, found.lowX, found.highX);
 }

@@ -20,11 +20,8 @@ public:
     explicit ScanView(QWidget *parent = nullptr);
     ~ScanView() override;
 
+    // Paints the plot on painter at the view's size and reports its ratio maximum through maxP.
     void drawScans(QPainter *painter);
-
-    // The curve colours every view starts with; other painters of the plot use them too, so
-    // that their pictures match the window's.
-    static ScanPlotColors defaultColors();
 
     // The owner's two scan sets (low energy, high energy); null until the owner sets it, and
     // then nothing but the background is painted.

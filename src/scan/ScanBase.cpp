@@ -62,6 +62,9 @@ void ScanBase::LoadFile(const QString &fname)
 
 void ScanBase::load(const QString &fname, int fno)
 {
+    // The slot is reachable by name through the meta-object; only the two scans exist.
+    if (fno != 0 && fno != 1)
+        return;
     // The columns are read now, so a later change waits for the next load. The reader gives
     // exactly the points a text stream with no codec set would give, byte-order marks included.
     ScanSet &scan = scans[fno];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScanSet.h"
+#include "ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
 #include "ui_ScanBase.h"
 
 #include <QFrame>
@@ -29,7 +30,7 @@ private slots:
     void LoadFile(const QString &fname);
     // Appends the file's points to scans[fno] with the columns chosen at this moment, then
     // logs every point of the set and asks the view to repaint. A file that does not open
-    // leaves everything as it was.
+    // leaves everything as it was, and so does an fno other than 0 or 1.
     void load(const QString &fname, int fno);
     void maxP(int p, double x1, double x2);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Drives the installed Marlovex in a real X server as a user would: Load1, type the low-energy
-# example's path into the file dialog, Enter; the same with Load2. Then checks, from outside, the
-# per-point debug lines on standard error and a screenshot whose plot holds the black, blue and
-# red curves. Exit 77 (skipped) only when no X server can be started.
+# Drives the installed Marlovex in a real X server as a user would, with the keyboard: Tab to a
+# Load button, Space, type a scan's path into the file dialog, Enter; then the other button. Then
+# checks, from outside, the per-point debug lines on standard error and a screenshot whose plot
+# holds the black, blue and red curves. Exit 77 (skipped) only when no X server can be started.
 #
 #   window_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -45,7 +45,8 @@ Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1
 xvfb=$!
 read -r -t 10 -u "$fd" display || { echo "SKIP: the X server did not start: $(cat "$work/xvfb.log")"; exit 77; }
 export DISPLAY=":$display"
-unset QT_QPA_PLATFORM
+# The program's own defaults, whatever the caller's environment says: the per-point messages on.
+unset QT_QPA_PLATFORM QT_LOGGING_RULES QT_LOGGING_CONF QT_MESSAGE_PATTERN
 
 cd "$source/examples"
 "$work/prefix/bin/marlovex" -e 2>"$work/stderr.log" &
@@ -53,35 +54,52 @@ app=$!
 wait_for 200 shown '^MainWindow$' || fail "no window named MainWindow appeared"
 window="$(visible_window '^MainWindow$')"
 
-# The Load buttons' places in the 800 x 600 window, from the panel's fixed layout.
-load_scan() {
-    local button_y="$1" path="$2"
-    xdotool mousemove --window "$window" 192 "$button_y" click 1
-    wait_for 100 shown '^Open$' || fail "no file dialog after clicking Load at y $button_y"
-    local dialog
-    dialog="$(visible_window '^Open$')"
-    xdotool windowfocus --sync "$dialog"
-    xdotool type --delay 2 "$path"
-    xdotool key Return
-    wait_for 100 gone '^Open$' || fail "the file dialog did not close for $path"
+# Moves the keyboard focus along the window's focus chain until Space on the focused widget
+# opens a file dialog: a Load button. Space does nothing on the other stops (tab bar, spin boxes,
+# read-only name fields). Then types the path into the dialog and presses Enter.
+load_next_scan() {
+    local path="$1" stop
+    for ((stop = 0; stop < 40; ++stop)); do
+        xdotool windowfocus --sync "$window"
+        xdotool key Tab space
+        if wait_for 5 shown '^Open$'; then
+            local dialog
+            dialog="$(visible_window '^Open$')"
+            xdotool windowfocus --sync "$dialog"
+            xdotool type --delay 2 "$path"
+            xdotool key Return
+            wait_for 100 gone '^Open$' || fail "the file dialog did not close for $path"
+            return 0
+        fi
+    done
+    fail "no Load button along the focus chain for $path"
 }
-load_scan 83 "$PWD/low_energy.dat"
-load_scan 201 "$PWD/high_energy.dat"
+# The focus chain follows the panel form's order of creation, in which Load2 (high energy) comes
+# before Load1 (low energy).
+load_next_scan "$PWD/high_energy.dat"
+load_next_scan "$PWD/low_energy.dat"
 
-# The first load writes the low-energy scan's 121 points; the second the high-energy scan's.
+# The first load writes the high-energy scan's 121 points; the second the low-energy scan's.
 points() { grep -cE '^-?[0-9.e+-]+ -?[0-9.e+-]+$' "$work/stderr.log"; }
 all_points() { [[ "$(points)" -ge 242 ]]; }
 wait_for 100 all_points || fail "expected 242 debug lines, got $(points)"
-[[ "$(grep -m1 -E '^[0-9]' "$work/stderr.log")" == "8950 1200" ]] || fail "the first point is not '8950 1200'"
-[[ "$(grep -E '^[0-9]' "$work/stderr.log" | sed -n 122p)" == "8950 1000" ]] || fail "the high-energy scan's first point is not '8950 1000'"
+[[ "$(grep -m1 -E '^[0-9]' "$work/stderr.log")" == "8950 1000" ]] || fail "the high-energy scan's first point is not '8950 1000'"
+[[ "$(grep -E '^[0-9]' "$work/stderr.log" | sed -n 122p)" == "8950 1200" ]] || fail "the low-energy scan's first point is not '8950 1200'"
 
 # The plot area lies right of the controls; count the pixels of each curve's colour there.
 count_colour() {
     convert "$work/window.png" -crop 560x520+220+40 +repage -alpha off \
         -fill white +opaque "$1" -fill black -opaque "$1" -format '%[fx:int((1-mean)*w*h+0.5)]' info:
 }
-sleep 0.3 # let the last repaint reach the screen before the screenshot
-import -window "$window" "$work/window.png" || fail "no screenshot"
+# Screenshots until the last repaint has reached the screen: every curve's colour in the plot.
+all_curves() {
+    import -window "$window" "$work/window.png" || return 1
+    for colour in 'rgb(0,0,0)' 'rgb(0,0,255)' 'rgb(255,0,0)'; do
+        [[ "$(count_colour "$colour")" -ge 200 ]] || return 1
+    done
+}
+wait_for 50 all_curves
+[[ -f "$work/window.png" ]] || fail "no screenshot"
 cp "$work/window.png" "$artifacts/window.png"
 for colour in 'rgb(0,0,0)' 'rgb(0,0,255)' 'rgb(255,0,0)'; do
     n="$(count_colour "$colour")"

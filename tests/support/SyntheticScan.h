@@ -7,10 +7,10 @@
 // by a tab and a space. The counts follow an absorption edge with fine structure and noise, so a
 // curve of a million points fills every pixel column with short vertical runs, as real data
 // does. The same line count always gives the same bytes.
-class ScanFileWriter
+class SyntheticScan
 {
 public:
-    explicit ScanFileWriter(qint64 lines);
+    explicit SyntheticScan(qint64 lines);
 
     // False when the file cannot be written.
     bool write(const QString &path) const;

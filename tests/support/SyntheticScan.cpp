@@ -1,4 +1,4 @@
-#include "ScanFileWriter.h"
+#include "SyntheticScan.h"
 
 #include <QFile>
 
@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-ScanFileWriter::ScanFileWriter(qint64 lines)
+SyntheticScan::SyntheticScan(qint64 lines)
     : lines(lines)
 {
 }
 
-bool ScanFileWriter::write(const QString &path) const
+bool SyntheticScan::write(const QString &path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))

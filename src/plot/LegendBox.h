@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QPainter;
+
+// One legend entry anchored at (x, y) in whole pixels: a 14 x 14 box at (x + 5, y - 19), filled
+// in one of two colours by an on/off state and outlined, with its label fitted into the
+// rectangle (x + 24, y - 17, width, 11) to its right.
+namespace LegendBox {
+
+struct Colors
+{
+    QColor line; // the box's outline
+    QColor on;   // fill of a ticked box
+    QColor off;  // fill of an unticked box
+    QColor text; // the label
+};
+
+// An anchor so near the ends of int that the box's corners do not fit in one draws the label
+// only. The painter is left with the text pen and the default font at its entry size.
+void draw(QPainter *painter, const Colors &colors, bool on, const QString &text, int x, int width, int y);
+
+} // namespace LegendBox

@@ -1,0 +1,68 @@
+#include "PlotFindings.h"
+
+#include "ScanSet.h"
+
+#include <algorithm>
+
+namespace {
+
+// The bounds widened by the points. Taken and given by value, and kept out of longer functions,
+// so that the compiler keeps the four bounds in registers through the loop: on a million points
+// this is a large part of a painting.
+Q_NEVER_INLINE ValueBounds widened(ValueBounds b, const QVector<QPointF> &points)
+{
+    for (const QPointF &p : points) {
+        const double x = p.x(), y = p.y();
+        b.minX = b.minX > x ? x : b.minX;
+        b.maxX = x > b.maxX ? x : b.maxX;
+        b.minY = b.minY > y ? y : b.minY;
+        b.maxY = y > b.maxY ? y : b.maxY;
+    }
+    return b;
+}
+
+// The ratio over the first pairs points of both scans: its range and where it is largest. Worked
+// on in locals, which the compiler keeps in registers through the loop.
+void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
+{
+    double rmin = found.ratioMin, rmax = found.ratioMax;
+    int best = found.best;
+    for (int i = 0; i < found.pairs; ++i) {
+        const double r = scanRatio(lp[i].y(), hp[i].y());
+        // Strict tests: a tie keeps the earlier index, and NaN compares false both ways.
+        rmin = rmin > r ? r : rmin;
+        if (r > rmax) {
+            rmax = r;
+            best = i;
+        }
+    }
+    found.ratioMin = rmin;
+    found.ratioMax = rmax;
+    found.best = best;
+}
+
+} // namespace
+
+PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high)
+{
+    PlotFindings found;
+    for (const ScanSet *set : {&low, &high}) {
+        if (set->loaded)
+            found.scans = widened(found.scans, set->points);
+    }
+    if (!low.loaded || !high.loaded)
+        return found;
+
+    const QVector<QPointF> &lp = low.points;
+    const QVector<QPointF> &hp = high.points;
+    found.pairs = std::min(lp.size(), hp.size());
+    findRatio(found, lp.constData(), hp.constData());
+    found.hasMax = found.pairs > 0;
+    if (found.hasMax) {
+        const int b = found.best;
+        found.lowX = lp[b].x();
+        found.highX = hp[b].x();
+        found.ratio = scanRatio(lp[b].y(), hp[b].y());
+    }
+    return found;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cmath>
+
+struct ScanSet;
+
+// The low/high ratio at one index: low divided by high, where a high whose magnitude is below
+// 1e-10 (strictly) is replaced by +1e-10 whatever its sign, so a zero never divides. Inline: a
+// painting takes it twice for every point.
+inline double scanRatio(double low, double high)
+{
+    const double floor = 1e-10;
+    const double g = std::fabs(high) < floor ? floor : high;
+    return low / g;
+}
+
+// The range of a set of points, by strict tests from start values that any number replaces, so
+// NaN never widens it. Empty (low above high) while no point has been taken in.
+struct ValueBounds
+{
+    double minX = 1e300;
+    double maxX = -1e300;
+    double minY = 1e300;
+    double maxY = -1e300;
+};
+
+// Everything a painting of two scans finds, computed in one place: the scans' range, which the
+// scan curves are scaled to, and, once both scans are loaded, the ratio of their Y values index
+// by index over the points both have, its range (the ratio curve's scale) and where it is
+// largest. The window's labels, marlovex-ratio's output and the decorated picture all read it.
+struct PlotFindings
+{
+    // Over the points of the loaded scans.
+    ValueBounds scans;
+    // Points paired when both scans are loaded: the smaller of both counts, so neither scan is
+    // read past its end. 0 while either is not loaded.
+    int pairs = 0;
+    // Bounds over the ratios that are numbers; they keep their start values when none is.
+    double ratioMin = 1e300;
+    double ratioMax = -1e300;
+    // Whether there is a largest ratio to report: both scans loaded, with a pair of points.
+    bool hasMax = false;
+    // Index of the largest ratio; on ties the earliest, and a NaN ratio never wins, so when no
+    // ratio is a number it stays 0.
+    int best = 0;
+    // Each scan's X at best, and the ratio there (NaN when no ratio is a number).
+    double lowX = 0.0;
+    double highX = 0.0;
+    double ratio = 0.0;
+
+    static PlotFindings of(const ScanSet &low, const ScanSet &high);
+};

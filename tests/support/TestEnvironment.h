@@ -1,0 +1,8 @@
+#pragma once
+
+// Makes a test program independent of the environment it was started from, before its
+// application object exists: the offscreen platform, so no display is needed; no logging rules
+// or logging configuration of the caller's (a test that needs certain messages sets its own
+// rules with QLoggingCategory::setFilterRules); and a UTF-8 locale with "C" conventions, so
+// that text decodes the same on every machine.
+void prepareTestEnvironment();
