@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "ChCoord.h"
+#include "PointDifference.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -16,6 +18,7 @@ private slots:
     void mapping();
     void stepRange_data();
     void stepRange();
+    void sameBitsAsTheFormulas();
 };
 
 void TestChCoord::construction()
@@ -166,6 +169,51 @@ void TestChCoord::stepRange()
     low = high = step = -1;
     c.stepRange(&low, &high, &step, n);
     QCOMPARE(QList<double>({low, high, step}), expected);
+}
+
+// The mappings go through AxisMap; they must give, bit for bit, what the chart coordinates'
+// formulas give written out as one difference divided by the other, times the offset, plus the
+// base: for ordinary and reversed ranges, empty spans, signed zeros and huge values alike.
+void TestChCoord::sameBitsAsTheFormulas()
+{
+    QRandomGenerator random(31);
+    const double specials[] = {0.0, -0.0, 1.0, -1.0, 300.0, 1e-300, -1e300, 1e308, 0.1};
+    auto pick = [&]() {
+        const int kind = random.bounded(4);
+        if (kind == 0)
+            return specials[random.bounded(int(std::size(specials)))];
+        if (kind == 1)
+            return double(random.bounded(-500, 500));
+        return (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-20, 20));
+    };
+    // NaN payloads and signs are not part of the result: any NaN matches any NaN.
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || sameBits(a, b); };
+    for (int i = 0; i < 20000; ++i) {
+        ChCoord c;
+        c.setPixelRect(pick(), pick(), pick(), pick());
+        c.setValueRange(pick(), pick(), pick(), pick());
+        if (random.bounded(8) == 0)
+            c.setValueRange(c.valX0, c.valY0, c.valX0, c.valY0); // empty value spans
+        const double v = pick();
+        const double sx = (c.pixX1 - c.pixX0) / (c.valX1 - c.valX0);
+        const double sy = (c.pixY1 - c.pixY0) / (c.valY1 - c.valY0);
+        const double ix = (c.valX1 - c.valX0) / (c.pixX1 - c.pixX0);
+        const double iy = (c.valY1 - c.valY0) / (c.pixY1 - c.pixY0);
+        const double expected[] = {c.pixX0 + sx * (v - c.valX0), c.pixY1 - sy * (v - c.valY0), sx * v, sy * v,
+                                   c.valX0 + ix * (v - c.pixX0), c.valY0 + iy * (c.pixY1 - v), ix * (v - c.pixX0),
+                                   iy * (c.pixY1 - v), ix * v, iy * v};
+        const double got[] = {c.toPixelX(v), c.toPixelY(v), c.toPixelWidth(v), c.toPixelHeight(v),
+                              c.toValueX(v), c.toValueY(v), c.toValueOffsetX(v), c.toValueOffsetY(v),
+                              c.toValueWidth(v), c.toValueHeight(v)};
+        for (int k = 0; k < int(std::size(got)); ++k) {
+            if (!same(got[k], expected[k]))
+                QFAIL(qPrintable(QStringLiteral("mapping %1 of %2: %3 instead of %4")
+                                     .arg(k)
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(got[k], 0, 'g', 17)
+                                     .arg(expected[k], 0, 'g', 17)));
+        }
+    }
 }
 
 MARLOVEX_TEST_MAIN(TestChCoord)

@@ -27,15 +27,13 @@ public:
         , upward(direction == Direction::Upward)
         , pixelsPerValue((upward ? p1 - p2 : p2 - p1) / (s2 - s1))
         , valuesPerPixel((s2 - s1) / (upward ? p1 - p2 : p2 - p1))
+        , pixelStep(upward ? -pixelsPerValue : pixelsPerValue)
     {
     }
 
-    // Value to pixel.
-    double transform(double s) const
-    {
-        const double d = pixelsPerValue * (s - s1);
-        return upward ? p1 - d : p1 + d;
-    }
+    // Value to pixel. Adding the negated product is subtracting the product, bit for bit, and
+    // keeps the hot path free of a branch.
+    double transform(double s) const { return p1 + pixelStep * (s - s1); }
     // Pixel to value, and to the value's offset from s1.
     double invTransform(double p) const { return s1 + valueOffset(p); }
     double valueOffset(double p) const { return valuesPerPixel * (upward ? p1 - p : p - p1); }
@@ -48,7 +46,6 @@ public:
     double pixelOrigin() const { return p1; }
     double valueOrigin() const { return s1; }
     double factor() const { return pixelsPerValue; }
-    bool isUpward() const { return upward; }
 
 private:
     double p1 = 0.0;
@@ -56,4 +53,5 @@ private:
     bool upward = false;
     double pixelsPerValue = 0.0;
     double valuesPerPixel = 0.0;
+    double pixelStep = 0.0; // pixelsPerValue with the sign of the pixel direction
 };
