@@ -376,7 +376,8 @@ void TestLoading::messageContext()
     QCOMPARE(log.texts(QtDebugMsg), QStringList({"1 2", "3 4"}));
     for (const LoggedMessage &m : qAsConst(log.messages)) {
         QCOMPARE(m.category, QStringLiteral("default"));
-        QCOMPARE(m.function, QStringLiteral("void ScanBase::load(const QString&, int)"));
+        // Compilers differ only in the spaces of the signature (gcc "QString&", clang "QString &").
+        QCOMPARE(QString(m.function).remove(QLatin1Char(' ')), QStringLiteral("voidScanBase::load(constQString&,int)"));
         QVERIFY2(m.file.endsWith(QLatin1String("ScanBase.cpp")), qPrintable(m.file));
         QVERIFY(m.line > 0);
     }
