@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "MessageBuffer.h"
 #include "StartupOptions.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char **argv)
 {
     // The options are read before QApplication removes its own arguments from argv.
     const bool useCatalogue = catalogueSwitch(argc, argv);
+    // The per-point messages of each load reach standard error in large blocks.
+    MessageBuffer::install();
 
     QApplication app(argc, argv);
     QTranslator translator;
@@ -22,5 +25,7 @@ int main(int argc, char **argv)
     // The window lives until the process ends; its tree is never torn down explicitly.
     auto *window = new MainWindow;
     window->show();
-    return app.exec();
+    const int status = app.exec();
+    MessageBuffer::flush();
+    return status;
 }

@@ -1,9 +1,10 @@
 #include "ScanBase.h"
 
 #include "MaxLabels.h"
+#include "MessageBuffer.h"
+#include "PointMessages.h"
 #include "ScanFile.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QLoggingCategory>
@@ -77,12 +78,14 @@ void ScanBase::load(const QString &fname, int fno)
     // A read that failed part-way keeps the points before the failure, as any opened file does.
     scan.loaded = true;
 
-    // One message per point of the whole set, earlier loads' points included. Formatting a
-    // million messages costs more than reading them, so it is skipped when the logging rules
-    // filter debug output out anyway.
+    // One message per point of the whole set, earlier loads' points included, with this slot
+    // as their source. Formatting a million messages costs more than reading them, so it is
+    // skipped when the logging rules filter debug output out anyway.
     if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
+        const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
         for (const QPointF &point : qAsConst(scan.points))
-            qDebug() << point.x() << point.y();
+            PointMessages::write(context, point);
+        MessageBuffer::flush();
     }
 
     View->update();

@@ -1,0 +1,17 @@
+#pragma once
+
+// A message handler that writes the per-point debug messages of a load to standard error in
+// large blocks instead of one write per message, with exactly the bytes the toolkit's own
+// handler writes. Debug messages of the "default" category are collected; every other message
+// first flushes what was collected and then goes to the handler that was installed before, so
+// that the order of everything on standard error stays as it was. Thread-safe.
+namespace MessageBuffer {
+
+// Installs the handler in front of the current one. Call once, early in main.
+void install();
+
+// Writes what was collected. Loads call it when their messages are written; main calls it
+// before the program ends. Does nothing when the handler is not installed.
+void flush();
+
+} // namespace MessageBuffer
