@@ -1,4 +1,5 @@
 #include "RatioCommand.h"
+#include "RuntimeFolder.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     // serves the fonts and the pictures.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Outside a login session the toolkit would warn about its runtime folder on every run.
+    const auto runtimeFolder = providePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MARLOVEX_VERSION));
