@@ -30,6 +30,42 @@
         <source>0</source>
         <translation>0</translation>
     </message>
+    <message>
+        <source>X column of the low-energy scan, counted from 0.
+Read when the file is loaded: choose it before Load.</source>
+        <translation>低エネルギースキャンの X の列（0 から数えます）。
+ファイルを読み込むときに使われます。読込の前に選んでください。</translation>
+    </message>
+    <message>
+        <source>Y column of the low-energy scan, counted from 0.
+Read when the file is loaded: choose it before Load.</source>
+        <translation>低エネルギースキャンの Y の列（0 から数えます）。
+ファイルを読み込むときに使われます。読込の前に選んでください。</translation>
+    </message>
+    <message>
+        <source>X column of the high-energy scan, counted from 0.
+Read when the file is loaded: choose it before Load.</source>
+        <translation>高エネルギースキャンの X の列（0 から数えます）。
+ファイルを読み込むときに使われます。読込の前に選んでください。</translation>
+    </message>
+    <message>
+        <source>Y column of the high-energy scan, counted from 0.
+Read when the file is loaded: choose it before Load.</source>
+        <translation>高エネルギースキャンの Y の列（0 から数えます）。
+ファイルを読み込むときに使われます。読込の前に選んでください。</translation>
+    </message>
+    <message>
+        <source>Index of the point where low-energy Y / high-energy Y is largest, counted from 0</source>
+        <translation>低エネルギーの Y ÷ 高エネルギーの Y が最大になる点の番号（0 から数えます）</translation>
+    </message>
+    <message>
+        <source>X of the low-energy scan at the point of the largest ratio</source>
+        <translation>比が最大になる点での低エネルギースキャンの X</translation>
+    </message>
+    <message>
+        <source>X of the high-energy scan at the point of the largest ratio</source>
+        <translation>比が最大になる点での高エネルギースキャンの X</translation>
+    </message>
 </context>
 <context>
     <name>ScanView</name>

@@ -1,5 +1,7 @@
+#include "ApplicationIcon.h"
 #include "MainWindow.h"
 #include "MessageBuffer.h"
+#include "QtCatalogue.h"
 #include "StartupOptions.h"
 
 #include <QApplication>
@@ -15,12 +17,18 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QTranslator translator;
+    // Qt's own texts (file dialogs, their buttons, context menus) follow the window's language.
+    QTranslator qtTranslator;
     if (useCatalogue) {
         // A missing catalogue is not an error: the English source texts are shown instead.
         (void)translator.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(),
                               QString(), QString());
         QCoreApplication::installTranslator(&translator);
+        if (loadQtCatalogue(qtTranslator))
+            QCoreApplication::installTranslator(&qtTranslator);
     }
+    // Every top-level window, the file dialogs included, shows the application's icon.
+    QApplication::setWindowIcon(applicationIcon());
 
     // The window lives until the process ends; its tree is never torn down explicitly.
     auto *window = new MainWindow;

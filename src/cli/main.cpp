@@ -1,4 +1,5 @@
 #include "RatioCommand.h"
+#include "RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,12 +20,15 @@ int main(int argc, char *argv[])
     static char programName[] = "marlovex-ratio";
     int toolkitArgc = 1;
     char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    std::unique_ptr<QTemporaryDir> runtimeFolder;
     std::unique_ptr<QCoreApplication> app;
     if (command.paints()) {
         // Scripts run this without a display: unless the caller chose a platform, the offscreen
         // one serves the fonts and the pictures.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Outside a login session the platform would warn about its runtime folder on every run.
+        runtimeFolder = providePrivateRuntimeFolder();
         app = std::make_unique<QGuiApplication>(toolkitArgc, toolkitArgv);
     } else {
         app = std::make_unique<QCoreApplication>(toolkitArgc, toolkitArgv);

@@ -15,6 +15,20 @@ ScanBase::ScanBase(QWidget *parent)
 {
     setupUi(this);
 
+    // What each chooser and result means, for a first-time user. Only tooltips are added: the
+    // form's own texts, sizes and layout stay as they are.
+    Col11->setToolTip(tr("X column of the low-energy scan, counted from 0.\n"
+                         "Read when the file is loaded: choose it before Load."));
+    Col12->setToolTip(tr("Y column of the low-energy scan, counted from 0.\n"
+                         "Read when the file is loaded: choose it before Load."));
+    Col21->setToolTip(tr("X column of the high-energy scan, counted from 0.\n"
+                         "Read when the file is loaded: choose it before Load."));
+    Col22->setToolTip(tr("Y column of the high-energy scan, counted from 0.\n"
+                         "Read when the file is loaded: choose it before Load."));
+    MaxP->setToolTip(tr("Index of the point where low-energy Y / high-energy Y is largest, counted from 0"));
+    MaxX1->setToolTip(tr("X of the low-energy scan at the point of the largest ratio"));
+    MaxX2->setToolTip(tr("X of the high-energy scan at the point of the largest ratio"));
+
     const QStringList filters{QStringLiteral("*.dat"), QStringLiteral("*.*"), QStringLiteral("*")};
     for (QFileDialog *&dialog : fileDialogs) {
         // Top-level and modeless: each Load click shows the same dialog again. The working

@@ -1,0 +1,11 @@
+#include "QtCatalogue.h"
+
+#include <QLibraryInfo>
+#include <QString>
+#include <QTranslator>
+
+bool loadQtCatalogue(QTranslator &translator)
+{
+    return translator.load(QString::fromLatin1(qtCatalogueName),
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+}
