@@ -75,6 +75,7 @@ private slots:
     void painting_data();
     void painting();
     void withoutScanSets();
+    void repaintAfterLoads();
     void sharedPainting();
     void endToEnd_data();
     void endToEnd();
@@ -278,6 +279,44 @@ void TestPainting::withoutScanSets()
     const QString diff = firstDifference(paintView(view), expectedImage({}, {}, {}));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QCOMPARE(spy.count(), 0);
+}
+
+// The view keeps what it found between paintings only while the scans stay as they were: a
+// load that appends points, a scan newly loaded or emptied of its flag, is painted and reported
+// afresh, exactly as a view that never painted before paints it.
+void TestPainting::repaintAfterLoads()
+{
+    ScanSet sets[2];
+    sets[0] = {true, {{1, 2}, {2, 4}, {3, 6}}};
+    sets[1] = {true, {{1, 1}, {2, 1}, {3, 2}}};
+    ScanView view;
+    view.scanSets = sets;
+    QSignalSpy spy(&view, &ScanView::maxP);
+
+    auto paintedAfresh = [&sets]() {
+        ScanView fresh;
+        fresh.scanSets = sets;
+        return paintView(fresh);
+    };
+    auto check = [&](const QVariantList &reported) {
+        const QString diff = firstDifference(paintView(view), paintedAfresh());
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        if (reported.isEmpty())
+            QCOMPARE(spy.count(), 0);
+        else
+            QCOMPARE(spy.takeLast(), reported);
+        spy.clear();
+    };
+
+    check({1, 2.0, 2.0});
+    check({1, 2.0, 2.0}); // a repaint of the same scans
+    sets[0].points.append(QPointF(4, 100)); // a load appends: ratio 100 / 5 at index 3
+    sets[1].points.append(QPointF(4.5, 5));
+    check({3, 4.0, 4.5});
+    sets[1].points.append(QPointF(5, 1)); // only the high scan grows: the ratio keeps its pairs
+    check({3, 4.0, 4.5});
+    sets[1].loaded = false;
+    check({});
 }
 
 // The free function paints what the view paints, returns what it found and leaves the ratio

@@ -88,14 +88,25 @@ private:
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                            const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
 {
+    // Earlier raster calls may have left the vector registers in the state that slows the pass
+    // over the points; clearUpperVectorState ends it.
+    if (drawing == LineDrawing::Merged)
+        clearUpperVectorState();
+    const PlotFindings found = PlotFindings::of(low, high);
+    paintScanPlot(painter, w, h, low, high, found, colors, coord, drawing);
+    return found;
+}
+
+void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
+                   const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
+{
     coord.setPixelRect(0, 0, w, h);
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
     if (!low.loaded && !high.loaded)
-        return {};
+        return;
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
 
-    const PlotFindings found = PlotFindings::of(low, high);
     const ValueBounds &bounds = found.scans;
     coord.setValueRange(bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
 
@@ -119,7 +130,7 @@ PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, 
             drawCurve(color, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
-        return found;
+        return;
 
     painter->setPen(colors.ratio);
     coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
@@ -128,5 +139,4 @@ PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, 
     const QVector<QPointF> &hp = high.points;
     drawCurve(colors.ratio, PixelMap(coord, w, h), found.pairs,
               [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
-    return found;
 }

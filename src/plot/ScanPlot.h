@@ -36,5 +36,10 @@ enum class LineDrawing {
 // Nothing is cached between calls. The painter's clip and transform are left as they were; its
 // pen is the last curve's. Returns what the painting found (nothing when no scan is loaded).
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                             const ScanPlotColors &colors, ChCoord &coord,
-                             LineDrawing drawing = LineDrawing::Merged);
+                           const ScanPlotColors &colors, ChCoord &coord,
+                           LineDrawing drawing = LineDrawing::Merged);
+
+// The same painting with what PlotFindings::of(low, high) gives already at hand.
+void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
+                   const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord,
+                   LineDrawing drawing = LineDrawing::Merged);

@@ -1,6 +1,8 @@
 #include "ScanView.h"
 
 #include "ScanPlot.h"
+#include "TimingLog.h"
+#include "VectorState.h"
 
 #include <QStylePainter>
 
@@ -21,9 +23,11 @@ ScanView::~ScanView() = default;
 void ScanView::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
+    timingMark("painting");
     // The whole widget is repainted every time; the frame's own painting is replaced.
     QStylePainter painter(this);
     drawScans(&painter);
+    timingMark("painted");
 }
 
 void ScanView::drawScans(QPainter *painter)
@@ -32,8 +36,12 @@ void ScanView::drawScans(QPainter *painter)
         painter->fillRect(rect(), QColor(255, 255, 255));
         return;
     }
-    const PlotFindings found = paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1],
-                                             {lowColor, highColor, ratioColor}, coord);
+    // The painter's earlier raster calls may have left the vector registers in the state that
+    // slows a pass over the points.
+    clearUpperVectorState();
+    const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
+    paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, {lowColor, highColor, ratioColor},
+                  coord);
     if (found.hasMax)
         emit maxP(found.best, found.lowX, found.highX);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChCoord.h"
+#include "FindingsCache.h"
 #include "ScanPlot.h"
 #include "ScanSet.h"
 #include "ui_ScanView.h"
@@ -38,4 +39,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The ranges and the ratio of the scans as last painted, until a load changes them.
+    FindingsCache findings;
 };

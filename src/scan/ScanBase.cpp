@@ -4,6 +4,7 @@
 #include "MessageBuffer.h"
 #include "PointMessages.h"
 #include "ScanFile.h"
+#include "TimingLog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -91,6 +92,7 @@ void ScanBase::load(const QString &fname, int fno)
     }
     // A read that failed part-way keeps the points before the failure, as any opened file does.
     scan.loaded = true;
+    timingMark("read");
 
     // One message per point of the whole set, earlier loads' points included, with this slot
     // as their source. Formatting a million messages costs more than reading them, so it is
@@ -111,4 +113,5 @@ void ScanBase::maxP(int p, double x1, double x2)
     MaxP->setText(labels.index);
     MaxX1->setText(labels.lowX);
     MaxX2->setText(labels.highX);
+    timingMark("labels");
 }

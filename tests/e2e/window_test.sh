@@ -22,29 +22,12 @@ fail() {
     exit 1
 }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tries="$1"
-    shift
-    for ((i = 0; i < tries; ++i)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "$1" | head -1; }
-shown() { [[ -n "$(visible_window "$1")" ]]; }
-gone() { [[ -z "$(visible_window "$1")" ]]; }
+source "$source/tests/e2e/window_driver.sh"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --install did not work"
 
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$fd" display || { echo "SKIP: the X server did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$display"
+start_xvfb "$work/xvfb.log" || { echo "SKIP: the X server did not start"; exit 77; }
 # The program's own defaults, whatever the caller's environment says: the per-point messages on.
 unset QT_QPA_PLATFORM QT_LOGGING_RULES QT_LOGGING_CONF QT_MESSAGE_PATTERN
 
@@ -54,26 +37,6 @@ app=$!
 wait_for 200 shown '^MainWindow$' || fail "no window named MainWindow appeared"
 window="$(visible_window '^MainWindow$')"
 
-# Moves the keyboard focus along the window's focus chain until Space on the focused widget
-# opens a file dialog: a Load button. Space does nothing on the other stops (tab bar, spin boxes,
-# read-only name fields). Then types the path into the dialog and presses Enter.
-load_next_scan() {
-    local path="$1" stop
-    for ((stop = 0; stop < 40; ++stop)); do
-        xdotool windowfocus --sync "$window"
-        xdotool key Tab space
-        if wait_for 5 shown '^Open$'; then
-            local dialog
-            dialog="$(visible_window '^Open$')"
-            xdotool windowfocus --sync "$dialog"
-            xdotool type --delay 2 "$path"
-            xdotool key Return
-            wait_for 100 gone '^Open$' || fail "the file dialog did not close for $path"
-            return 0
-        fi
-    done
-    fail "no Load button along the focus chain for $path"
-}
 # The focus chain follows the panel form's order of creation, in which Load2 (high energy) comes
 # before Load1 (low energy).
 load_next_scan "$PWD/high_energy.dat"
