@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ReadProgress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+
+// The window's side of a long load: once a load has run for half a second, a window-modal
+// progress dialog with Cancel shows on the panel's window, first for reading (bytes read of the
+// file's size, a busy bar for a source without one), then for the debug messages of the points.
+// Each report from the read loop updates it and lets the window handle its events, so the window
+// never freezes; a short load shows nothing and handles no event.
+class LoadProgress : public ReadProgress
+{
+    Q_DECLARE_TR_FUNCTIONS(LoadProgress)
+
+public:
+    LoadProgress(QWidget *window, const QString &fileName);
+    ~LoadProgress() override;
+    LoadProgress(const LoadProgress &) = delete;
+    LoadProgress &operator=(const LoadProgress &) = delete;
+
+    bool reading(qint64 bytesRead, qint64 totalBytes) override;
+    bool waiting() override;
+
+    // The second phase: writing the debug messages of count points. Report after each few
+    // thousand; false means stop writing them.
+    void startMessages(int count);
+    bool messages(int written);
+
+    // How long a load runs before the dialog shows, half a second; tests shorten it.
+    static void setShowDelay(int msec);
+
+private:
+    // Shows the dialog once the delay has passed, sets its text and value and handles the
+    // window's events; false once Cancel was pressed.
+    bool report(const QString &text, int value, int maximum);
+
+    QWidget *const window;
+    const QString fileName;
+    QElapsedTimer clock;
+    QPointer<QProgressDialog> dialog;
+    bool canceled = false;
+};
