@@ -1,13 +1,19 @@
 // Fuzz target: the fast scan reader against the toolkit's line-by-line pipeline.
 //
-// The first two bytes choose the X and Y columns; the rest is written to a file, which both
-// readers then read as the scan panel opens it (QFile, ReadOnly | Text). Neither may crash or
-// trip a sanitizer, and the fast reader must give exactly the reference's points: same count,
-// same order, same bits in every double.
+// The first two bytes choose the X and Y columns (their low three bits) and the sizes of a second
+// reading (their high five bits); the rest is written to a file, which the readers then read as
+// the scan panel opens it (QFile, ReadOnly | Text). None may crash or trip a sanitizer; the fast
+// reader must give exactly the reference's points (same count, same order, same bits in every
+// double); and the fast reader with blocks and long lines of a few bytes, so that every line is
+// streamed in pieces across block edges, must give exactly the same points as with its own sizes.
 //
-// The one difference allowed: the toolkit decodes an invalid UTF-8 sequence that straddles its
-// 16 KiB read block inconsistently, so for files of that size or more that are not valid UTF-8
-// only the absence of crashes is checked. scripts/fuzz keeps inputs below it anyway.
+// The one difference from the reference allowed: the toolkit's text stream decodes its device
+// in blocks of 16 KiB, and an invalid UTF-8 sequence cut by a block's edge with two or more of
+// its bytes before the edge comes out as one replacement character, where the same bytes decoded
+// in one piece give one per byte; that can change a line's simplified length and so whether it
+// is a data line. The fast reader always decodes as in one piece. So where such a sequence
+// straddles a 16 KiB edge (and the file is read as UTF-8), only the second comparison is made.
+// scripts/fuzz lets inputs grow past the 16 KiB edges and the fast reader's 1 MiB block.
 
 #include "FastScanReader.h"
 #include "FuzzApplication.h"
@@ -27,6 +33,7 @@ namespace {
 
 constexpr int utf8Mib = 106;
 constexpr size_t toolkitReadBlock = 16384;
+constexpr size_t continuationMask = 0xC0;
 
 QString scanPath;
 
@@ -53,12 +60,12 @@ QVector<QPointF> referencePoints(int x, int y)
     return points;
 }
 
-QVector<QPointF> fastPoints(int x, int y)
+QVector<QPointF> fastPoints(int x, int y, const FastScanReader::Limits &limits)
 {
     QVector<QPointF> points;
     QFile file(scanPath);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        FastScanReader(x, y).read(file, points);
+        FastScanReader(x, y, limits).read(file, points);
     return points;
 }
 
@@ -70,10 +77,42 @@ bool validUtf8(const uint8_t *data, size_t size)
     return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
-[[noreturn]] void mismatch(const QVector<QPointF> &expected, const QVector<QPointF> &actual, int x, int y)
+// Whether the file is read as UTF-8: no UTF-16 or UTF-32 byte-order mark at its start (the
+// locale is UTF-8 here).
+bool readAsUtf8(const uint8_t *data, size_t size)
 {
-    std::fprintf(stderr, "fast reader differs from the reference (columns %d %d): %d points against %d\n", x, y,
-                 int(actual.size()), int(expected.size()));
+    const auto starts = [&](const char *mark, size_t length) {
+        return size >= length && std::memcmp(data, mark, length) == 0;
+    };
+    return !starts("\xFE\xFF", 2) && !starts("\xFF\xFE", 2) && !starts("\x00\x00\xFE\xFF", 4);
+}
+
+// Whether an invalid UTF-8 sequence with two or more bytes before a 16 KiB edge straddles it.
+bool invalidSequenceAtToolkitEdge(const uint8_t *data, size_t size)
+{
+    for (size_t edge = toolkitReadBlock; edge < size; edge += toolkitReadBlock) {
+        // The byte that begins the sequence open at the edge, within the three bytes before it.
+        size_t lead = edge;
+        while (lead > 0 && edge - lead < 3 && (data[lead - 1] & continuationMask) == 0x80)
+            --lead;
+        if (lead == 0 || (data[lead - 1] & continuationMask) == 0x80)
+            continue; // only continuation bytes: each is an error of its own
+        --lead;
+        const uint8_t b = data[lead];
+        const size_t needed = b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xF0 && b < 0xF5 ? 4 : 1;
+        if (edge - lead < 2 || edge - lead >= needed)
+            continue; // at most the lead before the edge, or the sequence ends before it
+        if (lead + needed > size || !validUtf8(data + lead, needed))
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void mismatch(const char *what, const QVector<QPointF> &expected, const QVector<QPointF> &actual, int x,
+                           int y)
+{
+    std::fprintf(stderr, "%s (columns %d %d): %d points against %d\n", what, x, y, int(actual.size()),
+                 int(expected.size()));
     for (int i = 0; i < std::min(expected.size(), actual.size()); ++i) {
         if (!sameBits(expected[i].x(), actual[i].x()) || !sameBits(expected[i].y(), actual[i].y())) {
             std::fprintf(stderr, "point %d: expected (%.17g, %.17g), got (%.17g, %.17g)\n", i, expected[i].x(),
@@ -102,25 +141,33 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+bool samePoints(const QVector<QPointF> &a, const QVector<QPointF> &b)
+{
+    bool same = a.size() == b.size();
+    for (int i = 0; same && i < a.size(); ++i)
+        same = sameBits(a[i].x(), b[i].x()) && sameBits(a[i].y(), b[i].y());
+    return same;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
     const int x = column(data[0]);
     const int y = column(data[1]);
+    const FastScanReader::Limits tiny{1 + (data[0] >> 3), 1 + (data[1] >> 3)};
     data += 2;
     size -= 2;
 
     writeFile(data, size);
+    const QVector<QPointF> actual = fastPoints(x, y, FastScanReader::Limits());
+    const QVector<QPointF> pieces = fastPoints(x, y, tiny);
+    if (!samePoints(actual, pieces))
+        mismatch("the fast reader differs with small blocks", actual, pieces, x, y);
     const QVector<QPointF> expected = referencePoints(x, y);
-    const QVector<QPointF> actual = fastPoints(x, y);
-    if (size >= toolkitReadBlock && !validUtf8(data, size))
+    if (readAsUtf8(data, size) && invalidSequenceAtToolkitEdge(data, size))
         return 0;
-
-    bool same = expected.size() == actual.size();
-    for (int i = 0; same && i < expected.size(); ++i)
-        same = sameBits(expected[i].x(), actual[i].x()) && sameBits(expected[i].y(), actual[i].y());
-    if (!same)
-        mismatch(expected, actual, x, y);
+    if (!samePoints(expected, actual))
+        mismatch("the fast reader differs from the reference", expected, actual, x, y);
     return 0;
 }

@@ -242,7 +242,7 @@ void TestBoundedLoad::initTestCase()
 {
     QVERIFY(dir.isValid());
     // The dialog shows at the first report, so that every load here handles events as it runs.
-    LoadProgress::setShowDelay(0);
+    LoadProgress::setTimes(0, 0);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("good.dat")), goodScan));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("before.dat")), beforeScan));
@@ -251,7 +251,7 @@ void TestBoundedLoad::initTestCase()
 
 void TestBoundedLoad::cleanupTestCase()
 {
-    LoadProgress::setShowDelay(500);
+    LoadProgress::setTimes(500, 50);
     QLoggingCategory::setFilterRules(QString());
 }
 

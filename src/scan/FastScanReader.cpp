@@ -134,6 +134,7 @@ class LineBuffer
 {
 public:
     char *data() { return bytes.get(); }
+    size_t size() const { return capacity; }
 
     // Makes room for at least size bytes, keeping the first kept ones.
     void reserve(size_t kept, size_t size)
@@ -274,8 +275,11 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
     bool atStart = true;
     qint64 bytesRead = 0;
     for (;;) {
-        buffer.reserve(pending, pending + size_t(block));
-        const qint64 got = device.read(buffer.data() + pending, block);
+        // Each read fills the room after the unfinished line, so the buffer stays one block
+        // unless a line outgrows half of it.
+        if (buffer.size() - pending <= size_t(block) / 2)
+            buffer.reserve(pending, pending + size_t(block));
+        const qint64 got = device.read(buffer.data() + pending, qint64(buffer.size() - pending));
         if (got <= 0)
             break;
         bytesRead += got;

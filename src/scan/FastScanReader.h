@@ -19,7 +19,7 @@ class ReadProgress;
 // system whose local encoding is not UTF-8, is decoded as the text stream decodes it, in the
 // stream's own blocks of 16 KiB.
 //
-// Memory: a line still unfinished after longLine bytes is taken as it streams in, keeping only
+// Memory: a block of 256 KiB, and a line still unfinished after longLine bytes is taken as it streams in, keeping only
 // what its two chosen fields need (see LineFields), so no line, however long and whatever its
 // encoding, is held whole. The one known difference from the text stream: that stream decodes
 // an invalid UTF-8 sequence cut by the edge of its 16 KiB block into fewer replacement characters
@@ -33,7 +33,9 @@ public:
     // and line edge is crossed by small inputs.
     struct Limits
     {
-        qint64 blockSize = qint64(1) << 20; // bytes asked of the device at once
+        // Bytes asked of the device at once. A quarter mebibyte reads as fast as more, and the
+        // memory of a load stays within a byte per point of the points' own from a million on.
+        qint64 blockSize = qint64(1) << 18;
         qint64 longLine = qint64(1) << 20; // an unfinished line longer than this is streamed
     };
 
@@ -48,7 +50,7 @@ public:
 
     // Appends the device's points to points: at most room of them (see Outcome::TooManyPoints),
     // reserved from the device's size (see PointSink). progress, when given, is called at least
-    // once per mebibyte. An allocation that fails throws std::bad_alloc.
+    // once per block. An allocation that fails throws std::bad_alloc.
     Outcome read(QIODevice &device, QVector<QPointF> &points, int room, ReadProgress *progress = nullptr) const;
     // All points, with no progress: for tests and tools.
     void read(QIODevice &device, QVector<QPointF> &points) const;

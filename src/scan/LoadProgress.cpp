@@ -8,6 +8,7 @@
 namespace {
 
 int showDelay = 500;
+int refreshInterval = 50;
 
 } // namespace
 
@@ -23,9 +24,10 @@ LoadProgress::~LoadProgress()
     delete dialog;
 }
 
-void LoadProgress::setShowDelay(int msec)
+void LoadProgress::setTimes(int showDelayMsec, int refreshMsec)
 {
-    showDelay = msec;
+    showDelay = showDelayMsec;
+    refreshInterval = refreshMsec;
 }
 
 bool LoadProgress::reading(qint64 bytesRead, qint64 totalBytes)
@@ -51,12 +53,18 @@ bool LoadProgress::messages(int written)
     return report(QString(), written, -1);
 }
 
+
 bool LoadProgress::report(const QString &text, int value, int maximum)
 {
     if (canceled)
         return false;
+    if (!text.isEmpty())
+        label = text;
+    if (maximum >= 0)
+        range = maximum;
+    const qint64 now = clock.elapsed();
     if (!dialog) {
-        if (clock.elapsed() < showDelay)
+        if (now < showDelay)
             return true;
         dialog = new QProgressDialog(window);
         dialog->setWindowTitle(tr("Loading a scan"));
@@ -66,13 +74,16 @@ bool LoadProgress::report(const QString &text, int value, int maximum)
         dialog->setAutoClose(false);
         dialog->setAutoReset(false);
         dialog->show();
+    } else if (now - refreshed < refreshInterval) {
+        return true;
     }
-    if (!text.isEmpty() && dialog->labelText() != text)
-        dialog->setLabelText(text);
-    if (maximum >= 0 && (dialog->maximum() != maximum || dialog->minimum() != 0))
-        dialog->setRange(0, maximum);
-    if (dialog->maximum() > 0)
-        dialog->setValue(std::min(value, dialog->maximum()));
+    refreshed = now;
+    if (dialog->labelText() != label)
+        dialog->setLabelText(label);
+    if (dialog->maximum() != range || dialog->minimum() != 0)
+        dialog->setRange(0, range); // 0 to 0 is the busy bar
+    if (range > 0)
+        dialog->setValue(std::min(value, range));
     // The window stays responsive; the dialog's modality keeps its input away from the panel.
     QCoreApplication::processEvents();
     canceled = !dialog || dialog->wasCanceled();
