@@ -190,6 +190,7 @@ bool writeLongLine(const QString &path)
     return file.write(" 7\n3 4 5\n") > 0;
 }
 
+#if defined(Q_OS_UNIX) && !defined(MARLOVEX_ASAN)
 // A file whose first mebibyte holds short data lines and whose size says 4 GiB: a load estimates
 // about a billion points from it and reserves room for as many as a scan holds. The rest is a
 // hole, so the file takes no disk space on any file system that knows holes.
@@ -199,18 +200,15 @@ bool writeSparseScan(const QString &path)
     const QByteArray lines = QByteArray("1 2\n").repeated(int(mebibyte / 4));
     if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size() || !file.resize(qint64(4) << 30))
         return false;
-#if defined(Q_OS_UNIX)
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_blocks * 512 < 64 * mebibyte;
-#else
-    return false;
-#endif
 }
 
 QString cliPath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/marlovex-ratio");
 }
+#endif
 
 } // namespace
 
