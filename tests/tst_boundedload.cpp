@@ -227,8 +227,8 @@ private slots:
     void hostileSource();
     void pastPointLimit_data();
     void pastPointLimit();
+    void addressSpaceLimit_data();
     void addressSpaceLimit();
-    void cliAddressSpaceLimit();
     void cancelReading();
     void cancelMessages();
 
@@ -415,8 +415,28 @@ void TestBoundedLoad::pastPointLimit()
     QCOMPARE(ScanFile::pointLimit(), 134217726);
 }
 
-// The window in a process of its own with little address space left: the load that finds no
-// room for its points is refused with a warning, and the window keeps both scans and loads on.
+// The window, and the command-line program, in a process of its own with little address space
+// left: the load that finds no room for its points is refused with one line, and the window
+// keeps both scans and loads on (the child checks that and exits 0), the program exits 2.
+void TestBoundedLoad::addressSpaceLimit_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // of this test program, which limits itself
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("line");
+
+#if defined(Q_OS_UNIX) && !defined(MARLOVEX_ASAN)
+    const QString sparse = dir.filePath(QStringLiteral("sparse.dat"));
+    QTest::newRow("window") << QStringList{QStringLiteral("--address-space-child"), dir.path()} << 0
+                            << QStringLiteral("Cannot load scan file \"%1\": out of memory\n").arg(sparse);
+    QTest::newRow("command line") << QStringList{QStringLiteral("--limited-exec"), QStringLiteral("1024"), cliPath(),
+                                                 sparse, dir.filePath(QStringLiteral("good.dat"))}
+                                  << 2
+                                  << QStringLiteral("marlovex-ratio: cannot load the low-energy scan \"%1\": out of "
+                                                    "memory\n")
+                                         .arg(sparse);
+#endif
+}
+
 void TestBoundedLoad::addressSpaceLimit()
 {
 #if defined(MARLOVEX_ASAN)
@@ -424,49 +444,27 @@ void TestBoundedLoad::addressSpaceLimit()
 #elif !defined(Q_OS_UNIX)
     QSKIP("address-space limits are set with setrlimit");
 #else
-    const QString sparse = dir.filePath(QStringLiteral("sparse.dat"));
-    if (!writeSparseScan(sparse))
-        QSKIP("this file system does not keep a file with a hole small");
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--address-space-child"), dir.path()});
-    QVERIFY(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    QFile::remove(sparse);
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("Cannot load scan file \"%1\": out of memory").arg(sparse)),
-             qPrintable(output));
-#endif
-}
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, line);
 
-// The command-line program under the same limit: one line and exit status 2.
-void TestBoundedLoad::cliAddressSpaceLimit()
-{
-#if defined(MARLOVEX_ASAN)
-    QSKIP("the address sanitizer reserves more address space than any limit leaves");
-#elif !defined(Q_OS_UNIX)
-    QSKIP("address-space limits are set with setrlimit");
-#else
     const QString sparse = dir.filePath(QStringLiteral("sparse.dat"));
     if (!writeSparseScan(sparse))
         QSKIP("this file system does not keep a file with a hole small");
     QVERIFY2(QFile::exists(cliPath()), qPrintable(cliPath()));
     QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
     QTemporaryDir runtime; // where the toolkit wants its runtime folder, so it has nothing to say
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--limited-exec"), QStringLiteral("1024"), cliPath(), sparse,
-                 dir.filePath(QStringLiteral("good.dat"))});
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
     QFile::remove(sparse);
-    const QString err = QString::fromUtf8(child.readAllStandardError());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 2);
-    QCOMPARE(child.readAllStandardOutput(), QByteArray());
-    const QString line = QStringLiteral("marlovex-ratio: cannot load the low-energy scan \"%1\": out of memory\n").arg(sparse);
-    QVERIFY2(err.endsWith(line) && err.count(QLatin1Char('\n')) == 1, qPrintable(err));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == status, qPrintable(output));
+    // The program prints that one line and nothing else; the window child reports after it.
+    QVERIFY2(status == 0 ? output.startsWith(line) : output == line, qPrintable(output));
 #endif
 }
 
