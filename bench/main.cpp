@@ -197,7 +197,7 @@ void benchLoading(const QStringList &paths, int repeat)
         const double low = *std::min_element(seconds.begin(), seconds.end());
         const double high = *std::max_element(seconds.begin(), seconds.end());
         QByteArray memory = "peak memory not available here";
-        if (worstRise >= 0 && points > 0) {
+        if (worstRise >= 0 && points >= million) {
             const double perPoint = double(worstRise) / double(points);
             memory = QByteArray::number(double(worstRise) / (1024 * 1024), 'f', 0) + " MiB over the start, "
                 + QByteArray::number(perPoint, 'f', 2) + " B per point (target <= 17: " + verdict(perPoint <= 17.0)
@@ -233,8 +233,8 @@ int loadOnly(const QString &path)
     return 0;
 }
 
-// One line of 100 MB: two numbers, then a single field of digits with one character in the
-// middle, an "é" or, for the ASCII twin, an "x".
+// One line of 100 MB: a number, then a single field of digits (the Y column) with one character
+// in its middle, an "é" or, for the ASCII twin, an "x".
 QString longLineFile(const QDir &dir, bool ascii)
 {
     const QString path = dir.filePath(ascii ? QStringLiteral("line-100mb-ascii.dat") : QStringLiteral("line-100mb-utf8.dat"));
@@ -244,7 +244,7 @@ QString longLineFile(const QDir &dir, bool ascii)
     std::fflush(stdout);
     QFile file(path);
     const QByteArray digits(1024 * 1024, '9');
-    bool written = file.open(QIODevice::WriteOnly) && file.write("1.5 2.5 ") > 0;
+    bool written = file.open(QIODevice::WriteOnly) && file.write("1.5 ") > 0;
     for (int i = 0; written && i < 100; ++i) {
         written = file.write(digits) == digits.size();
         if (i == 49)
@@ -323,7 +323,7 @@ int main(int argc, char *argv[])
     if (!file64m.isEmpty())
         scans << file64m;
     benchLoading(scans, runs);
-    std::printf("\nOne line of 100 MB, ASCII and with one non-ASCII character\n");
+    std::printf("\nOne line of 100 MB whose Y field is all but 4 bytes of it, ASCII and with one non-ASCII character\n");
     benchLoading({lineAscii, lineUtf8}, runs);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTimer>
 #include <QtTest>
 
@@ -239,6 +240,8 @@ private:
 void TestBoundedLoad::initTestCase()
 {
     QVERIFY(dir.isValid());
+    // The long line's expected points are those of UTF-8, whatever the caller's locale says.
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // The dialog shows at the first report, so that every load here handles events as it runs.
     LoadProgress::setTimes(0, 0);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
@@ -249,6 +252,7 @@ void TestBoundedLoad::initTestCase()
 
 void TestBoundedLoad::cleanupTestCase()
 {
+    QTextCodec::setCodecForLocale(nullptr);
     LoadProgress::setTimes(500, 50);
     QLoggingCategory::setFilterRules(QString());
 }
@@ -457,6 +461,8 @@ void TestBoundedLoad::addressSpaceLimit()
     QTemporaryDir runtime; // where the toolkit wants its runtime folder, so it has nothing to say
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.remove(QStringLiteral("QT_LOGGING_RULES")); // the caller's rules would add lines
+    environment.remove(QStringLiteral("QT_LOGGING_CONF"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), arguments);
     QVERIFY(child.waitForFinished(60000));
@@ -504,10 +510,11 @@ void TestBoundedLoad::cancelMessages()
     static int messages = 0;
     messages = 0;
     QLoggingCategory::setFilterRules(QString());
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
-        if (type == QtDebugMsg)
-            ++messages;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &) {
+            if (type == QtDebugMsg && qstrcmp(context.category, "default") == 0)
+                ++messages;
+        });
     DuringLoad during(&panel, [&](int, QProgressDialog *dialog) {
         if (dialog && dialog->maximum() == lines)
             pressCancel(dialog);
