@@ -2,6 +2,7 @@
 #include "PointDifference.h"
 #include "ScanBase.h"
 #include "ScanFile.h"
+#include "StartupOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstdio>
@@ -232,6 +234,8 @@ private slots:
     void addressSpaceLimit();
     void cancelReading();
     void cancelMessages();
+    void dialogTexts_data();
+    void dialogTexts();
 
 private:
     QTemporaryDir dir;
@@ -526,6 +530,57 @@ void TestBoundedLoad::cancelMessages()
     QVERIFY(panel.scanSet(0).loaded);
     QCOMPARE(panel.scanSet(0).points.size(), lines);
     QVERIFY2(messages >= 16384 && messages < lines, qPrintable(QString::number(messages)));
+}
+
+// The dialog's texts come from the catalogue: English source texts, or Japanese once the
+// catalogue is installed. A pipe no program writes to keeps the dialog up until Cancel.
+void TestBoundedLoad::dialogTexts_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QStringList>("texts"); // title, label, button
+
+    QTest::newRow("English") << false
+                             << QStringList{"Loading a scan", "Waiting for data from quiet-pipe", "Cancel"};
+    QTest::newRow("Japanese") << true
+                              << QStringList{QStringLiteral("スキャンの読み込み"),
+                                             QStringLiteral("quiet-pipe からのデータを待っています"),
+                                             QStringLiteral("キャンセル")};
+}
+
+void TestBoundedLoad::dialogTexts()
+{
+    QFETCH(bool, japanese);
+    QFETCH(QStringList, texts);
+
+#if !defined(Q_OS_UNIX)
+    QSKIP("named pipes are made with mkfifo");
+#else
+    const QString pipe = dir.filePath(QStringLiteral("quiet-pipe"));
+    QFile::remove(pipe);
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QTranslator translator;
+    if (japanese) {
+        QVERIFY(translator.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(),
+                                QString(), QString()));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    ScanBase panel(nullptr);
+    QStringList shown;
+    {
+        DuringLoad during(&panel, [&](int pass, QProgressDialog *dialog) {
+            if (pass < 3 || !dialog || !dialog->isVisible())
+                return;
+            if (shown.isEmpty())
+                shown << dialog->windowTitle() << dialog->labelText() << dialog->findChild<QPushButton *>()->text();
+            pressCancel(dialog);
+        });
+        emit panel.fileDialog(0)->fileSelected(pipe);
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QFile::remove(pipe);
+    QCOMPARE(shown, texts);
+    QVERIFY(!panel.scanSet(0).loaded);
+#endif
 }
 
 #if defined(Q_OS_UNIX)
