@@ -18,26 +18,29 @@ void PointSink::consumed(qint64 bytes)
     if (estimated || totalBytes <= 0 || bytes <= 0)
         return;
     estimated = true;
-    const qint64 estimate = qint64(points.size()) * totalBytes / bytes;
-    reserveUpTo(estimate + estimate / 16 + 1024);
+    reserveUpTo(estimate() * 17 / 16 + 1024);
+}
+
+double PointSink::estimate() const
+{
+    // In floating point: a sparse file's size times the points read may pass 64 bits.
+    return double(points.size()) * double(totalBytes) / double(bytesRead);
 }
 
 void PointSink::grow()
 {
-    const qint64 size = points.size();
-    qint64 wanted = 2 * size + 1024;
-    if (totalBytes > 0 && bytesRead > 0) {
-        const qint64 estimate = size * totalBytes / bytesRead;
-        wanted = std::max(estimate + estimate / 16, size + size / 2) + 1024;
-    }
+    const double size = points.size();
+    double wanted = 2 * size + 1024;
+    if (totalBytes > 0 && bytesRead > 0)
+        wanted = std::max(estimate() * 17 / 16, size * 3 / 2) + 1024;
     reserveUpTo(wanted);
 }
 
-void PointSink::reserveUpTo(qint64 count)
+void PointSink::reserveUpTo(double count)
 {
-    count = std::min<qint64>(count, limit);
-    if (count > points.capacity())
-        points.reserve(int(count));
+    const int capped = int(std::min(count, double(limit)));
+    if (capped > points.capacity())
+        points.reserve(capped);
 }
 
 void PointSink::shrink(QVector<QPointF> &points)

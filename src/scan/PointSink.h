@@ -51,7 +51,9 @@ public:
 
 private:
     void grow();
-    void reserveUpTo(qint64 count);
+    // Points in the whole source, at the density read so far.
+    double estimate() const;
+    void reserveUpTo(double count);
 
     QVector<QPointF> &points;
     const int limit;
