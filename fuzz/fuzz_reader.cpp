@@ -13,7 +13,8 @@
 // in one piece give one per byte; that can change a line's simplified length and so whether it
 // is a data line. The fast reader always decodes as in one piece. So where such a sequence
 // straddles a 16 KiB edge (and the file is read as UTF-8), only the second comparison is made.
-// scripts/fuzz lets inputs grow past the 16 KiB edges and the fast reader's 1 MiB block.
+// scripts/fuzz lets inputs grow past the 16 KiB edges, the fast reader's 256 KiB blocks and its
+// 1 MiB threshold for streaming a line; a seed crosses the 1 MiB mark.
 
 #include "FastScanReader.h"
 #include "FuzzApplication.h"
