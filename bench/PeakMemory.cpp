@@ -1,7 +1,10 @@
 #include "PeakMemory.h"
 
+#include <cstdio>
+
 #if defined(Q_OS_UNIX)
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 qint64 peakResidentBytes()
@@ -15,6 +18,22 @@ qint64 peakResidentBytes()
 #else
     return qint64(usage.ru_maxrss) * 1024; // kibibytes on Linux and the BSDs
 #endif
+#else
+    return -1;
+#endif
+}
+
+qint64 currentResidentBytes()
+{
+#if defined(Q_OS_LINUX)
+    // The second field of statm: resident pages.
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return -1;
+    long long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * qint64(sysconf(_SC_PAGESIZE)) : -1;
 #else
     return -1;
 #endif

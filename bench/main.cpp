@@ -6,6 +6,7 @@
 #include "PointDifference.h"
 #include "ScanFiles.h"
 #include "ScanPlot.h"
+#include "ScanFile.h"
 #include "ScanSet.h"
 #include "SyntheticScan.h"
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -117,35 +119,122 @@ QString loadAverage()
     return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
-// Loads the file with the fast reader in a process of its own, so that nothing else counts
-// towards its peak.
-void benchMemory(const QString &path, qint64 lines)
+// One load in a process of its own: its points, how far the process's peak resident memory rose
+// above what it held before the load, and the load's time.
+struct LoadRun
+{
+    qint64 points = -1;
+    qint64 peakRise = -1;
+    double seconds = 0.0;
+};
+
+LoadRun loadInChild(const QString &path)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-only"), path});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-        std::printf("  %lldM points: the loading process failed\n", lines / million);
-        return;
-    }
+    LoadRun run;
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return run;
     const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
-    const qint64 points = fields.value(0).toLongLong();
-    const qint64 peak = fields.value(1).toLongLong();
-    const double target = (2.0 * 16 * double(points) + 64 * 1024 * 1024) / (1024 * 1024);
-    if (peak < 0) {
-        std::printf("  %lld points: peak resident memory not available here\n", points);
-        return;
+    run.points = fields.value(0).toLongLong();
+    run.peakRise = fields.value(1).toLongLong();
+    run.seconds = fields.value(2).toDouble();
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Loads each file through ScanFile, as the window does, repeat times, the files taking turns so
+// that a busy moment of the machine spreads over all of them. Prints the peak memory per point
+// against the target of 17 bytes and the load time per million points, whose constancy from
+// file to file shows that loading is linear.
+void benchLoading(const QStringList &paths, int repeat)
+{
+    std::vector<std::vector<LoadRun>> runs(size_t(paths.size()));
+    for (int r = 0; r < repeat; ++r) {
+        for (int i = 0; i < paths.size(); ++i)
+            runs[size_t(i)].push_back(loadInChild(paths[i]));
     }
-    const double mib = double(peak) / (1024 * 1024);
-    std::printf("  %lldM points: peak resident %.0f MiB; target <= 2 x 16 B x points + 64 MiB = %.0f MiB: %s "
-                "(%.2f of the target)\n",
-                points / million, mib, target, verdict(mib <= target), mib / target);
+    double firstPerMillion = 0.0;
+    for (int i = 0; i < paths.size(); ++i) {
+        const std::vector<LoadRun> &fileRuns = runs[size_t(i)];
+        qint64 points = -1;
+        qint64 worstRise = -1;
+        std::vector<double> seconds;
+        for (const LoadRun &run : fileRuns) {
+            points = run.points;
+            worstRise = std::max(worstRise, run.peakRise);
+            seconds.push_back(run.seconds);
+        }
+        if (points < 0 || std::any_of(fileRuns.begin(), fileRuns.end(), [](const LoadRun &run) { return run.points < 0; })) {
+            std::printf("  %s: the loading process failed\n", qPrintable(QFileInfo(paths[i]).fileName()));
+            continue;
+        }
+        const double mid = median(seconds);
+        const double low = *std::min_element(seconds.begin(), seconds.end());
+        const double high = *std::max_element(seconds.begin(), seconds.end());
+        QByteArray memory = "peak memory not available here";
+        if (worstRise >= 0 && points >= million) {
+            const double perPoint = double(worstRise) / double(points);
+            memory = QByteArray::number(double(worstRise) / (1024 * 1024), 'f', 0) + " MiB over the start, "
+                + QByteArray::number(perPoint, 'f', 2) + " B per point (target <= 17: " + verdict(perPoint <= 17.0)
+                + ")";
+        } else if (worstRise >= 0) {
+            memory = "peak " + QByteArray::number(double(worstRise) / (1024 * 1024), 'f', 1) + " MiB over the start";
+        }
+        QByteArray speed;
+        if (points >= million) {
+            const double perMillion = mid / (double(points) / mega);
+            if (firstPerMillion == 0.0)
+                firstPerMillion = perMillion;
+            speed = ", " + QByteArray::number(perMillion, 'f', 3) + " s per million points ("
+                + QByteArray::number(perMillion / firstPerMillion, 'f', 2) + "x the first file's)";
+        }
+        std::printf("  %s, %lld points: %s; load median %.3f s (%.3f-%.3f, %d runs)%s\n",
+                    qPrintable(QFileInfo(paths[i]).fileName()), points, memory.constData(), mid, low, high,
+                    int(seconds.size()), speed.constData());
+    }
 }
 
 int loadOnly(const QString &path)
 {
-    const QVector<QPointF> points = readScanFilePoints(path, 0, 1);
-    std::printf("%d %lld\n", points.size(), peakResidentBytes());
+    const qint64 before = currentResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    ScanSet scan;
+    ScanFile(0, 1).read(path, scan.points);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const qint64 peak = peakResidentBytes();
+    const qint64 rise = before < 0 || peak < 0 ? -1 : std::max<qint64>(peak - before, 0);
+    std::printf("%d %lld %.6f\n", scan.points.size(), rise, seconds);
     return 0;
+}
+
+// One line of 100 MB: a number, then a single field of digits (the Y column) with one character
+// in its middle, an "é" or, for the ASCII twin, an "x".
+QString longLineFile(const QDir &dir, bool ascii)
+{
+    const QString path = dir.filePath(ascii ? QStringLiteral("line-100mb-ascii.dat") : QStringLiteral("line-100mb-utf8.dat"));
+    if (QFileInfo::exists(path))
+        return path;
+    std::printf("writing %s ...\n", qPrintable(path));
+    std::fflush(stdout);
+    QFile file(path);
+    const QByteArray digits(1024 * 1024, '9');
+    bool written = file.open(QIODevice::WriteOnly) && file.write("1.5 ") > 0;
+    for (int i = 0; written && i < 100; ++i) {
+        written = file.write(digits) == digits.size();
+        if (i == 49)
+            written = written && file.write(ascii ? "x" : "\xc3\xa9") > 0;
+    }
+    if (!written || file.write("\n") != 1)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 } // namespace
@@ -164,8 +253,8 @@ int main(int argc, char *argv[])
                                      QStringLiteral("dir"));
     const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("Runs per timing, the best counts."),
                                     QStringLiteral("n"), QStringLiteral("5"));
-    const QCommandLineOption memory10m(QStringLiteral("memory-10m"),
-                                       QStringLiteral("Also load a 10M-line file and report its peak memory."));
+    const QCommandLineOption memory64m(QStringLiteral("memory-64m"),
+                                       QStringLiteral("Also load a 64M-line file (1.7 GB) and report its peak memory."));
     const QCommandLineOption numpy(QStringLiteral("numpy-seconds"),
                                    QStringLiteral("numpy.loadtxt's time on the 1M-line file, for comparison."),
                                    QStringLiteral("seconds"));
@@ -174,7 +263,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption load(QStringLiteral("load-only"),
                                   QStringLiteral("Internal: load <file> and print its points and peak memory."),
                                   QStringLiteral("file"));
-    parser.addOptions({dataDir, repeat, memory10m, numpy, generateOnly, load});
+    parser.addOptions({dataDir, repeat, memory64m, numpy, generateOnly, load});
     parser.process(app);
 
     if (parser.isSet(load))
@@ -186,7 +275,10 @@ int main(int argc, char *argv[])
         qFatal("cannot create %s", qPrintable(dir.path()));
     const QString file1m = scanFile(dir, million);
     const QString file4m = scanFile(dir, 4 * million);
-    const QString file10m = parser.isSet(memory10m) ? scanFile(dir, 10 * million) : QString();
+    const QString file10m = scanFile(dir, 10 * million);
+    const QString file64m = parser.isSet(memory64m) ? scanFile(dir, 64 * million) : QString();
+    const QString lineAscii = longLineFile(dir, true);
+    const QString lineUtf8 = longLineFile(dir, false);
     if (parser.isSet(generateOnly))
         return 0;
 
@@ -207,10 +299,13 @@ int main(int argc, char *argv[])
     std::printf("\nPainting two 1M-point scans and their ratio at 800 x 600 into a QImage\n");
     benchPainting(file1m, runs);
 
-    std::printf("\nPeak resident memory while loading with the fast reader (own process)\n");
-    benchMemory(file1m, million);
-    benchMemory(file4m, 4 * million);
-    if (!file10m.isEmpty())
-        benchMemory(file10m, 10 * million);
+    std::printf("\nLoading through ScanFile as the window does, each load in a process of its own: peak resident\n"
+                "memory above the process's before the load (the worst run), and the load's time\n");
+    QStringList scans{file1m, file10m};
+    if (!file64m.isEmpty())
+        scans << file64m;
+    benchLoading(scans, runs);
+    std::printf("\nOne line of 100 MB whose Y field is all but 4 bytes of it, ASCII and with one non-ASCII character\n");
+    benchLoading({lineAscii, lineUtf8}, runs);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
+#include "FieldNumber.h"
 #include "PointDifference.h"
 #include "ScanFiles.h"
 
@@ -27,11 +28,16 @@ private slots:
     void generatedFiles();
     void blockBoundaries();
     void leavesTextModeAsFound();
+    void tinyBlocks_data();
+    void tinyBlocks();
+    void longFields_data();
+    void longFields();
 
 private:
     QString writeFile(const QByteArray &bytes);
     static QVector<QPointF> reference(const QString &path, int x, int y) { return readReferencePoints(path, x, y); }
     static QVector<QPointF> fast(const QString &path, int x, int y) { return readScanFilePoints(path, x, y); }
+    static QVector<QPointF> fast(const QString &path, int x, int y, const FastScanReader::Limits &limits);
 
     ScanFixtures dir;
     int fileCount = 0;
@@ -45,6 +51,15 @@ void TestFastReader::initTestCase()
 QString TestFastReader::writeFile(const QByteArray &bytes)
 {
     return dir.write(QStringLiteral("scan%1.dat").arg(fileCount++), bytes);
+}
+
+QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y, const FastScanReader::Limits &limits)
+{
+    QFile file(path);
+    QVector<QPointF> points;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        FastScanReader(x, y, limits).read(file, points);
+    return points;
 }
 
 void TestFastReader::fixtures_data()
@@ -224,6 +239,105 @@ void TestFastReader::leavesTextModeAsFound()
     QCOMPARE(points, QVector<QPointF>({{1, 2}, {3, 4}}));
     QVERIFY(buffer.isTextModeEnabled());
     QVERIFY(buffer.atEnd());
+}
+
+// Blocks of a few bytes and lines streamed after a few more: every line, character and field
+// crosses block edges and every line is read as a long one, in pieces, and must still give the
+// reference's points.
+void TestFastReader::tinyBlocks_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<qint64>("block");
+    QTest::addColumn<qint64>("longLine");
+
+    const qint64 sizes[][2] = {{1, 1}, {2, 7}, {3, 1}, {5, 3}, {13, 40}, {64, 9}, {4096, 1}};
+    for (quint32 seed = 1; seed <= 60; ++seed) {
+        const auto *size = sizes[seed % (sizeof sizes / sizeof sizes[0])];
+        QTest::addRow("seed %u, block %lld, long line %lld", seed, size[0], size[1]) << seed << size[0] << size[1];
+    }
+}
+
+void TestFastReader::tinyBlocks()
+{
+    QFETCH(quint32, seed);
+    QFETCH(qint64, block);
+    QFETCH(qint64, longLine);
+
+    QRandomGenerator random(seed);
+    // Below the text stream's block, so broken UTF-8 may go anywhere.
+    QByteArray bytes = hostileFile(random, random.bounded(1, 60), true);
+    if (bytes.size() >= 16384)
+        bytes.truncate(16383);
+    const QString path = writeFile(bytes);
+    const int x = random.bounded(4);
+    const int y = random.bounded(10) == 0 ? 99 : random.bounded(4);
+    const QString diff = pointDifference(reference(path, x, y), fast(path, x, y, {block, longLine}));
+    QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("columns %1 %2, %3").arg(x).arg(y).arg(diff)));
+}
+
+// Fields past the length kept whole: their value from the reduced digits must be the toolkit's
+// conversion of the whole field, bit for bit.
+void TestFastReader::longFields_data()
+{
+    QTest::addColumn<QString>("field");
+
+    const auto digits = [](int n, char first, char rest) { return QString(QLatin1Char(first)) + QString(n - 1, QLatin1Char(rest)); };
+    QTest::newRow("many nines") << digits(2000, '9', '9');
+    QTest::newRow("one, then zeros") << digits(400, '1', '0');
+    QTest::newRow("overflow by length") << digits(320, '1', '0');
+    QTest::newRow("just below overflow") << QStringLiteral("0.") + digits(700, '0', '0') + QStringLiteral("1e1009");
+    QTest::newRow("underflow") << QStringLiteral("-0.") + digits(400, '0', '0') + QStringLiteral("1");
+    QTest::newRow("zeros with a sign") << QStringLiteral("-") + digits(200, '0', '0') + QStringLiteral(".000e7");
+    QTest::newRow("digit 900 decides rounding") << QStringLiteral("9007199254740993") + digits(900, '0', '0') + QStringLiteral("1e-900");
+    QTest::newRow("huge exponent") << QStringLiteral("1.") + digits(100, '5', '5') + QStringLiteral("e99999999999999");
+    QTest::newRow("huge negative exponent") << digits(100, '5', '5') + QStringLiteral("E-99999999999999");
+    QTest::newRow("unicode minus") << QString(QChar(0x2212)) + digits(90, '3', '1');
+    QTest::newRow("other non-ASCII") << digits(90, '3', '1') + QChar(0xe9);
+    QTest::newRow("two points") << digits(50, '1', '2') + QStringLiteral(".5.5");
+    QTest::newRow("no exponent digits") << digits(80, '1', '2') + QStringLiteral("e+");
+    QTest::newRow("letters") << QStringLiteral("inf") + digits(80, '1', '0');
+    QTest::newRow("NUL") << digits(80, '1', '0') + QChar(0);
+    QTest::newRow("point only") << QStringLiteral(".") + digits(80, 'e', 'e');
+
+    // Random fields of a number's characters, most of them numbers, some not.
+    QRandomGenerator random(77);
+    const QString alphabet = QStringLiteral("0123456789000000000.eE+-");
+    for (int i = 0; i < 300; ++i) {
+        QString field;
+        if (random.bounded(2))
+            field += random.bounded(2) ? QLatin1Char('-') : QLatin1Char('+');
+        const int whole = random.bounded(0, 900);
+        field += QString(random.bounded(0, 3) == 0 ? random.bounded(0, 300) : 0, QLatin1Char('0'));
+        for (int d = 0; d < whole; ++d)
+            field += QLatin1Char(char('0' + random.bounded(10)));
+        if (random.bounded(3)) {
+            field += QLatin1Char('.');
+            field += QString(random.bounded(0, 400), QLatin1Char('0'));
+            for (int d = random.bounded(0, 900); d > 0; --d)
+                field += QLatin1Char(char('0' + random.bounded(random.bounded(2) ? 1 : 10)));
+        }
+        if (random.bounded(2))
+            field += QStringLiteral("e") + QString::number(random.bounded(-1200, 1200));
+        if (random.bounded(10) == 0)
+            field.insert(random.bounded(field.size() + 1), alphabet.at(random.bounded(alphabet.size())));
+        QTest::addRow("random %d", i) << field;
+    }
+}
+
+void TestFastReader::longFields()
+{
+    QFETCH(QString, field);
+
+    FieldNumber number;
+    number.clear();
+    for (const QChar c : field)
+        number.add(c);
+    const double expected = field.toDouble();
+    const double actual = number.value();
+    QVERIFY2(sameBits(expected, actual), qPrintable(QStringLiteral("%1 characters: expected %2, got %3")
+                                                        .arg(field.size())
+                                                        .arg(expected, 0, 'g', 17)
+                                                        .arg(actual, 0, 'g', 17)));
 }
 
 MARLOVEX_TEST_MAIN(TestFastReader)

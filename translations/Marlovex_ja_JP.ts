@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>LoadProgress</name>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 を読み込み中</translation>
+    </message>
+    <message>
+        <source>Waiting for data from %1</source>
+        <translation>%1 からのデータを待っています</translation>
+    </message>
+    <message>
+        <source>Writing the points of %1 to the debug log</source>
+        <translation>%1 の点をデバッグログに書き出し中</translation>
+    </message>
+    <message>
+        <source>Loading a scan</source>
+        <translation>スキャンの読み込み</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>

@@ -19,7 +19,7 @@ RatioCommandLine::RatioCommandLine()
         "Finds where the ratio of a low-energy scan to a high-energy scan is largest, as the Marlovex window\n"
         "does, and prints the index and each scan's X there, tab-separated.\n"
         "Exit status: 0 a ratio was found; 1 no ratio, a scan has no points; 2 a usage error or a file\n"
-        "that cannot be opened, read or written."));
+        "that cannot be opened, read, held in memory or written."));
     parser.addPositionalArgument(QStringLiteral("LOW"), QStringLiteral("The low-energy scan file."));
     parser.addPositionalArgument(QStringLiteral("HIGH"), QStringLiteral("The high-energy scan file."));
     parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, jsonOption, pngOption, sizeOption,

@@ -83,6 +83,13 @@ bool RatioRun::readScan(int fno, QTextStream &err)
         failure(err) << "cannot read the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
                      << '\n';
         return false;
+    case ScanFile::Status::OutOfMemory:
+    case ScanFile::Status::TooManyPoints:
+        failure(err) << "cannot load the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
+                     << '\n';
+        return false;
+    case ScanFile::Status::Canceled: // nothing here cancels
+        return false;
     }
     return false;
 }

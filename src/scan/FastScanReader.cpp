@@ -1,6 +1,8 @@
 #include "FastScanReader.h"
 
-#include "ScanReader.h"
+#include "LineFields.h"
+#include "PointSink.h"
+#include "ReadProgress.h"
 
 #include <QIODevice>
 #include <QString>
@@ -16,16 +18,13 @@
 
 namespace {
 
-constexpr qint64 blockSize = qint64(1) << 20;
 constexpr int utf8Mib = 106;
+// The text stream reads its device in blocks of this size and decodes each as it comes.
+constexpr qint64 textStreamBlock = 16384;
+// How often the read loop reports, at most, in bytes.
+constexpr qint64 progressStep = qint64(1) << 20;
 // Longer fields go through the toolkit's conversion; the direct path is for ordinary numbers.
 constexpr std::ptrdiff_t longestDirectField = 40;
-// The toolkit's strings hold a little under 2^30 characters (2 GiB of UTF-16 less a header);
-// asked for more, it throws. Its own pipeline fails on such a line, so there is no result to
-// match: a longer field reads as 0, like any field the toolkit cannot take as a number, and a
-// longer line that must be decoded gives no point. The margin covers the header and the
-// decoder's extra character.
-constexpr std::ptrdiff_t longestToolkitText = (std::ptrdiff_t(1) << 30) - 64;
 
 // The white space that QString::simplified and "\s" see among ASCII characters: tab, line
 // feed, vertical tab, form feed, carriage return and space. A table keeps the field scan short.
@@ -88,8 +87,6 @@ double fieldValue(const char *begin, const char *end)
     double value = 0.0;
     if (parseDecimal(begin, end, value))
         return value;
-    if (end - begin > longestToolkitText)
-        return 0.0;
     return QString::fromLatin1(begin, int(end - begin)).toDouble();
 }
 
@@ -137,6 +134,7 @@ class LineBuffer
 {
 public:
     char *data() { return bytes.get(); }
+    size_t size() const { return capacity; }
 
     // Makes room for at least size bytes, keeping the first kept ones.
     void reserve(size_t kept, size_t size)
@@ -175,41 +173,116 @@ private:
     const bool textMode;
 };
 
+inline bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Decodes UTF-8 bytes on their own, with a byte-order mark kept as a character, as it is anywhere
+// but at the start of the file, and hands the text to fields. With terminated, the last byte only
+// ends the piece: it is not part of it, but it ends any broken sequence before it as the byte
+// after it in the file does, so the piece decodes as it would within the whole line; the
+// character it makes (if it is a byte that begins a sequence, none) is dropped. Otherwise an
+// incomplete sequence at the end is dropped, as the stream's decoder drops one at the end of the
+// file; a line feed at the end is white space to fields.
+void decodeInto(LineFields &fields, const char *begin, const char *end, bool terminated)
+{
+    static QTextCodec *const utf8 = QTextCodec::codecForMib(utf8Mib);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    QString text = utf8->toUnicode(begin, int(end - begin), &state);
+    if (terminated && state.remainingChars == 0)
+        text.chop(1);
+    fields.add(text.constData(), text.constData() + text.size());
+}
+
+// Where a piece of a long line may end so that its bytes decode alone as they do within the
+// line: before a byte that cannot continue a sequence, or after so many continuation bytes that
+// no sequence is open any more (each of them past the third is an error on its own). Null when the
+// piece is too short to tell.
+const char *safeCut(const char *begin, const char *end)
+{
+    for (const char *p = end - 1; p > begin && end - p <= 8; --p) {
+        if (!isContinuation(*p))
+            return p;
+    }
+    return end - begin > 8 ? end - 1 : nullptr;
+}
+
+// Takes the bytes [begin, end) of a line too long to hold whole; returns how far they were taken.
+// A piece that is not the line's last stops where its bytes can be decoded on their own.
+const char *streamPiece(LineFields &fields, const char *begin, const char *end, bool last)
+{
+    if (fields.decided())
+        return end;
+    if (isAscii(begin, end)) {
+        fields.add(begin, end);
+        return end;
+    }
+    if (last) {
+        decodeInto(fields, begin, end, false);
+        return end;
+    }
+    const char *const cut = safeCut(begin, end);
+    if (!cut)
+        return begin;
+    decodeInto(fields, begin, cut + 1, true);
+    return cut;
+}
+
 } // namespace
 
 FastScanReader::FastScanReader(int xColumn, int yColumn)
+    : FastScanReader(xColumn, yColumn, Limits())
+{
+}
+
+FastScanReader::FastScanReader(int xColumn, int yColumn, const Limits &limits)
     : xColumn(xColumn)
     , yColumn(yColumn)
     , lengthLimit(std::max(xColumn, yColumn))
     , lastColumn(std::max(xColumn, yColumn))
+    , limits{std::max<qint64>(limits.blockSize, 1), std::max<qint64>(limits.longLine, 1)}
 {
 }
 
 void FastScanReader::read(QIODevice &device, QVector<QPointF> &points) const
 {
-    if (needsToolkitDecoding(device)) {
-        const bool textMode = device.isTextModeEnabled();
-        device.setTextModeEnabled(true);
-        QTextStream stream(&device);
-        readScanPoints(stream, xColumn, yColumn, points);
-        device.setTextModeEnabled(textMode);
-        return;
-    }
+    read(device, points, PointSink::containerLimit - points.size());
+}
 
+FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF> &points, int room,
+                                             ReadProgress *progress) const
+{
+    const qint64 totalBytes = device.isSequential() ? -1 : std::max<qint64>(device.size() - device.pos(), 0);
+    PointSink sink(points, room, totalBytes);
     const RawModeGuard rawMode(device);
+    const Outcome outcome = needsToolkitDecoding(device) ? readDecoded(device, sink, totalBytes, progress)
+                                                         : readUtf8(device, sink, totalBytes, progress);
+    return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;
+}
+
+FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes,
+                                                 ReadProgress *progress) const
+{
     // A file smaller than a block gets a buffer of its own size, so loading a small file costs
     // no more memory than it holds.
-    const qint64 block = device.isSequential() ? blockSize
-                                               : std::clamp(device.size() - device.pos(), qint64(1), blockSize);
+    const qint64 block = totalBytes < 0 ? limits.blockSize : std::clamp(totalBytes, qint64(1), limits.blockSize);
     LineBuffer buffer;
+    LineFields fields(xColumn, yColumn);
     size_t pending = 0; // bytes of an unfinished line kept at the front of the buffer
     size_t searched = 0; // how many of them are known to hold no line feed
+    bool streaming = false; // the unfinished line is too long to keep: fields holds what it gave so far
     bool atStart = true;
+    qint64 bytesRead = 0;
     for (;;) {
-        buffer.reserve(pending, pending + size_t(block));
-        const qint64 got = device.read(buffer.data() + pending, block);
+        // Each read fills the room after the unfinished line, so the buffer stays one block
+        // unless a line outgrows half of it.
+        if (buffer.size() - pending <= size_t(block) / 2)
+            buffer.reserve(pending, pending + size_t(block));
+        const qint64 got = device.read(buffer.data() + pending, qint64(buffer.size() - pending));
         if (got <= 0)
             break;
+        bytesRead += got;
         char *const begin = buffer.data();
         char *const end = begin + pending + got;
         char *line = begin;
@@ -224,35 +297,102 @@ void FastScanReader::read(QIODevice &device, QVector<QPointF> &points) const
                 line += 3;
             atStart = false;
         }
-        // A line longer than a block arrives over many reads: only its new bytes are searched
-        // and it is never moved in place, so the cost stays linear in its length.
+        // Only the new bytes of an unfinished line are searched, and a long line is taken as it
+        // comes, so the cost stays linear in its length and its memory bounded.
         char *from = std::max(line, begin + searched);
         while (from < end) {
             char *const feed = static_cast<char *>(std::memchr(from, '\n', size_t(end - from)));
             if (!feed)
                 break;
-            readLine(line, feed, true, points);
+            if (streaming) {
+                streamPiece(fields, line, feed + 1, true);
+                sink.append(fields.finish());
+                streaming = false;
+            } else if (isAscii(line, feed)) {
+                readAsciiLine(line, dropCarriageReturns(line, feed), sink);
+            } else {
+                // Decoded with its line feed, which ends any broken sequence before it.
+                decodeInto(fields, line, feed + 1, false);
+                sink.append(fields.finish());
+            }
             line = feed + 1;
             from = line;
         }
+        if (!streaming && end - line > limits.longLine)
+            streaming = true;
+        if (streaming)
+            line = const_cast<char *>(streamPiece(fields, line, end, false));
         pending = size_t(end - line);
         searched = pending;
         if (line != begin)
             std::memmove(begin, line, pending);
+
+        sink.consumed(bytesRead);
+        if (sink.full())
+            return Outcome::TooManyPoints;
+        if (progress && !progress->reading(bytesRead, totalBytes))
+            return Outcome::Canceled;
     }
-    if (pending > 0)
-        readLine(buffer.data(), buffer.data() + pending, false, points);
+    // The last line, without a line feed.
+    char *const begin = buffer.data();
+    if (streaming) {
+        streamPiece(fields, begin, begin + pending, true);
+        sink.append(fields.finish());
+    } else if (pending > 0 && isAscii(begin, begin + pending)) {
+        readAsciiLine(begin, dropCarriageReturns(begin, begin + pending), sink);
+    } else if (pending > 0) {
+        decodeInto(fields, begin, begin + pending, false);
+        sink.append(fields.finish());
+    }
+    return Outcome::Done;
 }
 
-void FastScanReader::readLine(char *begin, char *end, bool lineFeed, QVector<QPointF> &points) const
+FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink &sink, qint64 totalBytes,
+                                                    ReadProgress *progress) const
 {
-    if (isAscii(begin, end))
-        readAsciiLine(begin, dropCarriageReturns(begin, end), points);
-    else
-        readDecodedLine(begin, lineFeed ? end + 1 : end, points);
+    // As the text stream reads: blocks of its size, the codec chosen from the first block's
+    // byte-order mark (the local encoding without one), each block decoded with the state the
+    // blocks before left, so that even a sequence cut by a block's edge decodes as it does there.
+    QByteArray block(int(textStreamBlock), Qt::Uninitialized);
+    QTextCodec *codec = nullptr;
+    QTextCodec::ConverterState state;
+    LineFields fields(xColumn, yColumn);
+    qint64 bytesRead = 0;
+    qint64 reported = 0;
+    for (;;) {
+        const qint64 got = device.read(block.data(), textStreamBlock);
+        if (got <= 0)
+            break;
+        bytesRead += got;
+        if (!codec)
+            codec = QTextCodec::codecForUtfText(QByteArray::fromRawData(block.constData(), int(got)),
+                                                QTextCodec::codecForLocale());
+        const QString text = codec->toUnicode(block.constData(), int(got), &state);
+        const QChar *p = text.constData();
+        const QChar *const end = p + text.size();
+        for (;;) {
+            const QChar *const feed = std::find(p, end, QLatin1Char('\n'));
+            fields.add(p, feed);
+            if (feed == end)
+                break;
+            sink.append(fields.finish());
+            p = feed + 1;
+        }
+
+        sink.consumed(bytesRead);
+        if (sink.full())
+            return Outcome::TooManyPoints;
+        if (bytesRead - reported >= progressStep) {
+            reported = bytesRead;
+            if (progress && !progress->reading(bytesRead, totalBytes))
+                return Outcome::Canceled;
+        }
+    }
+    sink.append(fields.finish());
+    return Outcome::Done;
 }
 
-bool FastScanReader::readAsciiLine(const char *begin, const char *end, QVector<QPointF> &points) const
+bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
 {
     // Walk the fields as the simplified line would show them: the simplified length is the sum
     // of the field lengths plus one space between neighbours.
@@ -286,25 +426,6 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, QVector<Q
     }
     if (length <= lengthLimit || !field[0] || !field[1])
         return false;
-    points.append(QPointF(fieldValue(field[0], fieldEnd[0]), fieldValue(field[1], fieldEnd[1])));
+    sink.append(QPointF(fieldValue(field[0], fieldEnd[0]), fieldValue(field[1], fieldEnd[1])));
     return true;
-}
-
-void FastScanReader::readDecodedLine(const char *begin, const char *end, QVector<QPointF> &points) const
-{
-    // Decoded on its own, with its line feed, which ends any broken sequence before it, and with a
-    // byte-order mark kept as a character, as it is anywhere but at the start of the file. An
-    // incomplete sequence at the very end of the file is dropped, as the stream's decoder drops
-    // it. Carriage returns go after decoding, as the stream drops them: one inside a broken
-    // sequence must still break it.
-    if (end - begin > longestToolkitText)
-        return;
-    static QTextCodec *const utf8 = QTextCodec::codecForMib(utf8Mib);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    QString text = utf8->toUnicode(begin, int(end - begin), &state);
-    text.remove(QLatin1Char('\r'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    if (const std::optional<QPointF> point = scanPointFromLine(text, xColumn, yColumn))
-        points.append(*point);
 }

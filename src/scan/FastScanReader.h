@@ -3,38 +3,66 @@
 #include <QPointF>
 #include <QVector>
 
+class PointSink;
 class QIODevice;
+class ReadProgress;
 
 // Reads scan data from a device with exactly the points, bit for bit and in the same order, that
 // readScanPoints gives through a QTextStream on the same device opened ReadOnly | Text, but many
-// times faster: bytes are read in large blocks, pure-ASCII lines are split and their numbers
-// parsed directly, and only what that path cannot decide (a line holding a non-ASCII byte, a
-// field that is not a plain decimal number) goes through the toolkit's own calls.
+// times faster and in bounded memory: bytes are read in large blocks, pure-ASCII lines are split
+// and their numbers parsed directly, and only what that path cannot decide (a line holding a
+// non-ASCII byte, a field that is not a plain decimal number) goes through the toolkit's own
+// decoding and conversion.
 //
 // Like the text stream it stands in for, it drops every carriage return (after decoding) and
-// honours a byte-order mark at the very first byte. A file announcing UTF-16 or UTF-32, or a system whose local encoding is not
-// UTF-8, is read by the toolkit pipeline itself.
+// honours a byte-order mark at the very first byte. A file announcing UTF-16 or UTF-32, or a
+// system whose local encoding is not UTF-8, is decoded as the text stream decodes it, in the
+// stream's own blocks of 16 KiB.
 //
-// Where that pipeline itself fails, on a line of a gigabyte or more that its strings cannot hold,
-// this reader goes on: such a field reads as 0 and such a line with a non-ASCII byte gives no
-// point.
+// Memory: a block of 256 KiB, and a line still unfinished after longLine bytes is taken as it streams in, keeping only
+// what its two chosen fields need (see LineFields), so no line, however long and whatever its
+// encoding, is held whole. The one known difference from the text stream: that stream decodes
+// an invalid UTF-8 sequence cut by the edge of its 16 KiB block into fewer replacement characters
+// than the same bytes decoded in one piece; this reader always decodes as in one piece.
 //
 // The device must be open for reading; it is read from its current position to its end.
 class FastScanReader
 {
 public:
-    FastScanReader(int xColumn, int yColumn);
+    // The sizes the reader works in. Tests and the fuzz target shrink them so that every block
+    // and line edge is crossed by small inputs.
+    struct Limits
+    {
+        // Bytes asked of the device at once. A quarter mebibyte reads as fast as more, and the
+        // memory of a load stays within a byte per point of the points' own from a million on.
+        qint64 blockSize = qint64(1) << 18;
+        qint64 longLine = qint64(1) << 20; // an unfinished line longer than this is streamed
+    };
 
+    enum class Outcome {
+        Done, // read to the end of the device, or to a read error (see the device's error)
+        TooManyPoints, // the file has more points than room allowed; what was read stays in points
+        Canceled // progress asked to stop
+    };
+
+    FastScanReader(int xColumn, int yColumn);
+    FastScanReader(int xColumn, int yColumn, const Limits &limits);
+
+    // Appends the device's points to points: at most room of them (see Outcome::TooManyPoints),
+    // reserved from the device's size (see PointSink). progress, when given, is called at least
+    // once per block. An allocation that fails throws std::bad_alloc.
+    Outcome read(QIODevice &device, QVector<QPointF> &points, int room, ReadProgress *progress = nullptr) const;
+    // All points, with no progress: for tests and tools.
     void read(QIODevice &device, QVector<QPointF> &points) const;
 
 private:
-    // One line's raw bytes, without its line feed (lineFeed tells whether one follows at end).
-    void readLine(char *begin, char *end, bool lineFeed, QVector<QPointF> &points) const;
-    bool readAsciiLine(const char *begin, const char *end, QVector<QPointF> &points) const;
-    void readDecodedLine(const char *begin, const char *end, QVector<QPointF> &points) const;
+    Outcome readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
+    Outcome readDecoded(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
+    bool readAsciiLine(const char *begin, const char *end, PointSink &sink) const;
 
     int xColumn = 0;
     int yColumn = 1;
     int lengthLimit = 1;
     int lastColumn = 1;
+    Limits limits;
 };

@@ -1,5 +1,6 @@
 #include "ScanBase.h"
 
+#include "LoadProgress.h"
 #include "MaxLabels.h"
 #include "MessageBuffer.h"
 #include "PointMessages.h"
@@ -83,24 +84,45 @@ void ScanBase::load(const QString &fname, int fno)
         return;
     // The columns are read now, so a later change waits for the next load. The reader gives
     // exactly the points a text stream with no codec set would give, byte-order marks included.
+    // A long load shows a progress dialog with Cancel and keeps the window responsive.
     ScanSet &scan = scans[fno];
     ScanFile file(colBoxes[fno][0]->value(), colBoxes[fno][1]->value());
-    if (file.read(fname, scan.points) == ScanFile::Status::CannotOpen) {
+    LoadProgress progress(window(), fname);
+    switch (file.read(fname, scan.points, &progress)) {
+    case ScanFile::Status::Read:
+        break;
+    case ScanFile::Status::CannotOpen:
         // The scan set stays as it was; the log is the only place that says why.
         qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
         return;
+    case ScanFile::Status::OutOfMemory:
+    case ScanFile::Status::TooManyPoints:
+        // Nothing of this file was kept; everything loaded before stays.
+        qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        return;
+    case ScanFile::Status::Canceled:
+        return;
+    case ScanFile::Status::ReadFailed:
+        // The points before the failure are kept, as any opened file's are.
+        qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        break;
     }
-    // A read that failed part-way keeps the points before the failure, as any opened file does.
     scan.loaded = true;
     timingMark("read");
 
     // One message per point of the whole set, earlier loads' points included, with this slot
     // as their source. Formatting a million messages costs more than reading them, so it is
-    // skipped when the logging rules filter debug output out anyway.
+    // skipped when the logging rules filter debug output out anyway. Cancel in the dialog stops
+    // the messages, not the load.
     if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
         const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
-        for (const QPointF &point : qAsConst(scan.points))
+        progress.startMessages(scan.points.size());
+        int written = 0;
+        for (const QPointF &point : qAsConst(scan.points)) {
             PointMessages::write(context, point);
+            if (++written % 16384 == 0 && !progress.messages(written))
+                break;
+        }
         MessageBuffer::flush();
     }
 

@@ -29,8 +29,9 @@ private slots:
     // the file into that dialog's scan set. Any other caller changes nothing.
     void LoadFile(const QString &fname);
     // Appends the file's points to scans[fno] with the columns chosen at this moment, then
-    // logs every point of the set and asks the view to repaint. A file that does not open
-    // leaves everything as it was, and so does an fno other than 0 or 1.
+    // logs every point of the set and asks the view to repaint. A file that does not open, runs
+    // out of memory, passes the point limit or is canceled in the progress dialog leaves
+    // everything as it was, with a warning for all but Cancel; so does an fno other than 0 or 1.
     void load(const QString &fname, int fno);
     void maxP(int p, double x1, double x2);
 

@@ -1,8 +1,33 @@
 #include "ScanFile.h"
 
 #include "FastScanReader.h"
+#include "PointSink.h"
+#include "ScanSource.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+int testPointLimit = 0;
+
+// Appends read to points. Into an empty scan the vector itself moves (given back first what its
+// reservation overshot); otherwise the scan is reserved to the exact total, which may throw
+// std::bad_alloc with the scan unchanged, and then appended to.
+void appendPoints(QVector<QPointF> &points, QVector<QPointF> &read)
+{
+    if (points.isEmpty()) {
+        PointSink::shrink(read);
+        points.swap(read);
+        return;
+    }
+    points.reserve(points.size() + read.size());
+    points.append(read);
+}
+
+} // namespace
 
 ScanFile::ScanFile(int xColumn, int yColumn)
     : xColumn(xColumn)
@@ -10,15 +35,48 @@ ScanFile::ScanFile(int xColumn, int yColumn)
 {
 }
 
-ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points)
+int ScanFile::pointLimit()
+{
+    return testPointLimit > 0 ? testPointLimit : PointSink::containerLimit;
+}
+
+void ScanFile::setPointLimit(int limit)
+{
+    testPointLimit = std::clamp(limit, 0, PointSink::containerLimit);
+}
+
+ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
 {
     error.clear();
     QFile file(fname);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    switch (openScanSource(file, progress)) {
+    case SourceOpening::Opened:
+        break;
+    case SourceOpening::Failed:
         error = file.errorString();
         return Status::CannotOpen;
+    case SourceOpening::Canceled:
+        return Status::Canceled;
     }
-    FastScanReader(xColumn, yColumn).read(file, points);
+
+    const int limit = pointLimit();
+    try {
+        QVector<QPointF> read;
+        const int room = std::max(limit - points.size(), 0);
+        switch (FastScanReader(xColumn, yColumn).read(file, read, room, progress)) {
+        case FastScanReader::Outcome::Done:
+            break;
+        case FastScanReader::Outcome::TooManyPoints:
+            error = QStringLiteral("more than %1 points").arg(limit);
+            return Status::TooManyPoints;
+        case FastScanReader::Outcome::Canceled:
+            return Status::Canceled;
+        }
+        appendPoints(points, read);
+    } catch (const std::bad_alloc &) {
+        error = QStringLiteral("out of memory");
+        return Status::OutOfMemory;
+    }
     // The reader treats a failed read like the end of the file; the device remembers why.
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();

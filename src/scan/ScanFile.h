@@ -4,24 +4,41 @@
 #include <QString>
 #include <QVector>
 
-// Reads one scan data file the way the window does: opened ReadOnly | Text and read by the fast
-// reader, with no messages of its own, so that every program gets the same points from it.
+class ReadProgress;
+
+// Reads one scan data file the way the window does: opened ReadOnly | Text (a pipe without
+// waiting for a writer) and read by the fast reader, with no messages of its own, so that every
+// program gets the same points from it.
+//
+// The file is read into a vector of its own and appended to the caller's points only at the end,
+// so a read that runs out of memory, passes the point limit or is canceled leaves them exactly
+// as they were.
 class ScanFile
 {
 public:
     enum class Status {
-        Read,       // read to its end
-        CannotOpen, // missing, a folder, no permission: no point was appended
-        ReadFailed  // opened, but reading stopped with an error: the points before it were appended
+        Read,          // read to its end
+        CannotOpen,    // missing, a folder, no permission: no point was appended
+        ReadFailed,    // opened, but reading stopped with an error: the points before it were appended
+        OutOfMemory,   // no memory for the points: nothing was appended
+        TooManyPoints, // the points would not fit one scan (see pointLimit): nothing was appended
+        Canceled       // progress asked to stop: nothing was appended
     };
 
     ScanFile(int xColumn, int yColumn);
 
-    // Appends one point per data line of the file to points, in file order.
-    Status read(const QString &fname, QVector<QPointF> &points);
+    // Appends one point per data line of the file to points, in file order. progress, when
+    // given, hears of the read at least once per mebibyte and can cancel it.
+    Status read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr);
 
-    // The system's reason for the last failure, empty after a successful read.
+    // Why the last read failed ("out of memory", "more than N points" or the system's reason),
+    // empty after a successful read.
     QString errorString() const { return error; }
+
+    // The most points one scan holds: the container's limit, or a smaller one a test sets to
+    // stand in for it (0 restores the container's).
+    static int pointLimit();
+    static void setPointLimit(int limit);
 
 private:
     int xColumn = 0;

@@ -1,0 +1,105 @@
+#include "LineFields.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace {
+
+inline ushort code(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+inline ushort code(QChar c)
+{
+    return c.unicode();
+}
+
+// QChar::isSpace, with the ASCII answer first.
+inline bool isSpace(ushort c)
+{
+    if (c < 0x80)
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    return QChar::isSpace(uint(c));
+}
+
+} // namespace
+
+LineFields::LineFields(int xColumn, int yColumn)
+    : xColumn(xColumn)
+    , yColumn(yColumn)
+    , lengthLimit(std::max(xColumn, yColumn))
+    , lastColumn(std::max(xColumn, yColumn))
+{
+}
+
+void LineFields::add(const char *begin, const char *end)
+{
+    addCharacters(begin, end);
+}
+
+void LineFields::add(const QChar *begin, const QChar *end)
+{
+    addCharacters(begin, end);
+}
+
+template <typename Char>
+void LineFields::addCharacters(const Char *p, const Char *end)
+{
+    for (; p < end && !done; ++p) {
+        const ushort c = code(*p);
+        if (c == '\r')
+            continue;
+        if (isSpace(c)) {
+            inField = false;
+            continue;
+        }
+        if (!inField && !startField(c))
+            return;
+        if (length <= lengthLimit)
+            ++length;
+        if (toX)
+            x.add(QChar(c));
+        if (toY)
+            y.add(QChar(c));
+    }
+}
+
+bool LineFields::startField(ushort first)
+{
+    // Every chosen field has ended and the line is long enough, or it is a comment: decided.
+    if (fields > lastColumn && length > lengthLimit) {
+        done = true;
+        return false;
+    }
+    if (fields == 0 && first == '#') {
+        comment = true;
+        done = true;
+        return false;
+    }
+    if (fields > 0 && length <= lengthLimit)
+        ++length; // the one space the simplified line has between fields
+    toX = fields == xColumn;
+    toY = fields == yColumn && yColumn != xColumn;
+    if (toX)
+        x.clear();
+    if (toY)
+        y.clear();
+    ++fields;
+    inField = true;
+    return true;
+}
+
+std::optional<QPointF> LineFields::finish()
+{
+    std::optional<QPointF> point;
+    if (!comment && length > lengthLimit && fields > lastColumn) {
+        const double xValue = x.value();
+        point = QPointF(xValue, yColumn == xColumn ? xValue : y.value());
+    }
+    fields = 0;
+    length = 0;
+    inField = comment = done = toX = toY = false;
+    return point;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FieldNumber.h"
+
+#include <QPointF>
+
+#include <optional>
+
+class QChar;
+
+// One line of a scan file taken in pieces, in memory bounded by the two chosen fields and not by
+// the line: it gives the point that simplifying the whole line, splitting it on white space and
+// converting the fields at the X and Y columns would give. Carriage returns are skipped, as the
+// text stream drops them; white space is what QChar::isSpace says.
+class LineFields
+{
+public:
+    LineFields(int xColumn, int yColumn);
+
+    // Characters of the line as bytes below 0x80, or as decoded text.
+    void add(const char *begin, const char *end);
+    void add(const QChar *begin, const QChar *end);
+
+    // Nothing more of this line can change its point: the rest need not be read.
+    bool decided() const { return done; }
+
+    // Ends the line: its point, if it is a data line. The next character starts a new line.
+    std::optional<QPointF> finish();
+
+private:
+    template <typename Char>
+    void addCharacters(const Char *begin, const Char *end);
+    // Returns false when the line is decided at this field's start.
+    bool startField(ushort first);
+
+    int xColumn = 0;
+    int yColumn = 1;
+    int lengthLimit = 1;
+    int lastColumn = 1;
+
+    int fields = 0; // fields begun so far
+    int length = 0; // length of the simplified line so far, counted up to lengthLimit + 1
+    bool inField = false;
+    bool comment = false;
+    bool done = false;
+    bool toX = false; // the current field is the X field
+    bool toY = false; // the current field is the Y field, when that is another column
+    FieldNumber x;
+    FieldNumber y;
+};

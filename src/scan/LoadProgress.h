@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ReadProgress.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+
+// The window's side of a long load: once a load has run for half a second, a window-modal
+// progress dialog with Cancel shows on the panel's window, first for reading (bytes read of the
+// file's size, a busy bar for a source without one), then for the debug messages of the points.
+// The read loop reports at least once per mebibyte and a waiting pipe every tenth of a second;
+// once the dialog shows, a report at least a twentieth of a second after the last one updates it
+// and lets the window handle its events, so the window never freezes. A short load shows nothing
+// and handles no event.
+class LoadProgress : public ReadProgress
+{
+    Q_DECLARE_TR_FUNCTIONS(LoadProgress)
+
+public:
+    LoadProgress(QWidget *window, const QString &fileName);
+    ~LoadProgress() override;
+    LoadProgress(const LoadProgress &) = delete;
+    LoadProgress &operator=(const LoadProgress &) = delete;
+
+    bool reading(qint64 bytesRead, qint64 totalBytes) override;
+    bool waiting() override;
+
+    // The second phase: writing the debug messages of count points. Report after each few
+    // thousand; false means stop writing them.
+    void startMessages(int count);
+    bool messages(int written);
+
+    // How long a load runs before the dialog shows (half a second) and how long at least between
+    // two updates (50 ms); tests shorten both.
+    static void setTimes(int showDelayMsec, int refreshMsec);
+
+private:
+    // Takes the text (when not empty), value and maximum (when not negative); once the delay has
+    // passed, shows them in the dialog and handles the window's events, at most once per refresh
+    // interval. False once Cancel was pressed.
+    bool report(const QString &text, int value, int maximum);
+
+    QWidget *const window;
+    const QString fileName;
+    QElapsedTimer clock;
+    qint64 refreshed = 0; // clock's time of the last update
+    QString label; // what the dialog shows, once it shows
+    int range = 0;
+    QPointer<QProgressDialog> dialog;
+    bool canceled = false;
+};
