@@ -1,9 +1,13 @@
-// Times the reading of scan files and the painting of a million-point plot, each the plain way
-// and the fast way, and the peak memory of a load. Run through scripts/bench in a Release build.
+// Times scan reading against the toolkit's pipeline, numpy.loadtxt and a bare std::from_chars
+// floor, the painting against one drawLine per segment, the per-point messages against qDebug,
+// each side by side in alternating pairs; and the peak memory of a load. Run through
+// scripts/bench in a Release build.
 
 #include "ChCoord.h"
+#include "MessageBuffer.h"
 #include "PeakMemory.h"
 #include "PointDifference.h"
+#include "PointMessages.h"
 #include "ScanFiles.h"
 #include "ScanPlot.h"
 #include "ScanFile.h"
@@ -17,12 +21,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -33,23 +40,16 @@ namespace {
 constexpr qint64 million = 1000000;
 constexpr double mega = 1e6;
 
-// The best of repeat runs, in seconds: on a shared machine the fastest run is the least
-// disturbed one.
-double bestSeconds(int repeat, const std::function<void()> &run)
-{
-    double best = std::numeric_limits<double>::infinity();
-    for (int i = 0; i < repeat; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
-
 const char *verdict(bool met)
 {
     return met ? "met" : "NOT met";
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The file of that many lines in dir, written unless it is there already.
@@ -65,48 +65,238 @@ QString scanFile(const QDir &dir, qint64 lines)
     return path;
 }
 
-// Reference and fast reader on one file; the fast time, for the comparison with numpy.
-double benchReading(const QString &path, qint64 lines, int repeat)
+// One timed run: seconds, or a negative number when it failed.
+using TimedRun = std::function<double()>;
+
+// Times ours and theirs side by side in pairs, the order flipping from pair to pair so that a
+// busy moment of the machine or a drift spreads over both, and prints the median of the pairs'
+// ratios theirs / ours with their spread, each side's median time, and the verdict against the
+// target: ratio >= target when higherIsBetter, else ratio <= target.
+void comparePairs(const char *what, int pairs, const char *oursName, const TimedRun &ours, const char *theirsName,
+                  const TimedRun &theirs, double target, bool higherIsBetter)
 {
-    const double megabytes = double(QFileInfo(path).size()) / mega;
-    QVector<QPointF> reference, fast;
-    const double slow = bestSeconds(repeat, [&] { reference = readReferencePoints(path, 0, 1); });
-    const double quick = bestSeconds(repeat, [&] { fast = readScanFilePoints(path, 0, 1); });
-    const bool same = reference.size() == lines && pointDifference(reference, fast).isEmpty();
-    // The target is set on the 1M-line file.
-    const QByteArray target = lines == million
-        ? QByteArray(" (target >= 10x: ") + verdict(slow / quick >= 10) + ')'
-        : QByteArray();
-    std::printf("  %lldM lines, %.1f MB: reference %.3f s (%.1f MB/s), fast %.3f s (%.1f MB/s): %.1fx%s%s\n",
-                lines / million, megabytes, slow, megabytes / slow, quick, megabytes / quick, slow / quick,
-                target.constData(), same ? "" : "  POINTS DIFFER");
-    return quick;
+    std::vector<double> ratios, oursTimes, theirsTimes;
+    for (int i = 0; i < pairs; ++i) {
+        double a = 0.0, b = 0.0;
+        if (i % 2 == 0) {
+            a = ours();
+            b = theirs();
+        } else {
+            b = theirs();
+            a = ours();
+        }
+        if (a <= 0.0 || b <= 0.0) {
+            std::printf("  %s: a run failed\n", what);
+            return;
+        }
+        oursTimes.push_back(a);
+        theirsTimes.push_back(b);
+        ratios.push_back(b / a);
+    }
+    const double mid = median(ratios);
+    const bool met = higherIsBetter ? mid >= target : mid <= target;
+    std::printf("  %s: %s %.3f s, %s %.3f s (medians); %s / %s = %.2fx (median of %d pairs, %.2f-%.2f); "
+                "target %s %.2fx: %s\n",
+                what, oursName, median(oursTimes), theirsName, median(theirsTimes), theirsName, oursName, mid, pairs,
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                higherIsBetter ? ">=" : "<=", target, verdict(met));
 }
 
-void benchPainting(const QString &path, int repeat)
+// Runs this program with the arguments, standard error to errorFile when given; its last line
+// of output holds the seconds it measured itself, at the end.
+double timedChild(const QStringList &arguments, const QString &errorFile = QString())
+{
+    QProcess child;
+    if (!errorFile.isEmpty())
+        child.setStandardErrorFile(errorFile);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1.0;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    return fields.last().toDouble();
+}
+
+// numpy.loadtxt(usecols=(0, 1)) on the file, timed inside python. OPENBLAS_CORETYPE and
+// OPENBLAS_L2_SIZE, where the environment sets them, are left out: they name a processor that
+// need not be this one.
+double numpySeconds(const QString &python, const QString &path)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("OPENBLAS_CORETYPE"));
+    environment.remove(QStringLiteral("OPENBLAS_L2_SIZE"));
+    child.setProcessEnvironment(environment);
+    child.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import sys, time, numpy\n"
+                                        "start = time.perf_counter()\n"
+                                        "numpy.loadtxt(sys.argv[1], usecols=(0, 1))\n"
+                                        "print(time.perf_counter() - start)\n"),
+                         path});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return -1.0;
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The floor a reader of such files can hope for: one thread reading blocks, splitting lines and
+// parsing the first two fields with std::from_chars into a std::vector reserved from the file's
+// size, with none of the toolkit's rules (no carriage returns, byte-order marks, other white space
+// or odd numbers). Only for files of plain ASCII lines such as SyntheticScan writes.
+std::vector<QPointF> readFloor(const QString &path)
+{
+    std::vector<QPointF> points;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return points;
+    const qint64 size = file.size();
+    constexpr qint64 block = qint64(1) << 18;
+    std::vector<char> buffer(size_t(block) + 4096);
+    size_t kept = 0;
+    bool reserved = false;
+    for (;;) {
+        const qint64 got = file.read(buffer.data() + kept, block);
+        if (got <= 0)
+            break;
+        const char *p = buffer.data();
+        const char *const end = p + kept + size_t(got);
+        if (!reserved) {
+            // The first block's lines per byte, for the whole file.
+            const qint64 lines = std::count(p, end, '\n');
+            points.reserve(size_t(size * lines / std::max<qint64>(end - p, 1) + 1024));
+            reserved = true;
+        }
+        for (;;) {
+            const char *const feed = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            if (!feed)
+                break;
+            while (p < feed && (*p == ' ' || *p == '\t'))
+                ++p;
+            if (p < feed && *p != '#') {
+                double x = 0.0, y = 0.0;
+                const std::from_chars_result rx = std::from_chars(p, feed, x);
+                const char *q = rx.ptr;
+                while (q < feed && (*q == ' ' || *q == '\t'))
+                    ++q;
+                std::from_chars(q, feed, y);
+                points.push_back(QPointF(x, y));
+            }
+            p = feed + 1;
+        }
+        kept = size_t(end - p);
+        std::memmove(buffer.data(), p, kept);
+    }
+    return points;
+}
+
+// The child side of a reading run: reads the file one way and prints its points and seconds.
+int readOnly(const QString &mode, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 count = 0;
+    if (mode == QLatin1String("fast"))
+        count = readScanFilePoints(path, 0, 1).size();
+    else if (mode == QLatin1String("reference"))
+        count = readReferencePoints(path, 0, 1).size();
+    else if (mode == QLatin1String("floor"))
+        count = qint64(readFloor(path).size());
+    else
+        return 1;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    std::printf("%lld %.6f\n", count, seconds);
+    return 0;
+}
+
+// Reading one file: the fast reader against the plain toolkit pipeline, numpy and the floor, each
+// run in a process of its own so that every one starts alike.
+void benchReading(const QString &path, int pairs, const QString &python, bool withReference)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto read = [&path](const char *mode) {
+        return [&path, mode]() { return timedChild({QStringLiteral("--read"), QLatin1String(mode), path}); };
+    };
+    // The same points whichever way: checked once, in this process.
+    const QVector<QPointF> fast = readScanFilePoints(path, 0, 1);
+    const std::vector<QPointF> floor = readFloor(path);
+    const QString floorDiff = pointDifference(QVector<QPointF>(floor.begin(), floor.end()), fast);
+    std::printf("  %s: %.1f MB, %d points%s\n", qPrintable(name), double(QFileInfo(path).size()) / mega, fast.size(),
+                floorDiff.isEmpty() ? "" : qPrintable(QStringLiteral("; the floor's points DIFFER: ") + floorDiff));
+    if (withReference)
+        comparePairs("reference pipeline", pairs, "fast", read("fast"), "reference", read("reference"), 10.0, true);
+    if (!python.isEmpty())
+        comparePairs("numpy.loadtxt(usecols=(0, 1))", pairs, "fast", read("fast"), "numpy",
+                     [&python, &path]() { return numpySeconds(python, path); }, 2.0, true);
+    comparePairs("std::from_chars floor", pairs, "fast", read("fast"), "floor", read("floor"), 1.0 / 1.25, true);
+}
+
+void benchPainting(const QString &path, int pairs)
 {
     ScanSet low{true, readScanFilePoints(path, 0, 1)};
     ScanSet high{true, readScanFilePoints(path, 0, 2)};
     const ScanPlotColors colors = ScanPlotColors::defaults();
-    auto paint = [&](LineDrawing drawing, bool clipped) {
+    QImage images[2];
+    auto paint = [&](LineDrawing drawing) {
         QImage image(800, 600, QImage::Format_RGB32);
-        QPainter painter(&image);
-        if (clipped)
-            painter.setClipRect(image.rect());
-        ChCoord coord;
-        paintScanPlot(&painter, 800, 600, low, high, colors, coord, drawing);
-        painter.end();
-        return image;
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter painter(&image);
+            ChCoord coord;
+            paintScanPlot(&painter, 800, 600, low, high, colors, coord, drawing);
+        }
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        images[drawing == LineDrawing::Merged ? 0 : 1] = image;
+        return seconds;
     };
-    QImage perSegment, clipped, merged;
-    const double slow = bestSeconds(repeat, [&] { perSegment = paint(LineDrawing::PerSegment, false); });
-    const double slowClipped = bestSeconds(repeat, [&] { clipped = paint(LineDrawing::PerSegment, true); });
-    const double quick = bestSeconds(repeat, [&] { merged = paint(LineDrawing::Merged, false); });
-    std::printf("  per segment %.4f s, merged %.4f s: %.1fx (target >= 30x: %s); pixels %s\n", slow, quick,
-                slow / quick, verdict(slow / quick >= 30), perSegment == merged ? "identical" : "DIFFER");
-    std::printf("  per segment under setClipRect(rect()) alone: %.4f s, %.2fx the plain per-segment speed; "
-                "pixels %s\n",
-                slowClipped, slow / slowClipped, perSegment == clipped ? "identical" : "DIFFER");
+    comparePairs("two 1M-point scans and their ratio at 800 x 600", pairs, "merged",
+                 [&]() { return paint(LineDrawing::Merged); }, "one drawLine per segment",
+                 [&]() { return paint(LineDrawing::PerSegment); }, 30.0, true);
+    std::printf("  pixels %s\n", images[0] == images[1] ? "identical" : "DIFFER");
+}
+
+// The child side of a messages run: the per-point debug messages of a million-point load, the
+// toolkit's plain way (`qDebug() << x << y` through its own handler) or the window's.
+int writeMessages(const QString &mode, int count)
+{
+    const bool window = mode == QLatin1String("window");
+    if (window)
+        MessageBuffer::install();
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+    QVector<QPointF> points;
+    points.reserve(count);
+    for (int i = 0; i < count; ++i)
+        points.append(QPointF(8800.0 + i * 0.001, 52000.5 + (i % 977) * 1.37));
+    QElapsedTimer timer;
+    timer.start();
+    const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+    for (const QPointF &point : qAsConst(points)) {
+        if (window)
+            PointMessages::write(context, point);
+        else
+            qDebug() << point.x() << point.y();
+    }
+    if (window)
+        MessageBuffer::flush();
+    std::printf("%.6f\n", double(timer.nsecsElapsed()) / 1e9);
+    return 0;
+}
+
+// Standard error of both ways goes to files, which must hold the same bytes.
+void benchMessages(const QDir &dir, int pairs)
+{
+    const QString count = QString::number(million);
+    const QString plainFile = dir.filePath(QStringLiteral("messages-plain.txt"));
+    const QString windowFile = dir.filePath(QStringLiteral("messages-window.txt"));
+    comparePairs("a million per-point debug messages to a file", pairs, "window",
+                 [&]() { return timedChild({QStringLiteral("--messages"), QStringLiteral("window"), count}, windowFile); },
+                 "qDebug() through the toolkit's handler",
+                 [&]() { return timedChild({QStringLiteral("--messages"), QStringLiteral("plain"), count}, plainFile); },
+                 5.0, true);
+    QFile plain(plainFile), window(windowFile);
+    const bool same = plain.open(QIODevice::ReadOnly) && window.open(QIODevice::ReadOnly) && plain.size() > 0
+        && plain.readAll() == window.readAll();
+    std::printf("  standard error %s\n", same ? "byte-identical" : "DIFFERS");
+    QFile::remove(plainFile);
+    QFile::remove(windowFile);
 }
 
 // The system's load when the run starts, where the system tells it: timings on a busy machine
@@ -140,13 +330,6 @@ LoadRun loadInChild(const QString &path)
     run.peakRise = fields.value(1).toLongLong();
     run.seconds = fields.value(2).toDouble();
     return run;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Loads each file through ScanFile, as the window does, repeat times, the files taking turns so
@@ -246,35 +429,45 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Times Marlovex's scan reading and painting."));
+    parser.setApplicationDescription(QStringLiteral("Times Marlovex's scan reading, painting, per-point messages and "
+                                                    "memory against their targets, in alternating pairs."));
     parser.addHelpOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Keep the generated files in <dir> and reuse them."),
                                      QStringLiteral("dir"));
-    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("Runs per timing, the best counts."),
-                                    QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption pairs(QStringLiteral("pairs"), QStringLiteral("Pairs per comparison (at least 5)."),
+                                   QStringLiteral("n"), QStringLiteral("7"));
     const QCommandLineOption memory64m(QStringLiteral("memory-64m"),
                                        QStringLiteral("Also load a 64M-line file (1.7 GB) and report its peak memory."));
-    const QCommandLineOption numpy(QStringLiteral("numpy-seconds"),
-                                   QStringLiteral("numpy.loadtxt's time on the 1M-line file, for comparison."),
-                                   QStringLiteral("seconds"));
+    const QCommandLineOption python(QStringLiteral("python"),
+                                    QStringLiteral("A python3 with numpy, to compare numpy.loadtxt."),
+                                    QStringLiteral("program"));
     const QCommandLineOption generateOnly(QStringLiteral("generate-only"),
                                           QStringLiteral("Only write the files into --data-dir."));
     const QCommandLineOption load(QStringLiteral("load-only"),
                                   QStringLiteral("Internal: load <file> and print its points and peak memory."),
                                   QStringLiteral("file"));
-    parser.addOptions({dataDir, repeat, memory64m, numpy, generateOnly, load});
+    const QCommandLineOption read(QStringLiteral("read"), QStringLiteral("Internal: read a file the <mode> way."),
+                                  QStringLiteral("mode"));
+    const QCommandLineOption messages(QStringLiteral("messages"),
+                                      QStringLiteral("Internal: write per-point messages the <mode> way."),
+                                      QStringLiteral("mode"));
+    parser.addOptions({dataDir, pairs, memory64m, python, generateOnly, load, read, messages});
+    parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Internal."));
     parser.process(app);
 
     if (parser.isSet(load))
         return loadOnly(parser.value(load));
+    if (parser.isSet(read))
+        return readOnly(parser.value(read), parser.positionalArguments().value(0));
+    if (parser.isSet(messages))
+        return writeMessages(parser.value(messages), parser.positionalArguments().value(0).toInt());
 
     QTemporaryDir temporary;
     const QDir dir(parser.isSet(dataDir) ? parser.value(dataDir) : temporary.path());
     if (!dir.exists() && !QDir().mkpath(dir.path()))
         qFatal("cannot create %s", qPrintable(dir.path()));
     const QString file1m = scanFile(dir, million);
-    const QString file4m = scanFile(dir, 4 * million);
     const QString file10m = scanFile(dir, 10 * million);
     const QString file64m = parser.isSet(memory64m) ? scanFile(dir, 64 * million) : QString();
     const QString lineAscii = longLineFile(dir, true);
@@ -282,22 +475,23 @@ int main(int argc, char *argv[])
     if (parser.isSet(generateOnly))
         return 0;
 
-    const int runs = std::max(1, parser.value(repeat).toInt());
-    std::printf("\nMarlovex benchmark, best of %d runs per timing; load average at start %s, %d processors\n",
+    const int runs = std::max(5, parser.value(pairs).toInt());
+    std::printf("\nMarlovex benchmark: each comparison times both sides in %d alternating pairs and gives the median\n"
+                "ratio with its spread. Load average at start %s, %d processors\n",
                 runs, qPrintable(loadAverage()), QThread::idealThreadCount());
-    std::printf("\nReading columns 0 and 1 (QTextStream + readScanPoints against FastScanReader)\n");
-    const double fast1m = benchReading(file1m, million, runs);
-    if (parser.isSet(numpy)) {
-        const double seconds = parser.value(numpy).toDouble();
-        std::printf("  1M lines: numpy.loadtxt %.3f s; fast reader %.1fx numpy (target >= 2x: %s)\n", seconds,
-                    seconds / fast1m, verdict(seconds / fast1m >= 2));
-    } else {
-        std::printf("  1M lines: numpy.loadtxt not measured\n");
-    }
-    benchReading(file4m, 4 * million, runs);
+    const QString numpy = parser.value(python);
+    if (numpy.isEmpty())
+        std::printf("(no python3 with numpy given: numpy.loadtxt is not compared)\n");
 
-    std::printf("\nPainting two 1M-point scans and their ratio at 800 x 600 into a QImage\n");
+    std::printf("\nReading columns 0 and 1 through ScanFile, as the window does (fast), each run in a process of its own\n");
+    benchReading(file1m, runs, numpy, true);
+    benchReading(file10m, runs, numpy, false);
+
+    std::printf("\nPainting into a QImage\n");
     benchPainting(file1m, runs);
+
+    std::printf("\nPer-point debug messages\n");
+    benchMessages(dir, runs);
 
     std::printf("\nLoading through ScanFile as the window does, each load in a process of its own: peak resident\n"
                 "memory above the process's before the load (the worst run), and the load's time\n");

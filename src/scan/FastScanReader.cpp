@@ -50,15 +50,15 @@ inline bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Parses a plain decimal number, [+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?, when the result is a
-// normal in-range double: the one case where std::from_chars and QString::toDouble agree bit for
-// bit. Returns false for everything else (names such as "nan", a leading "+-", overflow,
-// underflow, any other text), which the caller hands to the toolkit. std::from_chars itself
-// rejects a bare exponent, a second sign and trailing text by stopping short of the end.
-bool parseDecimal(const char *begin, const char *end, double &value)
+// Parses a plain decimal number, [+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?, at the start of a field
+// that ends at end or at the first white space, when the result is a normal in-range double: the
+// one case where std::from_chars and QString::toDouble agree bit for bit. Gives the field's end
+// and true then; false for everything else (names such as "nan", a leading "+-", overflow,
+// underflow, a field longer than an ordinary number, any other text), which the caller finds the
+// field's end for and hands to the toolkit. The number's end must be the field's end:
+// std::from_chars stops short at a bare exponent, a second sign or trailing text.
+bool parseDecimal(const char *begin, const char *end, double &value, const char *&fieldEnd)
 {
-    if (end - begin > longestDirectField)
-        return false;
     const char *first = begin;
     const char *p = begin;
     if (p < end && (*p == '+' || *p == '-')) {
@@ -69,24 +69,26 @@ bool parseDecimal(const char *begin, const char *end, double &value)
     // Only a digit or a point may start the number: this keeps out "inf", "nan" and hex forms.
     if (p == end || !(isDigit(*p) || *p == '.'))
         return false;
-    const std::from_chars_result result = std::from_chars(first, end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+    const char *const limit = begin + std::min<std::ptrdiff_t>(end - begin, longestDirectField);
+    const std::from_chars_result result = std::from_chars(first, limit, value, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(value))
         return false;
+    if (result.ptr != end && !isAsciiSpace(*result.ptr))
+        return false; // more of the field follows: not a plain number, or longer than the direct path takes
     if (value == 0.0) {
         // A zero from non-zero digits is an underflow, which the toolkit answers its own way.
-        for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+        for (; p < result.ptr && *p != 'e' && *p != 'E'; ++p) {
             if (*p >= '1' && *p <= '9')
                 return false;
         }
     }
+    fieldEnd = result.ptr;
     return true;
 }
 
-double fieldValue(const char *begin, const char *end)
+// The value of a field the direct path did not take.
+double toolkitValue(const char *begin, const char *end)
 {
-    double value = 0.0;
-    if (parseDecimal(begin, end, value))
-        return value;
     return QString::fromLatin1(begin, int(end - begin)).toDouble();
 }
 
@@ -112,6 +114,26 @@ bool isAscii(const char *begin, const char *end)
     for (; p < end; ++p)
         high |= static_cast<unsigned char>(*p);
     return (high & 0x8080808080808080ULL) == 0;
+}
+
+// Whether the bytes hold neither a byte above 0x7F nor a carriage return: the lines among them
+// need no decoding and no carriage return dropped. Eight bytes at a time.
+bool isPlainAscii(const char *begin, const char *end)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    constexpr quint64 returns = 0x0D0D0D0D0D0D0D0DULL;
+    quint64 found = 0;
+    const char *p = begin;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        const quint64 cr = word ^ returns; // a zero byte where a carriage return was
+        found |= word | ((cr - ones) & ~cr);
+    }
+    for (; p < end; ++p)
+        found |= static_cast<unsigned char>(*p) | (*p == '\r' ? 0x80 : 0);
+    return (found & highs) == 0;
 }
 
 // Whether the text stream would read this device with something other than the UTF-8 decoding
@@ -300,11 +322,15 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
         // Only the new bytes of an unfinished line are searched, and a long line is taken as it
         // comes, so the cost stays linear in its length and its memory bounded.
         char *from = std::max(line, begin + searched);
+        // In a block of plain ASCII, as most files are throughout, no line needs the checks.
+        const bool plain = !streaming && isPlainAscii(line, end);
         while (from < end) {
             char *const feed = static_cast<char *>(std::memchr(from, '\n', size_t(end - from)));
             if (!feed)
                 break;
-            if (streaming) {
+            if (plain) {
+                readAsciiLine(line, feed, sink);
+            } else if (streaming) {
                 streamPiece(fields, line, feed + 1, true);
                 sink.append(fields.finish());
                 streaming = false;
@@ -394,38 +420,62 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
 
 bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
 {
-    // Walk the fields as the simplified line would show them: the simplified length is the sum
-    // of the field lengths plus one space between neighbours.
-    const char *field[2] = {nullptr, nullptr};
-    const char *fieldEnd[2] = {nullptr, nullptr};
-    qint64 length = 0;
-    int index = 0;
+    // Walks the fields as the simplified line would show them: the simplified length is the sum
+    // of the field lengths plus one space between neighbours. A chosen field that is a plain
+    // number is parsed where it starts, which also finds its end.
     const char *p = begin;
-    while (p < end) {
+    while (p < end && isAsciiSpace(*p))
+        ++p;
+    if (p == end || *p == '#')
+        return false;
+    double x = 0.0;
+    double y = 0.0;
+    const char *xField = nullptr;
+    const char *xEnd = nullptr;
+    const char *yField = nullptr;
+    const char *yEnd = nullptr;
+    bool xParsed = false;
+    bool yParsed = false;
+    qint64 length = -1; // each field adds itself and the space before it; the first has none
+    for (int index = 0;; ++index) {
+        const char *const start = p;
+        if (index == xColumn || index == yColumn) {
+            double value = 0.0;
+            const bool direct = parseDecimal(start, end, value, p);
+            if (!direct) {
+                while (p < end && !isAsciiSpace(*p))
+                    ++p;
+            }
+            if (index == xColumn) {
+                xField = start;
+                xEnd = p;
+                xParsed = direct;
+                x = value;
+            }
+            if (index == yColumn) {
+                yField = start;
+                yEnd = p;
+                yParsed = direct;
+                y = value;
+            }
+        } else {
+            while (p < end && !isAsciiSpace(*p))
+                ++p;
+        }
+        length += 1 + (p - start);
+        if (index >= lastColumn && length > lengthLimit)
+            break; // both fields found and the line is long enough
         while (p < end && isAsciiSpace(*p))
             ++p;
         if (p == end)
             break;
-        const char *const start = p;
-        while (p < end && !isAsciiSpace(*p))
-            ++p;
-        if (index == 0 && *start == '#')
-            return false;
-        length += (index > 0 ? 1 : 0) + (p - start);
-        if (index == xColumn) {
-            field[0] = start;
-            fieldEnd[0] = p;
-        }
-        if (index == yColumn) {
-            field[1] = start;
-            fieldEnd[1] = p;
-        }
-        ++index;
-        if (index > lastColumn && length > lengthLimit)
-            break; // both fields found and the line is long enough
     }
-    if (length <= lengthLimit || !field[0] || !field[1])
+    if (length <= lengthLimit || !xField || !yField)
         return false;
-    sink.append(QPointF(fieldValue(field[0], fieldEnd[0]), fieldValue(field[1], fieldEnd[1])));
+    if (!xParsed)
+        x = toolkitValue(xField, xEnd);
+    if (!yParsed)
+        y = toolkitValue(yField, yEnd);
+    sink.append(QPointF(x, y));
     return true;
 }

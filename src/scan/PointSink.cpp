@@ -7,9 +7,31 @@ static_assert(sizeof(QPointF) == 16, "the container limit assumes points of 16 b
 
 PointSink::PointSink(QVector<QPointF> &points, int room, qint64 totalBytes)
     : points(points)
+    , count(points.size())
+    , opened(points.size())
     , limit(points.size() + std::max(room, 0))
     , totalBytes(totalBytes)
 {
+}
+
+PointSink::~PointSink()
+{
+    // Drops the opened slots that were not written; shrinking never allocates.
+    points.resize(count);
+}
+
+bool PointSink::openChunk()
+{
+    if (count == limit) {
+        overflowed = true;
+        return false;
+    }
+    if (count == points.capacity())
+        grow();
+    opened = std::min({count + chunk, points.capacity(), limit});
+    points.resize(opened);
+    slots = points.data();
+    return true;
 }
 
 void PointSink::consumed(qint64 bytes)
@@ -24,23 +46,25 @@ void PointSink::consumed(qint64 bytes)
 double PointSink::estimate() const
 {
     // In floating point: a sparse file's size times the points read may pass 64 bits.
-    return double(points.size()) * double(totalBytes) / double(bytesRead);
+    return double(count) * double(totalBytes) / double(bytesRead);
 }
 
 void PointSink::grow()
 {
-    const double size = points.size();
+    const double size = count;
     double wanted = 2 * size + 1024;
     if (totalBytes > 0 && bytesRead > 0)
         wanted = std::max(estimate() * 17 / 16, size * 3 / 2) + 1024;
     reserveUpTo(wanted);
 }
 
-void PointSink::reserveUpTo(double count)
+void PointSink::reserveUpTo(double wanted)
 {
-    const int capped = int(std::min(count, double(limit)));
-    if (capped > points.capacity())
+    const int capped = int(std::min(wanted, double(limit)));
+    if (capped > points.capacity()) {
         points.reserve(capped);
+        slots = points.data(); // the storage moved
+    }
 }
 
 void PointSink::shrink(QVector<QPointF> &points)

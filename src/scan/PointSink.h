@@ -13,6 +13,10 @@
 // with a sixteenth to spare; a file denser further on is estimated again from what was read by
 // then, at least half again as much, so the copies stay few and loading stays linear. A source
 // without a size doubles. A reservation that fails throws std::bad_alloc like any allocation.
+//
+// Points are written straight into the vector's storage, a chunk of it opened ahead at a time,
+// instead of through QVector::append, whose checks cost a quarter of a fast load; the vector holds
+// exactly the appended points again when the sink goes, however the reading ends.
 class PointSink
 {
 public:
@@ -22,6 +26,10 @@ public:
 
     // room: how many points may still be added; totalBytes: the source's size, or -1.
     PointSink(QVector<QPointF> &points, int room, qint64 totalBytes);
+    ~PointSink();
+
+    PointSink(const PointSink &) = delete;
+    PointSink &operator=(const PointSink &) = delete;
 
     void append(const std::optional<QPointF> &point)
     {
@@ -30,13 +38,9 @@ public:
     }
     void append(const QPointF &point)
     {
-        if (points.size() == limit) {
-            overflowed = true;
+        if (count == opened && !openChunk())
             return;
-        }
-        if (points.size() == points.capacity())
-            grow();
-        points.append(point);
+        slots[count++] = point;
     }
 
     // After each block: bytes of the source read so far. The first call reserves the estimate.
@@ -50,12 +54,21 @@ public:
     static void shrink(QVector<QPointF> &points);
 
 private:
+    // Makes the next chunk of the storage writable, reserving more first when it is full; false,
+    // with full() true, when the scan has no room left.
+    bool openChunk();
     void grow();
     // Points in the whole source, at the density read so far.
     double estimate() const;
-    void reserveUpTo(double count);
+    void reserveUpTo(double wanted);
+
+    // Points opened ahead of the writing at a time: a quarter mebibyte.
+    static constexpr int chunk = 16384;
 
     QVector<QPointF> &points;
+    QPointF *slots = nullptr; // the vector's storage while chunks are open
+    int count = 0;            // points appended; the vector's size is opened
+    int opened = 0;
     const int limit;
     const qint64 totalBytes;
     qint64 bytesRead = 0;
