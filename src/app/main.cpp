@@ -1,3 +1,4 @@
+#include "BrokenPipe.h"
 #include "MainWindow.h"
 #include "StartupOptions.h"
 
@@ -7,6 +8,10 @@
 
 int main(int argc, char **argv)
 {
+    // Standard error may be a pipe whose reader has gone; the per-point messages then fail
+    // quietly instead of ending the window.
+    ignoreBrokenPipe();
+
     // The options are read before QApplication removes its own arguments from argv.
     const bool useCatalogue = catalogueSwitch(argc, argv);
 
