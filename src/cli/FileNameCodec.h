@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTextCodec>
+
+// File names on Unix are bytes, and not every name is valid UTF-8 ("high\xff.dat"). Qt turns
+// names into text and back through the locale's codec, whose UTF-8 maps every invalid byte to
+// U+FFFD, so such a name opens nothing and two names can become one. This codec is UTF-8 for
+// every valid sequence and keeps each byte of an invalid one as a lone surrogate U+DC80 to
+// U+DCFF, which it turns back into that very byte: every name survives as text unchanged, and
+// messages print it as the bytes it was.
+class FileNameCodec : public QTextCodec
+{
+public:
+    // Makes it the locale's codec when that is UTF-8; other locales map bytes to text and back
+    // by their own rules and are left alone.
+    static void install();
+
+    QByteArray name() const override;
+    int mibEnum() const override;
+
+protected:
+    QString convertToUnicode(const char *in, int length, ConverterState *state) const override;
+    QByteArray convertFromUnicode(const QChar *in, int length, ConverterState *state) const override;
+};
