@@ -101,6 +101,10 @@ private:
     ProgramRun cli(const QStringList &arguments) const;
     // Runs a bash script in the fixture folder with the program as $0 and the arguments as $1...
     ProgramRun shell(const QString &script, const QStringList &arguments) const;
+    // Runs the program as the user "nobody" (root only), with a runtime folder of its own made
+    // in folder, which nobody must own.
+    static bool canRunAsNobody();
+    ProgramRun runAsNobody(const QStringList &arguments, const QString &folder) const;
 
     ScanFixtures dir;
     QString low;
@@ -143,6 +147,32 @@ ProgramRun TestCliOutput::shell(const QString &script, const QStringList &argume
     process.setProcessEnvironment(scriptEnvironment());
     process.setWorkingDirectory(dir.path());
     return runProgram(process, QStringLiteral("bash"), QStringList{"-c", script, cliPath()} + arguments);
+}
+
+bool TestCliOutput::canRunAsNobody()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+}
+
+ProgramRun TestCliOutput::runAsNobody(const QStringList &arguments, const QString &folder) const
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    const QString runtime = QDir(folder).filePath(QStringLiteral("runtime"));
+    const QByteArray runtimeName = QFile::encodeName(runtime);
+    if (!nobody(uid, gid) || !QDir().mkpath(runtime) || ::chmod(runtimeName.constData(), 0700) != 0
+        || ::chown(runtimeName.constData(), uid, gid) != 0
+        || ::chmod(QFile::encodeName(dir.path()).constData(), 0755) != 0) // the scans
+        return ProgramRun();
+    QProcess process;
+    QProcessEnvironment environment = scriptEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    return runProgram(process, QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                                  "--clear-groups", "--", cliPath()}
+                          + arguments);
 }
 
 enum class Direct { DeviceNode, Fifo, StdoutPipe, StdoutFile, ProcessSubstitution };
@@ -218,7 +248,7 @@ void TestCliOutput::directTargets()
     QCOMPARE(run.err, QString());
 }
 
-enum class Replaced { Symlink, HardLinks, OtherOwner, ReadOnlyFolder };
+enum class Replaced { Symlink, HardLinks, OtherOwner, ReadOnlyFolder, OwnerNotGivenAway };
 Q_DECLARE_METATYPE(Replaced)
 
 void TestCliOutput::replacedFiles_data()
@@ -228,12 +258,14 @@ void TestCliOutput::replacedFiles_data()
     QTest::newRow("picture with two names") << Replaced::HardLinks;
     QTest::newRow("another user's picture") << Replaced::OtherOwner;
     QTest::newRow("writable picture in a read-only folder") << Replaced::ReadOnlyFolder;
+    QTest::newRow("another user's writable picture, owner not given away") << Replaced::OwnerNotGivenAway;
 }
 
 // An existing picture gets the new one and stays the file it was to everyone else: a symlink
-// stays a link to it, every hard link sees the new picture, its owner, group and mode stay, and
-// a folder that takes no new file does not stop the writing of a file the user may write. No
-// temporary file is left behind.
+// stays a link to it, every hard link sees the new picture, its owner, group and mode stay (the
+// file is rewritten in place where a new file could not be given its owner), and a folder that
+// takes no new file does not stop the writing of a file the user may write. No temporary file
+// is left behind.
 void TestCliOutput::replacedFiles()
 {
     QFETCH(Replaced, target);
@@ -278,36 +310,36 @@ void TestCliOutput::replacedFiles()
         QCOMPARE(after.st_gid, gid);
         QCOMPARE(after.st_mode & 07777, mode_t(0604));
         break;
-    case Replaced::ReadOnlyFolder: {
-        // Root may create files in any folder: it runs the program as "nobody" instead, whose
-        // folder it is.
-        QProcess process;
-        QString program = cliPath();
-        QStringList arguments{"--png", picture, low, high};
-        const QString runtime = folder.filePath(QStringLiteral("runtime"));
+    case Replaced::ReadOnlyFolder:
+        // Root may create files in any folder: the program runs as "nobody" then, whose folder
+        // and picture these are.
         if (::geteuid() == 0) {
-            if (!nobody(uid, gid) || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            if (!nobody(uid, gid) || !canRunAsNobody())
                 QSKIP("running as another user needs a user \"nobody\" and setpriv");
-            QVERIFY(QDir().mkdir(runtime) && ::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
-            for (const QString &path : {folder.path(), picture, runtime})
+            for (const QString &path : {folder.path(), picture})
                 QVERIFY(::chown(QFile::encodeName(path).constData(), uid, gid) == 0);
-            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0); // the scans
-            arguments = QStringList{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
-                                    "--clear-groups", "--", program}
-                + arguments;
-            program = QStringLiteral("setpriv");
-            names << "runtime";
         }
         QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0555) == 0);
-        QProcessEnvironment environment = scriptEnvironment();
-        if (::geteuid() == 0)
-            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        process.setProcessEnvironment(environment);
-        run = runProgram(process, program, arguments);
+        run = ::geteuid() == 0 ? runAsNobody({"--png", picture, low, high}, folder.path())
+                               : cli({"--png", picture, low, high});
         QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
         break;
+    case Replaced::OwnerNotGivenAway:
+        // Root's picture, writable by all, in the folder of "nobody", who writes it.
+        if (::geteuid() != 0 || !nobody(uid, gid) || !canRunAsNobody())
+            QSKIP("needs root, a user \"nobody\" and setpriv");
+        QVERIFY(::chmod(QFile::encodeName(picture).constData(), 0666) == 0);
+        QVERIFY(::chown(QFile::encodeName(folder.path()).constData(), uid, gid) == 0);
+        QVERIFY(statOf(picture, before));
+        run = runAsNobody({"--png", picture, low, high}, folder.path());
+        QVERIFY(statOf(picture, after));
+        QCOMPARE(after.st_uid, uid_t(0));
+        QCOMPARE(after.st_mode & 07777, mode_t(0666));
+        QCOMPARE(after.st_ino, before.st_ino);
+        break;
     }
-    }
+    if (::geteuid() == 0 && (target == Replaced::ReadOnlyFolder || target == Replaced::OwnerNotGivenAway))
+        names << "runtime";
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.outText(), resultLine);
