@@ -64,9 +64,7 @@ QByteArray FileNameCodec::name() const
 
 int FileNameCodec::mibEnum() const
 {
-    // No registered character set: a number of its own, so that a search for UTF-8 by number
-    // never finds this codec.
-    return -utf8Mib * 1000;
+    return mib;
 }
 
 // A sequence cut off at the end of a chunk is kept in the state (up to three bytes in
