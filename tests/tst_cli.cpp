@@ -4,6 +4,7 @@
 #include "ImageDifference.h"
 #include "PanelDriver.h"
 #include "PlotFindings.h"
+#include "ProgramRun.h"
 #include "ScanBase.h"
 #include "ScanFiles.h"
 #include "ScanView.h"
@@ -37,26 +38,13 @@ QString cliPath()
     return QStringLiteral(MARLOVEX_RATIO_PROGRAM);
 }
 
-// Runs the program as a script on a machine without a display would: no platform chosen. The
-// session's runtime folder is set, as a login gives it, so that the toolkit has nothing to say
-// about the machine.
+// Runs the program as a script on a machine without a display would.
 CliRun runCli(const QStringList &arguments)
 {
-    static const QTemporaryDir runtime;
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    process.setProcessEnvironment(environment);
-    process.start(cliPath(), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    process.setProcessEnvironment(scriptEnvironment());
+    const ProgramRun finished = runProgram(process, cliPath(), arguments);
+    return {finished.status, finished.outText(), finished.err};
 }
 
 // The view's own painting of the panel's scans at the given size.

@@ -3,6 +3,8 @@
 #include "StartupOptions.h"
 
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,6 +23,7 @@ private slots:
     void optionScan();
     void windowTree();
     void catalogueTranslatesForms();
+    void brokenPipeIgnored();
 };
 
 void TestStartup::optionScan_data()
@@ -114,6 +117,48 @@ void TestStartup::catalogueTranslatesForms()
     auto *panel = english.findChild<QTabWidget *>(QStringLiteral("ViewTab"))->widget(0);
     QCOMPARE(panel->findChild<QToolButton *>(QStringLiteral("Load1"))->text(), QStringLiteral("Load"));
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("Low Energy"));
+}
+
+namespace {
+
+// Whether the process ignores SIGPIPE, from its status in /proc (a hexadecimal mask of ignored
+// signals, signal n at bit n - 1).
+bool ignoresSigpipe(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (13 - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// The window writes a message per point to standard error, which may be a pipe whose reader has
+// gone; that must not end it. The built program, started with SIGPIPE's default action, ignores
+// the signal once it runs.
+void TestStartup::brokenPipeIgnored()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/status")) || QStandardPaths::findExecutable("env").isEmpty())
+        QSKIP("needs /proc and env");
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral("env"), {"--default-signal=PIPE", QStringLiteral(MARLOVEX_WINDOW_PROGRAM), "-e"});
+    QVERIFY(window.waitForStarted());
+    // Once env has handed over to the window, whose main() sets the action first of all.
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(window.processId());
+    const QString program = QFileInfo(QStringLiteral(MARLOVEX_WINDOW_PROGRAM)).canonicalFilePath();
+    QTRY_VERIFY_WITH_TIMEOUT((QFileInfo(exe).symLinkTarget() == program && ignoresSigpipe(window.processId()))
+                                 || window.state() == QProcess::NotRunning,
+                             30000);
+    QCOMPARE(window.state(), QProcess::Running);
+    window.kill();
+    window.waitForFinished();
 }
 
 MARLOVEX_TEST_MAIN(TestStartup)

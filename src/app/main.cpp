@@ -1,4 +1,5 @@
 #include "ApplicationIcon.h"
+#include "BrokenPipe.h"
 #include "MainWindow.h"
 #include "MessageBuffer.h"
 #include "QtCatalogue.h"
@@ -10,6 +11,10 @@
 
 int main(int argc, char **argv)
 {
+    // Standard error may be a pipe whose reader has gone; the per-point messages then fail
+    // quietly instead of ending the window.
+    ignoreBrokenPipe();
+
     // The options are read before QApplication removes its own arguments from argv.
     const bool useCatalogue = catalogueSwitch(argc, argv);
     // The per-point messages of each load reach standard error in large blocks.

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <new>
+
 RatioCommand::RatioCommand(const QStringList &arguments)
     : request(commandLine.parse(arguments))
 {
@@ -30,5 +32,12 @@ int RatioCommand::exec(QTextStream &out, QTextStream &err)
     case RatioCommandLine::Request::Run:
         break;
     }
-    return RatioRun(commandLine.options()).exec(out, err);
+    // Memory that runs out where no check can see it (a scan's points, the painter's own
+    // buffers) ends the run with its reason, not with an abort.
+    try {
+        return RatioRun(commandLine.options()).exec(out, err);
+    } catch (const std::bad_alloc &) {
+        err << QCoreApplication::applicationName() << ": out of memory\n";
+        return RatioFailure;
+    }
 }

@@ -15,11 +15,18 @@ RatioCommandLine::RatioCommandLine()
     : helpOption(parser.addHelpOption())
     , versionOption(parser.addVersionOption())
 {
+    // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
+    // long name, and a user who types one dash gets told the word they typed.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Finds where the ratio of a low-energy scan to a high-energy scan is largest, as the Marlovex window\n"
         "does, and prints the index and each scan's X there, tab-separated.\n"
-        "Exit status: 0 a ratio was found; 1 no ratio, a scan has no points; 2 a usage error or a file\n"
-        "that cannot be opened, read, held in memory or written."));
+        "Exit status: 0 a ratio was found; 1 no ratio, a scan has no points; 2 a usage error, a file that\n"
+        "cannot be opened, read or written, a result that cannot be written to standard output, out of\n"
+        "memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each failure is one line on\n"
+        "standard error. A picture file is replaced whole, keeping its owner, mode and links, and only\n"
+        "when the run succeeds; a device, FIFO or /dev/stdout is written into; an input is never\n"
+        "overwritten."));
     parser.addPositionalArgument(QStringLiteral("LOW"), QStringLiteral("The low-energy scan file."));
     parser.addPositionalArgument(QStringLiteral("HIGH"), QStringLiteral("The high-energy scan file."));
     parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, jsonOption, pngOption, sizeOption,

@@ -2,11 +2,14 @@
 
 #include "ChCoord.h"
 #include "DecoratedPlot.h"
+#include "FileSystem.h"
 #include "MaxLabels.h"
+#include "OutputFile.h"
 #include "PlotFindings.h"
 #include "ScanFile.h"
 #include "ScanPlot.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -15,7 +18,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -42,6 +44,8 @@ RatioRun::RatioRun(const RatioOptions &options)
 
 int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
+    if (!refuseInputsAsOutputs(err))
+        return RatioFailure;
     if (!readScan(0, err) || !readScan(1, err))
         return RatioFailure;
 
@@ -94,42 +98,58 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     return false;
 }
 
-bool RatioRun::writePicture(QTextStream &err) const
+bool RatioRun::refuseInputsAsOutputs(QTextStream &err) const
 {
-    QImage image(options.size, QImage::Format_RGB32);
-    if (image.isNull()) {
-        failure(err) << "--size: no memory for a picture of " << options.size.width() << 'x'
-                     << options.size.height() << " pixels\n";
-        return false;
-    }
-    {
-        QPainter painter(&image);
-        const ScanPlotColors colors = ScanPlotColors::defaults();
-        if (options.decorate) {
-            const DecoratedPlot::Legend legend{QStringLiteral("low: ") + QFileInfo(options.lowFile).fileName(),
-                                               QStringLiteral("high: ") + QFileInfo(options.highFile).fileName(),
-                                               QStringLiteral("ratio low / high")};
-            DecoratedPlot(options.size, legend).paint(&painter, scans[0], scans[1], colors);
-        } else {
-            ChCoord coord;
-            paintScanPlot(&painter, image.width(), image.height(), scans[0], scans[1], colors, coord);
+    for (int fno = 0; fno < 2; ++fno) {
+        const Source from = source(fno);
+        if (!options.png.isEmpty() && FileSystem::sameFile(options.png, from.file)) {
+            failure(err) << "--png \"" << options.png << "\" is the " << from.role << " scan \"" << from.file
+                         << "\"; an input is never overwritten\n";
+            return false;
         }
     }
+    return true;
+}
 
-    // Written under a temporary name in the same folder and renamed at commit, so the path holds
-    // either its old content or the whole picture.
-    QSaveFile file(options.png);
-    if (!file.open(QIODevice::WriteOnly)) {
-        failure(err) << "cannot write \"" << options.png << "\": " << file.errorString() << '\n';
+QByteArray RatioRun::pictureBytes() const
+{
+    // Every image and painter is checked: a picture with parts missing is never written.
+    QImage image(options.size, QImage::Format_RGB32);
+    QPainter painter;
+    if (image.isNull() || !painter.begin(&image))
+        return QByteArray();
+    const ScanPlotColors colors = ScanPlotColors::defaults();
+    if (options.decorate) {
+        const DecoratedPlot::Legend legend{QStringLiteral("low: ") + QFileInfo(options.lowFile).fileName(),
+                                           QStringLiteral("high: ") + QFileInfo(options.highFile).fileName(),
+                                           QStringLiteral("ratio low / high")};
+        if (!DecoratedPlot(options.size, legend).paint(&painter, scans[0], scans[1], colors))
+            return QByteArray();
+    } else {
+        ChCoord coord;
+        paintScanPlot(&painter, image.width(), image.height(), scans[0], scans[1], colors, coord);
+    }
+    painter.end();
+
+    // Encoded in memory, where only memory can run out, so that a failing file is reported
+    // once, in the system's words.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+bool RatioRun::writePicture(QTextStream &err) const
+{
+    const QByteArray png = pictureBytes();
+    if (png.isEmpty()) {
+        failure(err) << "out of memory for a picture of " << options.size.width() << 'x' << options.size.height()
+                     << " pixels; \"" << options.png << "\" is left as it was\n";
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        failure(err) << "cannot write \"" << options.png << "\": " << writer.errorString() << '\n';
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    OutputFile file(options.png);
+    if (!file.write(png)) {
         failure(err) << "cannot write \"" << options.png << "\": " << file.errorString() << '\n';
         return false;
     }

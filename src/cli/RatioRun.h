@@ -3,6 +3,7 @@
 #include "RatioOptions.h"
 #include "ScanSet.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QTextStream;
@@ -29,7 +30,11 @@ private:
     };
 
     Source source(int fno) const;
+    // A target that is one of the inputs, under any name, is refused before anything is read.
+    bool refuseInputsAsOutputs(QTextStream &err) const;
     bool readScan(int fno, QTextStream &err);
+    // The picture as PNG bytes; none when the memory for an image or a painter ran out.
+    QByteArray pictureBytes() const;
     bool writePicture(QTextStream &err) const;
     QString resultText(const PlotFindings &found) const;
 

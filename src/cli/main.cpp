@@ -1,42 +1,47 @@
+#include "ApplicationStart.h"
+#include "BrokenPipe.h"
+#include "FileNameCodec.h"
+#include "FileSystem.h"
+#include "ProgramArguments.h"
 #include "RatioCommand.h"
+#include "RatioOptions.h"
 #include "RuntimeFolder.h"
+#include "StandardOutput.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <memory>
 
 int main(int argc, char *argv[])
 {
-    // Every argument is the user's and read by our own parser; the toolkit sees the program's
-    // name only, so that none of its options (-platform, -style, ...) can take one away.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    RatioCommand command(arguments);
+    // Before any file is opened or written: closed standard streams stay unusable, a reader
+    // that went away is a failed write, and file names keep their bytes.
+    FileSystem::guardStandardStreams();
+    ignoreBrokenPipe();
+    FileNameCodec::install();
 
-    static char programName[] = "marlovex-ratio";
-    int toolkitArgc = 1;
-    char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
-    std::unique_ptr<QTemporaryDir> runtimeFolder;
-    std::unique_ptr<QCoreApplication> app;
-    if (command.paints()) {
-        // Scripts run this without a display: unless the caller chose a platform, the offscreen
-        // one serves the fonts and the pictures.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Outside a login session the platform would warn about its runtime folder on every run.
-        runtimeFolder = providePrivateRuntimeFolder();
-        app = std::make_unique<QGuiApplication>(toolkitArgc, toolkitArgv);
-    } else {
-        app = std::make_unique<QCoreApplication>(toolkitArgc, toolkitArgv);
-    }
-    QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MARLOVEX_VERSION));
-
-    QTextStream out(stdout);
     QTextStream err(stderr);
-    return command.exec(out, err);
+    const ProgramArguments arguments(argc, argv);
+    if (!arguments.error().isEmpty()) {
+        err << "marlovex-ratio: " << arguments.error() << '\n';
+        return RatioFailure;
+    }
+    // The command line is read before any application object exists, by our own parser only.
+    RatioCommand command(arguments.list());
+    // Outside a login session a platform would warn about its runtime folder on every run.
+    std::unique_ptr<QTemporaryDir> runtimeFolder;
+    if (command.paints())
+        runtimeFolder = providePrivateRuntimeFolder();
+    const auto app = startApplication(command.paints(), argc > 0 ? argv[0] : nullptr);
+
+    // A result that cannot be written to standard output is a failure like any other.
+    StandardOutput out;
+    const int status = command.exec(out.stream(), err);
+    const QString lost = out.finish();
+    if (!lost.isEmpty()) {
+        err << QCoreApplication::applicationName() << ": cannot write to standard output: " << lost << '\n';
+        return RatioFailure;
+    }
+    return status;
 }

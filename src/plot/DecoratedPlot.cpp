@@ -102,26 +102,29 @@ QSize DecoratedPlot::minimumSize()
     return QSize(280, 120);
 }
 
-PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
-                                    const ScanPlotColors &colors) const
+std::optional<PlotFindings> DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
+                                                 const ScanPlotColors &colors) const
 {
     painter->save();
     painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
     if (!fits()) {
         painter->restore();
-        return {};
+        return PlotFindings();
     }
 
     // The curves are painted on an image of the plot's own size and copied in, so they are the
-    // very pixels a view of that size paints, cut off at its edges in the same way.
+    // very pixels a view of that size paints, cut off at its edges in the same way. That image
+    // is as large as the picture: it may be the allocation that fails.
     const QRect plot = plotRect();
     QImage curves(plot.size(), QImage::Format_RGB32);
-    ChCoord coord;
-    PlotFindings found;
-    {
-        QPainter curvePainter(&curves);
-        found = paintScanPlot(&curvePainter, plot.width(), plot.height(), low, high, colors, coord);
+    QPainter curvePainter;
+    if (curves.isNull() || !curvePainter.begin(&curves)) {
+        painter->restore();
+        return std::nullopt;
     }
+    ChCoord coord;
+    const PlotFindings found = paintScanPlot(&curvePainter, plot.width(), plot.height(), low, high, colors, coord);
+    curvePainter.end();
     painter->drawImage(plot.topLeft(), curves);
 
     // The frame lies just outside the curves' pixels.

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class ChCoord;
 class QPainter;
 struct ScanSet;
@@ -34,9 +36,10 @@ public:
     static QSize minimumSize();
 
     // Paints the whole size: background, curves (by paintScanPlot into plotRect()), frame,
-    // ticks and legend. Returns what the painting of the curves found.
-    PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
-                         const ScanPlotColors &colors) const;
+    // ticks and legend. Returns what the painting of the curves found; nothing when the memory
+    // for the curves' image ran out, and then the picture holds no curves.
+    std::optional<PlotFindings> paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
+                                      const ScanPlotColors &colors) const;
 
     static constexpr int leftMargin = 64;   // Y tick labels and marks
     static constexpr int rightMargin = 28;  // room for half of the last X tick label

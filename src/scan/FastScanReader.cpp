@@ -1,5 +1,6 @@
 #include "FastScanReader.h"
 
+#include "FileNameCodec.h"
 #include "LineFields.h"
 #include "PointSink.h"
 #include "ReadProgress.h"
@@ -138,11 +139,12 @@ bool isPlainAscii(const char *begin, const char *end)
 
 // Whether the text stream would read this device with something other than the UTF-8 decoding
 // this reader does: a byte-order mark for UTF-16 or UTF-32 at the very first byte, or a local
-// encoding other than UTF-8.
+// encoding other than UTF-8. The file-name codec counts as UTF-8: a program that keeps names'
+// bytes with it still reads the contents as the window does.
 bool needsToolkitDecoding(QIODevice &device)
 {
     const QTextCodec *local = QTextCodec::codecForLocale();
-    if (!local || local->mibEnum() != utf8Mib)
+    if (!local || (local->mibEnum() != utf8Mib && local->mibEnum() != FileNameCodec::mib))
         return true;
     const QByteArray head = device.peek(4);
     return head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")

@@ -1,0 +1,190 @@
+// Fuzz target: marlovex-ratio's whole command, in-process, with its output in memory.
+//
+// The bytes give the arguments and the two scan files. The first byte is the number of
+// arguments; each argument is one byte that picks an option, a value or one of the files of the
+// scratch folder, or, from 224 on, a length and that many bytes of free text. The rest of the
+// input is split by its next byte between the low and the high scan. So option handling, the
+// scan reading, the plain and the decorated picture, the JSON writer and the output files all
+// meet hostile input together.
+//
+// Free text is a file name relative to the scratch folder, never a path: '/' and NUL become '_',
+// so nothing outside it is ever written. It is decoded as the program decodes its arguments
+// (FileNameCodec), whose round trip back to the bytes is checked too. Pictures larger than the
+// default are not run, for speed; the parser still sees every size.
+//
+// What must hold: no crash or sanitizer report; exit status 0, 1 or 2; a failure is one line on
+// the error stream and nothing on the output, and leaves the old picture as it was; a success
+// prints nothing on the error stream, one line (or one JSON object) as its result, and a picture
+// that decodes at the asked size.
+
+#include "FileNameCodec.h"
+#include "FuzzApplication.h"
+#include "FuzzInput.h"
+#include "RatioCommand.h"
+#include "RatioCommandLine.h"
+#include "RatioOptions.h"
+#include "ScanFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int mostArguments = 14;
+constexpr int largestArea = 800 * 600;
+const QByteArray oldPicture("old picture");
+
+const char *const tokens[] = {
+    "--low-x", "--low-y", "--high-x", "--high-y", "--json", "--png", "--size", "--decorate",
+    "--help", "--version", "--", "-h", "-reverse", "-platform", "0", "1", "2", "7", "99", "100", "-1",
+    "280x120", "320x240", "1x1", "16384x16384", "0x5", "low.dat", "high.dat", "out.png", "missing.dat",
+    ".", "folder", "--png=out.png", "--size=300x200", "--low-y=2", "--json=1", "x", "",
+};
+constexpr int tokenCount = int(sizeof tokens / sizeof tokens[0]);
+
+// Removed when the fuzzer exits.
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+[[noreturn]] void fail(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "%s\n%s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+// Names are relative to the scratch folder during a run; the fuzzer's own relative paths (its
+// inputs and corpus) to the folder it was started in.
+class InScratchFolder
+{
+public:
+    InScratchFolder()
+        : previous(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(scratch().path()))
+            fail("cannot enter the scratch folder", scratch().path());
+    }
+    ~InScratchFolder() { QDir::setCurrent(previous); }
+
+private:
+    const QString previous;
+};
+
+QString freeText(FuzzInput &in)
+{
+    QByteArray bytes;
+    const int length = in.byte() % 24;
+    for (int i = 0; i < length; ++i) {
+        const char c = char(in.byte());
+        bytes += (c == '/' || c == '\0') ? '_' : c;
+    }
+    const QString text = QFile::decodeName(bytes);
+    if (QFile::encodeName(text) != bytes)
+        fail("a name does not turn back into its bytes", QString::fromLatin1(bytes.toHex()));
+    return text;
+}
+
+void writeInput(const char *name, const QByteArray &bytes)
+{
+    if (!writeScanFile(scratch().filePath(QLatin1String(name)), bytes))
+        fail("cannot write a scratch file", QLatin1String(name));
+}
+
+// The scratch folder as every run starts: the scans, an old picture, a folder, nothing else.
+void resetScratch(const QByteArray &low, const QByteArray &high)
+{
+    QDir folder(scratch().path());
+    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (name != QLatin1String("folder") && !folder.remove(name))
+            fail("cannot clean the scratch folder", name);
+    }
+    folder.mkdir(QStringLiteral("folder"));
+    writeInput("low.dat", low);
+    writeInput("high.dat", high);
+    writeInput("out.png", oldPicture);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Decoded as the program decodes its arguments, under UTF-8 whatever the environment says.
+    qputenv("LC_ALL", "C.UTF-8");
+    FileNameCodec::install();
+    startGuiApplication("marlovex-ratio");
+    QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
+    if (!scratch().isValid())
+        fail("no scratch folder", scratch().path());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput in(data, size);
+    QStringList arguments{QStringLiteral("marlovex-ratio")};
+    const int count = in.byte() % (mostArguments + 1);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t pick = in.byte();
+        arguments << (pick >= 224 ? freeText(in) : QString::fromLatin1(tokens[pick % tokenCount]));
+    }
+    const uint8_t split = in.byte();
+    const QByteArray rest(reinterpret_cast<const char *>(data) + (size - in.remaining()), int(in.remaining()));
+    const int lowSize = int(rest.size() * split / 255);
+    const InScratchFolder inScratch;
+    resetScratch(rest.left(lowSize), rest.mid(lowSize));
+
+    RatioCommandLine parsed;
+    const RatioCommandLine::Request request = parsed.parse(arguments);
+    const RatioOptions &options = parsed.options();
+    const bool paints = request == RatioCommandLine::Request::Run && !options.png.isEmpty();
+    if (paints && qint64(options.size.width()) * options.size.height() > largestArea)
+        return 0;
+
+    QString out;
+    QString err;
+    int status = -1;
+    {
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        status = RatioCommand(arguments).exec(outStream, errStream);
+    }
+    const QString context = arguments.join(QLatin1Char(' ')) + QStringLiteral("\nout: ") + out
+        + QStringLiteral("\nerr: ") + err;
+    if (status < 0 || status > 2)
+        fail("an exit status other than 0, 1 or 2", context);
+    const bool oneLineErr = err.startsWith(QLatin1String("marlovex-ratio: ")) && err.endsWith(QLatin1Char('\n'))
+        && err.count(QLatin1Char('\n')) == 1;
+    if (status != 0) {
+        if (!oneLineErr || !out.isEmpty())
+            fail("a failure that is not one line on the error stream alone", context);
+        if (readAll(scratch().filePath(QStringLiteral("out.png"))) != oldPicture)
+            fail("a failure changed the old picture", context);
+        return 0;
+    }
+    if (!err.isEmpty())
+        fail("a success with something on the error stream", context);
+    if (request != RatioCommandLine::Request::Run)
+        return 0; // help or version
+    if (!out.endsWith(QLatin1Char('\n')) || out.count(QLatin1Char('\n')) != 1)
+        fail("a result that is not one line", context);
+    if (options.json && !QJsonDocument::fromJson(out.toUtf8()).isObject())
+        fail("--json printed no JSON object", context);
+    if (paints && QImage(options.png, "png").size() != options.size)
+        fail("the picture does not decode at its size", context);
+    return 0;
+}

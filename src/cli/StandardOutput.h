@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QTextStream>
+
+// The program's standard output as a text stream whose every write is checked: a result that
+// does not reach its reader (a full disk, a closed stream, a reader that went away) is a
+// failure of the run, never a success with lines missing.
+class StandardOutput
+{
+public:
+    StandardOutput();
+
+    QTextStream &stream() { return text; }
+
+    // Writes out what the stream holds. Empty when everything was written, else the reason in
+    // the system's words ("No space left on device").
+    QString finish();
+
+private:
+    QFile file;
+    QTextStream text;
+};
