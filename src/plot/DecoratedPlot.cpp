@@ -334,41 +334,56 @@ void Decorations::maximum(const ScanSet &low, const ScanSet &high, const PlotFin
     // The label goes to the place next to the marker, inside the plot and clear of every other
     // label, where it crosses the fewest curve segments; on a tie, the earlier place.
     const MaxLabels texts = MaxLabels::of(found.best, found.lowX, found.highX);
-    const QString text = QStringLiteral("maximum: index %1, X = %2").arg(texts.index, texts.lowX);
     const QFont textFont = font(FigureLayout::labelPoints);
     const QFontMetricsF metrics(textFont, painter->device());
-    const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 2 * layout.scale, layout.textLine);
-    // Places beside the marker, then farther off in steps of a text line down or up and of two
-    // lines sideways, nearest first.
-    const double d = 0.7 * (radius + markerLabelGap * layout.scale);
-    const double w = size.width(), h = size.height();
-    struct Place
-    {
-        QPointF corner; // top left, relative to the marker's centre
-        double distance;
-    };
-    QVector<Place> places;
-    for (int down = 0; down < 4; ++down) {
-        for (int aside = 0; aside < 4; ++aside) {
-            const double dx = d + aside * 2 * h, dy = d + down * h;
-            const double distance = std::hypot(dx, dy);
-            places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance} << Place{{dx, -dy - h}, distance}
-                   << Place{{-dx - w, -dy - h}, distance};
-        }
-    }
-    std::stable_sort(places.begin(), places.end(),
-                     [](const Place &a, const Place &b) { return a.distance < b.distance; });
     const CurveCrossings crossings(low, high, found, plot.size());
+    const QRectF inside(plot);
+    // Places beside the marker, then farther off in steps of a text line down or up and of two
+    // lines sideways, nearest first; a place that juts out of the plot sideways is moved in. The
+    // label is one line, or two where the plot is too narrow for one.
+    const double d = 0.7 * (radius + markerLabelGap * layout.scale);
     int best = std::numeric_limits<int>::max();
     QRectF chosen;
-    for (const Place &place : places) {
-        const QRectF rect(centre + place.corner, size);
-        if (!QRectF(plot).contains(rect) || aids.overlapsLabel(rect))
+    QString chosenText;
+    for (const QString &text : {QStringLiteral("maximum: index %1, X = %2").arg(texts.index, texts.lowX),
+                                QStringLiteral("maximum\nindex %1, X = %2").arg(texts.index, texts.lowX)}) {
+        const int lines = text.count(QLatin1Char('\n')) + 1;
+        double width = 0.0;
+        for (const QString &part : text.split(QLatin1Char('\n')))
+            width = std::max(width, std::ceil(metrics.horizontalAdvance(part)) + 2 * layout.scale);
+        const QSizeF size(width, lines * layout.textLine);
+        if (size.width() > inside.width())
             continue;
-        const int n = crossings.count(rect.translated(-QPointF(plot.topLeft())), best);
-        if (n < best) {
-            best = n;
-            chosen = rect;
+        struct Place
+        {
+            QPointF corner; // top left, relative to the marker's centre
+            double distance;
+        };
+        const double w = size.width(), h = layout.textLine;
+        QVector<Place> places;
+        for (int down = 0; down < 4; ++down) {
+            for (int aside = 0; aside < 4; ++aside) {
+                const double dx = d + aside * 2 * h, dy = d + down * h;
+                const double distance = std::hypot(dx, dy);
+                places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance}
+                       << Place{{dx, -dy - size.height()}, distance} << Place{{-dx - w, -dy - size.height()}, distance};
+            }
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place &a, const Place &b) { return a.distance < b.distance; });
+        for (const Place &place : places) {
+            QRectF rect(centre + place.corner, size);
+            rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
+            if (!inside.contains(rect) || aids.overlapsLabel(rect))
+                continue;
+            const int n = crossings.count(rect.translated(-inside.topLeft()), best);
+            if (n < best) {
+                best = n;
+                chosen = rect;
+                chosenText = text;
+            }
+            if (best == 0)
+                break;
         }
         if (best == 0)
             break;
@@ -378,7 +393,7 @@ void Decorations::maximum(const ScanSet &low, const ScanSet &high, const PlotFin
     // Over a curve, a pale ground keeps the text readable and the curve seen through it.
     if (best > 0)
         painter->fillRect(chosen, QColor(255, 255, 255, 210));
-    label(chosen, centred, textFont, text, aids.textColor);
+    label(chosen, centred, textFont, chosenText, aids.textColor);
 }
 
 } // namespace

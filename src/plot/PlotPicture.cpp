@@ -141,7 +141,7 @@ bool PlotPicture::writeImage(QIODevice *device, const ScanSet &low, const ScanSe
     }
     QImageWriter writer(device, "png");
     if (!writer.write(image))
-        return fail(error, writer.errorString());
+        return fail(error, QStringLiteral("cannot write the PNG file: %1").arg(writer.errorString()));
     return true;
 }
 
@@ -187,7 +187,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &l
     }
     buffer.close();
     if (device->write(bytes) != bytes.size())
-        return fail(error, device->errorString());
+        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(formatName(format).toUpper(), device->errorString()));
     if (found)
         *found = painted;
     return true;
