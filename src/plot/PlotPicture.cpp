@@ -92,6 +92,15 @@ PlotFindings PlotPicture::paint(QPainter *painter, const ScanSet &low, const Sca
     return paintScanPlot(painter, size.width(), size.height(), low, high, pens, coord);
 }
 
+bool PlotPicture::paintOn(QPaintDevice *device, const ScanSet &low, const ScanSet &high, PlotFindings &painted) const
+{
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    painted = paint(&painter, low, high);
+    return painter.end();
+}
+
 bool PlotPicture::write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
                         QString *error, PlotFindings *found) const
 {
@@ -129,19 +138,14 @@ bool PlotPicture::writeImage(QIODevice *device, const ScanSet &low, const ScanSe
     const int dotsPerMetre = int(std::lround(figure.dpi / metresPerInch));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter;
-        if (!painter.begin(&image))
-            return fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
-        const PlotFindings painted = paint(&painter, low, high);
-        if (!painter.end())
-            return fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
-        if (found)
-            *found = painted;
-    }
+    PlotFindings painted;
+    if (!paintOn(&image, low, high, painted))
+        return fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
     QImageWriter writer(device, "png");
     if (!writer.write(image))
         return fail(error, QStringLiteral("cannot write the PNG file: %1").arg(writer.errorString()));
+    if (found)
+        *found = painted;
     return true;
 }
 
@@ -164,11 +168,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &l
         svg.setResolution(figure.dpi);
         svg.setTitle(title);
         svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return fail(error, cannot);
-        painted = paint(&painter, low, high);
-        if (!painter.end())
+        if (!paintOn(&svg, low, high, painted))
             return fail(error, cannot);
     } else {
         QPdfWriter pdf(&buffer);
@@ -176,13 +176,8 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &l
         pdf.setCreator(QStringLiteral("Marlovex"));
         pdf.setTitle(title);
         const QPageSize page(QSizeF(size) / figure.dpi, QPageSize::Inch, QString(), QPageSize::ExactMatch);
-        if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF())))
-            return fail(error, cannot);
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return fail(error, cannot);
-        painted = paint(&painter, low, high);
-        if (!painter.end())
+        if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()))
+            || !paintOn(&pdf, low, high, painted))
             return fail(error, cannot);
     }
     buffer.close();

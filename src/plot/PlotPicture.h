@@ -10,6 +10,7 @@
 #include <optional>
 
 class QIODevice;
+class QPaintDevice;
 struct ScanSet;
 
 // A picture of two scans as a file: a PNG image, or an SVG or PDF file in which the curves are
@@ -54,6 +55,8 @@ public:
 private:
     // The painting on a device of the picture's size.
     PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high) const;
+    // The same with a painter of its own, which must start and end well: false when it does not.
+    bool paintOn(QPaintDevice *device, const ScanSet &low, const ScanSet &high, PlotFindings &painted) const;
     bool writeImage(QIODevice *device, const ScanSet &low, const ScanSet &high, QString *error,
                     PlotFindings *found) const;
     bool writeVector(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high, QString *error,
