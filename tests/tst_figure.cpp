@@ -604,7 +604,9 @@ void TestFigure::failures_data()
     QTest::newRow("DPI too low") << QSize(800, 600) << 71 << false << true << Format::Png << QStringLiteral("71 DPI");
     QTest::newRow("DPI too high") << QSize(800, 600) << 2401 << true << true << Format::Pdf << QStringLiteral("2401 DPI");
     QTest::newRow("no pixels") << QSize(0, 600) << 96 << false << true << Format::Pdf << QStringLiteral("0x600");
-    QTest::newRow("no memory for the image") << QSize(1 << 20, 1 << 20) << 96 << false << true << Format::Png
+    // An image the toolkit refuses before asking for memory, as a sanitizer would stop the
+    // test at a request it cannot meet.
+    QTest::newRow("no memory for the image") << QSize(1 << 30, 2) << 96 << false << true << Format::Png
                                              << QStringLiteral("no memory");
     for (Format format : {Format::Png, Format::Svg, Format::Pdf})
         QTest::newRow(qPrintable(QStringLiteral("device refuses, ") + PlotPicture::formatName(format)))
