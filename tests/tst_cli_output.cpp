@@ -468,10 +468,9 @@ void TestCliOutput::outOfMemory_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("limitKiB");
 
-    // The picture's own gigabyte fits, the decorated picture's second image for the curves
-    // does not.
-    QTest::newRow("curves of the decorated picture")
-        << QStringList{"--decorate", "--size", "16384x16384"} << 1600 * 1000;
+    // The picture's own gigabyte does not fit, decorated (its curves are painted into it
+    // directly) or plain.
+    QTest::newRow("the decorated picture") << QStringList{"--decorate", "--size", "16384x16384"} << 800 * 1000;
     QTest::newRow("the picture itself") << QStringList{"--size", "16384x16384"} << 800 * 1000;
 }
 

@@ -86,7 +86,7 @@ QByteArray resultState(const PlotFindings &r)
 }
 
 // How a painter is set up before painting.
-enum class Setup { Plain, TranslucentPens, Antialiased, Translated, Scaled, Clipped, DevicePixelRatio2 };
+enum class Setup { Plain, TranslucentPens, WidePens, Antialiased, Translated, Scaled, Clipped, DevicePixelRatio2 };
 
 struct Painted
 {
@@ -109,6 +109,9 @@ Painted paint(const ScanSet &low, const ScanSet &high, QSize size, LineDrawing d
     switch (setup) {
     case Setup::TranslucentPens:
         pens = {QColor(0, 0, 0, 128), QColor(0, 0, 255, 100), QColor(255, 0, 0, 60)};
+        break;
+    case Setup::WidePens:
+        pens.lineWidth = 3.125; // a picture at 300 dots per inch
         break;
     case Setup::Antialiased:
         painter.setRenderHint(QPainter::Antialiasing);
@@ -214,6 +217,7 @@ void TestFastPaint::painterSetups_data()
 {
     QTest::addColumn<int>("setup");
     QTest::newRow("translucent pens") << int(Setup::TranslucentPens);
+    QTest::newRow("wide pens") << int(Setup::WidePens);
     QTest::newRow("antialiased") << int(Setup::Antialiased);
     QTest::newRow("translated") << int(Setup::Translated);
     QTest::newRow("scaled") << int(Setup::Scaled);

@@ -123,8 +123,7 @@ QByteArray RatioRun::pictureBytes() const
         const DecoratedPlot::Legend legend{QStringLiteral("low: ") + QFileInfo(options.lowFile).fileName(),
                                            QStringLiteral("high: ") + QFileInfo(options.highFile).fileName(),
                                            QStringLiteral("ratio low / high")};
-        if (!DecoratedPlot(options.size, legend).paint(&painter, scans[0], scans[1], colors))
-            return QByteArray();
+        DecoratedPlot(options.size, legend).paint(&painter, scans[0], scans[1], colors);
     } else {
         ChCoord coord;
         paintScanPlot(&painter, image.width(), image.height(), scans[0], scans[1], colors, coord);

@@ -2,40 +2,55 @@
 
 #include "AxisMap.h"
 #include "ChCoord.h"
+#include "CurveCrossings.h"
+#include "FigureLayout.h"
 #include "FittedText.h"
 #include "LegendBox.h"
+#include "MaxLabels.h"
 #include "PixelMap.h"
 #include "ScanSet.h"
 #include "TickStep.h"
 
 #include <QFont>
-#include <QImage>
+#include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPair>
 #include <QVector>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-const QColor frameColor(128, 128, 128);
-constexpr int tickLength = 4;
-// Pixels between neighbouring ticks that tickStep is asked for, about.
-constexpr double xTickSpacing = 100.0;
-constexpr double yTickSpacing = 50.0;
+const QColor frameColor(0, 0, 0);
 // A bound on the ticks of one axis, whatever the range and the step.
 constexpr int maxTicks = 1000;
-constexpr int labelHeight = 14;
-constexpr int xLabelWidth = 80;
-// Tick labels closer than this to an earlier one are left out.
+// Tick counts asked of TickStep: the plot's width in eight text lines, its height in four.
+constexpr double xTickLines = 8.0;
+constexpr double yTickLines = 4.0;
+// Lengths at 96 DPI: the least air between two labels, the marker's radius and pen, the
+// marker's distance from its label.
 constexpr double labelGap = 4.0;
+constexpr double markerRadius = 4.5;
+constexpr double markerPen = 1.5;
+constexpr double markerLabelGap = 4.0;
 
-// The tick values inside [low, high], about count intervals apart. None when tickStep refuses
-// the range (an end that is not finite, an overflowing span).
-QVector<double> tickValues(double count, double low, double high)
+constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
+
+// The tick values inside [low, high], about count intervals apart, and their step. None when
+// TickStep refuses the range (an end that is not finite, an overflowing span).
+struct Ticks
 {
-    QVector<double> ticks;
+    QVector<double> values;
+    double step = 0.0;
+};
+
+Ticks tickValues(double count, double low, double high)
+{
+    Ticks ticks;
     if (!(low <= high))
         return ticks;
     const TickStep tick = TickStep::of(count, low, high);
@@ -43,10 +58,11 @@ QVector<double> tickValues(double count, double low, double high)
     const double step = tick.step;
     if (!std::isfinite(first) || !std::isfinite(step) || !(step > 0.0))
         return ticks;
-    // tickStep's first tick lies above the lower end and may pass a multiple over; step back to
+    // TickStep's first tick lies above the lower end and may pass a multiple over; step back to
     // the lowest multiple still inside. A step lost in the precision of first cannot step back.
     for (int back = 0; back < 2 && first - step >= low && first - step < first; ++back)
         first -= step;
+    ticks.step = step;
     for (int i = 0; i < maxTicks; ++i) {
         double value = first + i * step;
         if (value > high)
@@ -54,56 +70,366 @@ QVector<double> tickValues(double count, double low, double high)
         // 3 * 0.1 - 0.3 is not quite zero; it is labelled 0, not -5.55112e-17.
         if (std::fabs(value) < step * 1e-9)
             value = 0.0;
-        ticks.append(value);
+        ticks.values.append(value);
     }
     return ticks;
 }
 
-QString tickLabel(double value)
+// A tick value with as many digits as its step needs, the same for every tick of an axis: fixed
+// decimals for values of ordinary size (0.5, 1.0, 1.5), else an exponent with enough significant
+// digits to tell neighbouring ticks apart (1.0005e+06).
+QString tickLabel(double value, const Ticks &ticks)
 {
-    return QString::number(value, 'g', 6);
+    const double largest = std::max(std::fabs(ticks.values.constFirst()), std::fabs(ticks.values.constLast()));
+    const int stepDecade = int(std::floor(std::log10(ticks.step)));
+    const int decimals = std::max(0, -stepDecade);
+    if (largest < 1e6 && (largest >= 1e-4 || largest == 0.0) && decimals <= 6)
+        return QString::number(value, 'f', decimals);
+    const int valueDecade = largest > 0.0 ? int(std::floor(std::log10(largest))) : stepDecade;
+    return QString::number(value, 'g', std::clamp(valueDecade - stepDecade + 1, 1, 17));
 }
 
-// Draws text fitted into rect unless it would come too close to a label drawn before.
-void drawTickLabel(QPainter *painter, ChCoord &aids, const QRectF &rect, int flags, const QString &text)
+// Text of the figure's face at a size in points for the figure's resolution, whatever resolution
+// the device has: on a device of that resolution the size is the one given.
+QFont figureFont(const QPainter *painter, int dpi, double points, bool bold = false)
 {
-    const QFont font;
-    painter->setFont(font);
-    const QRectF taken = FittedText::rect(painter, rect, font, flags, 1, text);
-    if (aids.overlapsLabel(taken.adjusted(-labelGap, 0.0, labelGap, 0.0)))
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    const int deviceDpi = painter->device()->logicalDpiY();
+    font.setPointSizeF(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi));
+    return font;
+}
+
+// Everything one painting of the decorations uses: the painter, the layout, the colours and the
+// list of rectangles that labels have taken, which grows through the painting so that no label
+// covers an earlier one.
+struct Decorations
+{
+    QPainter *painter;
+    const DecoratedPlot::Figure &figure;
+    const FigureLayout &layout;
+    const ScanPlotColors &colors;
+    ChCoord aids;
+
+    QFont font(double points, bool bold = false) const { return figureFont(painter, figure.dpi, points, bold); }
+    double gap() const { return labelGap * layout.scale; }
+
+    // Draws text into rect, shrunk to rect's width when it is wider, and notes the rectangle it
+    // takes, widened by the label gap. A label that yields is left out when that rectangle would
+    // overlap one drawn before. Returns the rectangle taken, or a null one when nothing is drawn.
+    QRectF label(const QRectF &rect, int flags, QFont font, const QString &text, const QColor &color,
+                 bool yields = true)
+    {
+        painter->setFont(font);
+        const double fitting =
+            FittedText::pointSize(painter, QRectF(rect.x(), rect.y(), rect.width(), 0.0), font, flags, text);
+        if (fitting < font.pointSizeF())
+            font.setPointSizeF(fitting);
+        painter->setFont(font);
+        const QRectF taken = FittedText::rect(painter, rect, font, flags, 0, text);
+        const double g = gap() / 2;
+        if (yields && aids.overlapsLabel(taken.adjusted(-g, -g, g, g)))
+            return QRectF();
+        aids.addLabelRect(taken.adjusted(-g, -g, g, g));
+        painter->setPen(color);
+        FittedText::draw(painter, rect, font, flags, 0, text);
+        return taken;
+    }
+
+    // One line of text that yields to nothing, elided in the middle to rect's width, so that it
+    // keeps its size.
+    void line(const QRectF &rect, int flags, const QFont &font, const QString &text, const QColor &color)
+    {
+        const QString shown = QFontMetricsF(font, painter->device()).elidedText(text, Qt::ElideMiddle, rect.width());
+        label(rect, flags, font, shown, color, false);
+    }
+
+    // A title read upward, centred in a vertical strip.
+    void upwardLine(const QRect &strip, const QFont &font, const QString &text, const QColor &color)
+    {
+        painter->save();
+        painter->translate(strip.left() + strip.width() / 2.0, strip.top() + strip.height() / 2.0);
+        painter->rotate(-90.0);
+        const QRectF along(-strip.height() / 2.0, -strip.width() / 2.0, strip.height(), strip.width());
+        const QString shown = QFontMetricsF(font, painter->device()).elidedText(text, Qt::ElideMiddle, along.width());
+        painter->setFont(font);
+        const QRectF taken = painter->worldTransform().mapRect(painter->boundingRect(along, centred, shown));
+        painter->setPen(color);
+        painter->drawText(along, centred, shown);
+        painter->restore();
+        aids.addLabelRect(taken);
+    }
+
+    void titles();
+    void sideTitles(const PlotFindings &found, double yLabelsLeft, double ratioLabelsRight);
+    void legend(bool ratio);
+    void xTicks(const ValueBounds &bounds);
+    // Returns the outer edge of the labels drawn: the leftmost on the left side, the rightmost
+    // on the right; the tick marks' outer end where none is drawn.
+    double yTicks(double low, double high, bool right);
+    void frame();
+    void maximum(const ScanSet &low, const ScanSet &high, const PlotFindings &found);
+};
+
+void Decorations::titles()
+{
+    const QColor &text = aids.textColor;
+    if (!figure.title.isEmpty())
+        line(layout.title, centred, font(FigureLayout::titlePoints, true), figure.title, text);
+    if (!figure.xTitle.isEmpty())
+        line(layout.xTitle, centred, font(FigureLayout::axisTitlePoints), figure.xTitle, text);
+}
+
+void Decorations::sideTitles(const PlotFindings &found, double yLabelsLeft, double ratioLabelsRight)
+{
+    // Each beside the outer edge of its tick labels, and never farther out than its strip.
+    const QFont titleFont = font(FigureLayout::axisTitlePoints);
+    if (!figure.yTitle.isEmpty()) {
+        QRect strip = layout.yTitle;
+        strip.moveRight(std::max(strip.right(), int(std::floor(yLabelsLeft)) - layout.titleGap - 1));
+        upwardLine(strip, titleFont, figure.yTitle, aids.textColor);
+    }
+    if (!figure.ratioTitle.isEmpty() && found.hasMax) {
+        QRect strip = layout.ratioTitle;
+        strip.moveLeft(std::min(strip.left(), int(std::ceil(ratioLabelsRight)) + layout.titleGap));
+        upwardLine(strip, titleFont, figure.ratioTitle, colors.ratio);
+    }
+}
+
+void Decorations::legend(bool ratio)
+{
+    // Each entry a box in its curve's colour and a text. In one row, entries that all fit at their
+    // own width are centred over the plot, or over the row where the plot is narrower; else the
+    // row is shared out, each text getting at most an equal part of what the others leave. In one
+    // row per entry, the entries are centred as one block. A text longer than its room is elided
+    // in the middle.
+    struct Entry
+    {
+        QColor color;
+        QString text;
+        double width = 0.0; // of the text
+    };
+    QVector<Entry> entries{{colors.low, figure.legend.low}, {colors.high, figure.legend.high}};
+    if (ratio)
+        entries.append({colors.ratio, figure.legend.ratio});
+    const QFont textFont = font(FigureLayout::labelPoints);
+    const QFontMetricsF metrics(textFont, painter->device());
+    const double boxRoom = layout.legendBox + layout.legendBoxGap;
+    const QRect &area = layout.legend;
+    const bool oneRow = layout.legendRows == 1;
+    double room = oneRow ? area.width() - entries.size() * boxRoom - (entries.size() - 1) * layout.legendEntryGap
+                         : area.width() - boxRoom;
+    double natural = 0.0;
+    for (Entry &e : entries) {
+        e.width = std::ceil(metrics.horizontalAdvance(e.text));
+        natural += e.width;
+        if (!oneRow)
+            e.width = std::min(e.width, room);
+    }
+    if (oneRow && natural > room) {
+        QVector<Entry *> open;
+        for (Entry &e : entries)
+            open.append(&e);
+        std::sort(open.begin(), open.end(), [](const Entry *a, const Entry *b) { return a->width < b->width; });
+        for (int i = 0; i < open.size(); ++i) {
+            const double share = std::floor(room / (open.size() - i));
+            open[i]->width = std::min(open[i]->width, share);
+            room -= open[i]->width;
+        }
+    }
+    double total = oneRow ? (entries.size() - 1) * layout.legendEntryGap : 0.0;
+    for (const Entry &e : entries)
+        total = oneRow ? total + boxRoom + e.width : std::max(total, boxRoom + e.width);
+    const QRect &plot = layout.plot;
+    const double over = total <= plot.width() ? plot.left() + plot.width() / 2.0 : area.left() + area.width() / 2.0;
+    const int left = int(std::max(double(area.left()), std::floor(over - total / 2.0)));
+
+    int x = left;
+    int top = area.top();
+    for (const Entry &e : entries) {
+        const QRect box(x, top + (layout.legendRow - layout.legendBox) / 2, layout.legendBox, layout.legendBox);
+        LegendBox::drawBox(painter, {aids.boxLineColor, e.color, aids.boxOffColor, aids.textColor}, true, box,
+                           layout.line);
+        aids.addLabelRect(QRectF(box.adjusted(0, 0, layout.line, layout.line)));
+        const QRectF textRect(x + boxRoom, top, e.width, layout.legendRow);
+        line(textRect, leftCentred, textFont, e.text, aids.textColor);
+        if (oneRow) {
+            x += int(boxRoom + e.width) + layout.legendEntryGap;
+        } else {
+            top += layout.legendRow;
+        }
+    }
+}
+
+void Decorations::frame()
+{
+    // Bands just outside the plot, so that the curves keep every pixel of it.
+    const QRect &p = layout.plot;
+    const int w = layout.line;
+    painter->fillRect(QRect(p.left() - w, p.top() - w, p.width() + 2 * w, w), frameColor);
+    painter->fillRect(QRect(p.left() - w, p.bottom() + 1, p.width() + 2 * w, w), frameColor);
+    painter->fillRect(QRect(p.left() - w, p.top(), w, p.height()), frameColor);
+    painter->fillRect(QRect(p.right() + 1, p.top(), w, p.height()), frameColor);
+}
+
+void Decorations::xTicks(const ValueBounds &bounds)
+{
+    const QRect &plot = layout.plot;
+    // The same mapping and truncation as the curves, so that a tick sits under its data.
+    const AxisMap axis(0, plot.width(), bounds.minX, bounds.maxX);
+    const int markTop = plot.bottom() + 1 + layout.line;
+    const QFont textFont = font(FigureLayout::labelPoints);
+    const Ticks ticks = tickValues(std::max(1.0, plot.width() / (xTickLines * layout.textLine)), bounds.minX, bounds.maxX);
+    for (double value : ticks.values) {
+        const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
+        painter->fillRect(QRect(x - (layout.line - 1) / 2, markTop, layout.line, layout.tick), frameColor);
+        const QRectF rect(x + 0.5 - layout.xLabelRoom / 2.0, markTop + layout.tick + layout.tickGap, layout.xLabelRoom,
+                          layout.textLine);
+        label(rect, centred, textFont, tickLabel(value, ticks), aids.textColor);
+    }
+}
+
+double Decorations::yTicks(double low, double high, bool right)
+{
+    const QRect &plot = layout.plot;
+    const AxisMap axis(plot.height(), 0, low, high, AxisMap::Direction::Upward);
+    const int markStart = right ? plot.right() + 1 + layout.line : plot.left() - layout.line - layout.tick;
+    const int labelStart = right ? markStart + layout.tick + layout.tickGap
+                                 : markStart - layout.tickGap - layout.yLabelRoom;
+    const QFont textFont = font(FigureLayout::labelPoints);
+    const Ticks ticks = tickValues(std::max(1.0, plot.height() / (yTickLines * layout.textLine)), low, high);
+    double outer = right ? markStart + layout.tick : markStart;
+    for (double value : ticks.values) {
+        const int y = plot.top() + PixelMap::placed(axis.transform(value), plot.height() / 2);
+        painter->fillRect(QRect(markStart, y - (layout.line - 1) / 2, layout.tick, layout.line), frameColor);
+        const QRectF rect(labelStart, y + 0.5 - layout.textLine / 2.0, layout.yLabelRoom, layout.textLine);
+        const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, tickLabel(value, ticks),
+                                   aids.textColor);
+        if (!taken.isNull())
+            outer = right ? std::max(outer, taken.right()) : std::min(outer, taken.left());
+    }
+    return outer;
+}
+
+void Decorations::maximum(const ScanSet &low, const ScanSet &high, const PlotFindings &found)
+{
+    const QRect &plot = layout.plot;
+    const ValueBounds &b = found.scans;
+    const AxisMap x(0, plot.width(), b.minX, b.maxX);
+    const AxisMap y(plot.height(), 0, found.ratioMin, found.ratioMax, AxisMap::Direction::Upward);
+    // On the pixel the ratio curve passes through there.
+    const QPointF local(PixelMap::placed(x.transform(found.lowX), plot.width() / 2) + 0.5,
+                        PixelMap::placed(y.transform(found.ratio), plot.height() / 2) + 0.5);
+    const QPointF centre = local + QPointF(plot.topLeft());
+    const double radius = markerRadius * layout.scale;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(QBrush(colors.ratio), markerPen * layout.scale));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(centre, radius, radius);
+    painter->restore();
+
+    // The label goes to the place next to the marker, inside the plot and clear of every other
+    // label, where it crosses the fewest curve segments; on a tie, the earlier place.
+    const MaxLabels texts = MaxLabels::of(found.best, found.lowX, found.highX);
+    const QFont textFont = font(FigureLayout::labelPoints);
+    const QFontMetricsF metrics(textFont, painter->device());
+    const CurveCrossings crossings(low, high, found, plot.size());
+    const QRectF inside(plot);
+    // Places beside the marker, then farther off in steps of a text line down or up and of two
+    // lines sideways, nearest first; a place that juts out of the plot sideways is moved in. The
+    // label is one line, or two where the plot is too narrow for one.
+    const double d = 0.7 * (radius + markerLabelGap * layout.scale);
+    int best = std::numeric_limits<int>::max();
+    QRectF chosen;
+    QString chosenText;
+    for (const QString &text : {QStringLiteral("maximum: index %1, X = %2").arg(texts.index, texts.lowX),
+                                QStringLiteral("maximum\nindex %1, X = %2").arg(texts.index, texts.lowX)}) {
+        const int lines = text.count(QLatin1Char('\n')) + 1;
+        double width = 0.0;
+        for (const QString &part : text.split(QLatin1Char('\n')))
+            width = std::max(width, std::ceil(metrics.horizontalAdvance(part)) + 2 * layout.scale);
+        const QSizeF size(width, lines * layout.textLine);
+        if (size.width() > inside.width())
+            continue;
+        struct Place
+        {
+            QPointF corner; // top left, relative to the marker's centre
+            double distance;
+        };
+        const double w = size.width(), h = layout.textLine;
+        QVector<Place> places;
+        for (int down = 0; down < 4; ++down) {
+            for (int aside = 0; aside < 4; ++aside) {
+                const double dx = d + aside * 2 * h, dy = d + down * h;
+                const double distance = std::hypot(dx, dy);
+                places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance}
+                       << Place{{dx, -dy - size.height()}, distance} << Place{{-dx - w, -dy - size.height()}, distance};
+            }
+        }
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place &a, const Place &b) { return a.distance < b.distance; });
+        for (const Place &place : places) {
+            QRectF rect(centre + place.corner, size);
+            rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
+            if (!inside.contains(rect) || aids.overlapsLabel(rect))
+                continue;
+            const int n = crossings.count(rect.translated(-inside.topLeft()), best);
+            if (n < best) {
+                best = n;
+                chosen = rect;
+                chosenText = text;
+            }
+            if (best == 0)
+                break;
+        }
+        if (best == 0)
+            break;
+    }
+    if (chosen.isNull())
         return;
-    aids.addLabelRect(taken);
-    painter->setPen(aids.textColor);
-    FittedText::draw(painter, rect, font, flags, 1, text);
+    // Over a curve, a pale ground keeps the text readable and the curve seen through it.
+    if (best > 0)
+        painter->fillRect(chosen, QColor(255, 255, 255, 210));
+    label(chosen, centred, textFont, chosenText, aids.textColor);
 }
 
 } // namespace
 
-DecoratedPlot::DecoratedPlot(QSize size, const Legend &legend)
+DecoratedPlot::Figure::Figure(const Legend &legend)
+    : legend(legend)
+    , markMaximum(false)
+{
+}
+
+DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
     : size(size)
-    , legend(legend)
+    , figure(figure)
 {
 }
 
 QRect DecoratedPlot::plotRect() const
 {
-    return QRect(leftMargin, topMargin, size.width() - leftMargin - rightMargin,
-                 size.height() - topMargin - bottomMargin);
+    return FigureLayout::of(size, figure).plot;
 }
 
 bool DecoratedPlot::fits() const
 {
-    return size.width() >= minimumSize().width() && size.height() >= minimumSize().height();
+    if (figure.dpi < minimumDpi || figure.dpi > maximumDpi)
+        return false;
+    const QSize least = minimumSize(figure.dpi);
+    return size.width() >= least.width() && size.height() >= least.height();
 }
 
-QSize DecoratedPlot::minimumSize()
+QSize DecoratedPlot::minimumSize(int dpi)
 {
-    // A few ticks on each axis, and a legend entry of 70 pixels, box included.
-    return QSize(280, 120);
+    return FigureLayout::minimum(std::clamp(dpi, minimumDpi, maximumDpi));
 }
 
-std::optional<PlotFindings> DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
-                                                 const ScanPlotColors &colors) const
+PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
+                                  const ScanPlotColors &colors) const
 {
     painter->save();
     painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
@@ -111,83 +437,37 @@ std::optional<PlotFindings> DecoratedPlot::paint(QPainter *painter, const ScanSe
         painter->restore();
         return PlotFindings();
     }
+    const FigureLayout layout = FigureLayout::of(size, figure);
+    const QRect plot = layout.plot;
+    ScanPlotColors pens = colors;
+    pens.lineWidth = lineWidth(figure.dpi);
 
-    // The curves are painted on an image of the plot's own size and copied in, so they are the
-    // very pixels a view of that size paints, cut off at its edges in the same way. That image
-    // is as large as the picture: it may be the allocation that fails.
-    const QRect plot = plotRect();
-    QImage curves(plot.size(), QImage::Format_RGB32);
-    QPainter curvePainter;
-    if (curves.isNull() || !curvePainter.begin(&curves)) {
+    // The curves are painted into the plot's rectangle as a view of its size paints them, cut
+    // off at its edges in the same way by the clip.
+    PlotFindings found;
+    {
+        painter->save();
+        painter->translate(plot.topLeft());
+        painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
+        ChCoord coord;
+        found = paintScanPlot(painter, plot.width(), plot.height(), low, high, pens, coord);
         painter->restore();
-        return std::nullopt;
     }
-    ChCoord coord;
-    const PlotFindings found = paintScanPlot(&curvePainter, plot.width(), plot.height(), low, high, colors, coord);
-    curvePainter.end();
-    painter->drawImage(plot.topLeft(), curves);
 
-    // The frame lies just outside the curves' pixels.
-    painter->setPen(frameColor);
-    painter->drawRect(plot.adjusted(-1, -1, 0, 0));
-
+    Decorations decorations{painter, figure, layout, pens, {}};
+    decorations.frame();
+    // Titles and legend first: tick labels give way to them, and the marker's label to all.
+    // The side titles go beside the tick labels, once these are known.
+    decorations.titles();
+    decorations.legend(low.loaded && high.loaded);
     const ValueBounds &bounds = found.scans;
-    ChCoord aids;
-    drawXTicks(painter, aids, bounds.minX, bounds.maxX);
-    drawYTicks(painter, aids, bounds.minY, bounds.maxY);
-
-    QString ratioText = legend.ratio;
-    if (found.hasMax && std::isfinite(found.ratioMin) && std::isfinite(found.ratioMax)
-        && found.ratioMin <= found.ratioMax)
-        ratioText += QStringLiteral(" (%1 to %2)").arg(tickLabel(found.ratioMin), tickLabel(found.ratioMax));
-    drawLegend(painter, aids, colors, ratioText);
-
+    decorations.xTicks(bounds);
+    const double yLabelsLeft = decorations.yTicks(bounds.minY, bounds.maxY, false);
+    const double ratioLabelsRight =
+        found.hasMax ? decorations.yTicks(found.ratioMin, found.ratioMax, true) : plot.right() + 1.0;
+    decorations.sideTitles(found, yLabelsLeft, ratioLabelsRight);
+    if (found.hasMax && figure.markMaximum && std::isfinite(found.ratio))
+        decorations.maximum(low, high, found);
     painter->restore();
     return found;
-}
-
-void DecoratedPlot::drawXTicks(QPainter *painter, ChCoord &aids, double low, double high) const
-{
-    const QRect plot = plotRect();
-    // The same mapping and truncation as the curves, so a tick sits under its data.
-    const AxisMap axis(0, plot.width(), low, high);
-    const int markTop = plot.bottom() + 2; // below the frame
-    for (double value : tickValues(std::max(1.0, plot.width() / xTickSpacing), low, high)) {
-        const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
-        painter->setPen(frameColor);
-        painter->drawLine(x, markTop, x, markTop + tickLength - 1);
-        const QRectF rect(x - xLabelWidth / 2.0, markTop + tickLength + 1, xLabelWidth, labelHeight);
-        drawTickLabel(painter, aids, rect, Qt::AlignHCenter | Qt::AlignVCenter, tickLabel(value));
-    }
-}
-
-void DecoratedPlot::drawYTicks(QPainter *painter, ChCoord &aids, double low, double high) const
-{
-    const QRect plot = plotRect();
-    const AxisMap axis(plot.height(), 0, low, high, AxisMap::Direction::Upward);
-    const int markRight = plot.left() - 2; // left of the frame
-    for (double value : tickValues(std::max(1.0, plot.height() / yTickSpacing), low, high)) {
-        const int y = plot.top() + PixelMap::placed(axis.transform(value), plot.height() / 2);
-        painter->setPen(frameColor);
-        painter->drawLine(markRight - tickLength + 1, y, markRight, y);
-        const double right = markRight - tickLength - 2;
-        const QRectF rect(4.0, y - labelHeight / 2.0, right - 4.0, labelHeight);
-        drawTickLabel(painter, aids, rect, Qt::AlignRight | Qt::AlignVCenter, tickLabel(value));
-    }
-}
-
-void DecoratedPlot::drawLegend(QPainter *painter, ChCoord &aids, const ScanPlotColors &colors,
-                               const QString &ratioText) const
-{
-    // Three entries side by side above the curves, each box in its curve's colour.
-    const QRect plot = plotRect();
-    const int slot = (size.width() - plot.left()) / 3;
-    const QPair<QColor, QString> entries[] = {{colors.low, legend.low}, {colors.high, legend.high},
-                                              {colors.ratio, ratioText}};
-    int x = plot.left() - 5; // the box starts 5 pixels right of its anchor
-    for (const auto &entry : entries) {
-        const LegendBox::Colors boxColors{aids.boxLineColor, entry.first, aids.boxOffColor, aids.textColor};
-        LegendBox::draw(painter, boxColors, true, entry.second, x, slot - 30, legendBaseline);
-        x += slot;
-    }
 }

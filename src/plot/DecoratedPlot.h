@@ -6,19 +6,27 @@
 #include <QSize>
 #include <QString>
 
-#include <optional>
-
-class ChCoord;
 class QPainter;
 struct ScanSet;
 
-// The plot for a report or a file: the curves exactly as the view paints them, drawn into a
-// rectangle framed by numbered ticks along the bottom (X) and left (the scans' Y) edges, with a
-// legend above it that has one box per curve, filled in that curve's colour. The ratio's entry
-// states the ratio's range, since the ratio is scaled to the full height on its own.
+// The plot for a report or a paper: the curves exactly as the view paints them, in a rectangle
+// framed by numbered ticks along the bottom (X), the left (the scans' Y) and the right edge (the
+// ratio, whose curve is scaled to the full height on its own), with a title beside each axis, a
+// legend and an optional title line above, and the largest ratio marked on its curve.
+//
+// Lengths are set for 96 dots per inch and scaled by the figure's DPI, and text has a size in
+// points, so that a picture at 300 DPI whose sides are 300/96 times as long looks like the one at
+// 96 DPI printed larger. The layout depends on the size, the DPI and which titles are given, not
+// on the data, so the plot rectangle is known before anything is painted; tick counts follow the
+// plot's size in text heights, so a larger picture gets readable, not more crowded, ticks.
 class DecoratedPlot
 {
 public:
+    static constexpr int defaultDpi = 96;
+    // The resolutions a picture is drawn for: below 72, text of 9 points is less than 9 pixels high.
+    static constexpr int minimumDpi = 72;
+    static constexpr int maximumDpi = 2400;
+
     // The legend's texts, for the low scan, the high scan and the ratio.
     struct Legend
     {
@@ -27,35 +35,47 @@ public:
         QString ratio = QStringLiteral("ratio low / high");
     };
 
-    DecoratedPlot(QSize size, const Legend &legend);
+    // What the picture states besides the curves, and the resolution it is drawn for. A title
+    // left empty takes no room.
+    struct Figure
+    {
+        Figure() = default;
+        // The picture a legend alone asks for: no titles and no marker, so that the plot
+        // rectangle holds nothing but the view's own painting. Implicit, so that a Legend serves
+        // wherever a Figure is asked for.
+        Figure(const Legend &legend); // NOLINT(google-explicit-constructor)
 
-    // Where the curves go: what the legend, the tick labels and the frame leave free.
+        Legend legend;
+        QString xTitle;      // below the X tick labels
+        QString yTitle;      // left of the scans' tick labels, read upward
+        QString ratioTitle;  // right of the ratio's tick labels, read upward, in the ratio's colour
+        QString title;       // one line above the legend
+        bool markMaximum = true; // a marker and a label (index and X) at the largest ratio
+        int dpi = defaultDpi;    // minimumDpi to maximumDpi
+    };
+
+    DecoratedPlot(QSize size, const Figure &figure);
+
+    // Where the curves go: what the titles, the legend, the ticks and the frame leave free.
     QRect plotRect() const;
-    // Whether the size leaves the curves and the legend room enough; paint needs it.
+    // Whether the size is at least minimumSize(dpi); paint needs it.
     bool fits() const;
-    static QSize minimumSize();
+    // The smallest picture at a resolution: one whose legend and tick labels stay readable, with
+    // every title given. Its sides are those at 96 DPI times dpi / 96, rounded up piece by piece.
+    static QSize minimumSize(int dpi = defaultDpi);
 
-    // Paints the whole size: background, curves (by paintScanPlot into plotRect()), frame,
-    // ticks and legend. Returns what the painting of the curves found; nothing when the memory
-    // for the curves' image ran out, and then the picture holds no curves.
-    std::optional<PlotFindings> paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
-                                      const ScanPlotColors &colors) const;
+    // Paints the whole size on any painter (an image, an SVG or PDF writer): background, curves
+    // (by paintScanPlot into plotRect(), with colors' line width replaced by the DPI's), frame,
+    // ticks, titles, legend and marker. A picture that does not fit is left plain white. Returns
+    // what the painting of the curves found.
+    PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
+                       const ScanPlotColors &colors) const;
 
-    static constexpr int leftMargin = 64;   // Y tick labels and marks
-    static constexpr int rightMargin = 28;  // room for half of the last X tick label
-    static constexpr int topMargin = 28;    // the legend row
-    static constexpr int bottomMargin = 26; // X tick marks and labels
-    static constexpr int legendBaseline = 24;
+    // The width of the curves at a resolution, in pixels: 1 at 96 DPI. The frame and the tick
+    // marks take it rounded to whole pixels.
+    static double lineWidth(int dpi) { return dpi / double(defaultDpi); }
 
 private:
-    // The aids object carries the drawing aids and the list of labels drawn so far, so that
-    // crowded tick labels are left out instead of overlapping. That list only grows, so each
-    // painting brings a fresh one.
-    void drawXTicks(QPainter *painter, ChCoord &aids, double low, double high) const;
-    void drawYTicks(QPainter *painter, ChCoord &aids, double low, double high) const;
-    void drawLegend(QPainter *painter, ChCoord &aids, const ScanPlotColors &colors,
-                    const QString &ratioText) const;
-
     QSize size;
-    Legend legend;
+    Figure figure;
 };

@@ -34,9 +34,11 @@ void drawSegments(QPainter *painter, const PixelMap &map, int n, PointAt pointAt
     }
 }
 
-// Whether merged lines give the pixels of single segments on this painter: aliased lines one
-// device pixel wide on whole pixels, blended so that a pixel drawn twice looks drawn once.
-// Anything else (antialiasing, scaling, a fractional offset, another blend) is drawn per segment.
+// Whether merged lines give the pixels of single segments on this painter: aliased lines on
+// whole pixels, blended so that a pixel drawn twice looks drawn once. A wider pen keeps this:
+// the segments of a chain along one row or column, each widened with square caps, cover exactly
+// the one line from its lowest to its highest end widened the same way. Anything else
+// (antialiasing, scaling, a fractional offset, another blend) is drawn per segment.
 bool painterMergesExactly(const QPainter *painter)
 {
     const QTransform &t = painter->worldTransform();
@@ -125,14 +127,14 @@ void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const Sc
     const PixelMap scanMap(coord, w, h);
     // The pen is set even for a scan that is not loaded.
     for (const auto &[set, color] : {std::pair(&low, colors.low), std::pair(&high, colors.high)}) {
-        painter->setPen(color);
+        painter->setPen(colors.pen(color));
         if (set->loaded)
             drawCurve(color, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
         return;
 
-    painter->setPen(colors.ratio);
+    painter->setPen(colors.pen(colors.ratio));
     coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
     // The ratio curve stands on the low scan's X values.
     const QVector<QPointF> &lp = low.points;

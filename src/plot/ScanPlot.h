@@ -2,18 +2,25 @@
 
 #include "PlotFindings.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QPen>
 
 class ChCoord;
 class QPainter;
 struct ScanSet;
 
-// Pens of the three curves.
+// Pens of the three curves: their colours and one width, in the painter's units. The width 1
+// is the window's pen; a picture for print at a higher resolution widens it.
 struct ScanPlotColors
 {
     QColor low;
     QColor high;
     QColor ratio;
+    double lineWidth = 1.0;
+
+    // The pen of one curve: for the width 1 the very pen QPainter::setPen(QColor) makes.
+    QPen pen(const QColor &color) const { return lineWidth == 1.0 ? QPen(color) : QPen(QBrush(color), lineWidth); }
 
     // The colours every plot view starts with: black, blue and red. Other painters of the plot
     // use them too, so that their pictures match the window's.

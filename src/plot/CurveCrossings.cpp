@@ -1,0 +1,101 @@
+#include "CurveCrossings.h"
+
+#include "AxisMap.h"
+#include "PlotFindings.h"
+#include "ScanSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A value placed on one axis as the painting places it: no place for a value that is not
+// finite, the middle for a finite one on a degenerate axis.
+double placed(const AxisMap &axis, double value, double middle)
+{
+    if (!std::isfinite(value))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double p = axis.transform(value);
+    return std::isfinite(p) ? p : middle;
+}
+
+// Whether the segment from a to b meets rect, by clipping its parameter range to each edge in turn.
+bool crosses(const QPointF &a, const QPointF &b, const QRectF &rect)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+template <typename PointAt>
+QVector<QPointF> sampled(int n, const AxisMap &x, const AxisMap &y, QSize size, PointAt pointAt)
+{
+    QVector<QPointF> points;
+    const int stride = std::max(1, n / CurveCrossings::sampleLimit);
+    points.reserve(n / stride + 2);
+    for (int i = 0; i < n; i += stride) {
+        const QPointF p = pointAt(i);
+        points.append(QPointF(placed(x, p.x(), size.width() / 2), placed(y, p.y(), size.height() / 2)));
+    }
+    // The last point ends the curve wherever the stride leaves off.
+    if (n > 0 && (n - 1) % stride != 0) {
+        const QPointF p = pointAt(n - 1);
+        points.append(QPointF(placed(x, p.x(), size.width() / 2), placed(y, p.y(), size.height() / 2)));
+    }
+    return points;
+}
+
+} // namespace
+
+CurveCrossings::CurveCrossings(const ScanSet &low, const ScanSet &high, const PlotFindings &found, QSize plotSize)
+{
+    const ValueBounds &b = found.scans;
+    const AxisMap x(0, plotSize.width(), b.minX, b.maxX);
+    const AxisMap scanY(plotSize.height(), 0, b.minY, b.maxY, AxisMap::Direction::Upward);
+    for (const ScanSet *set : {&low, &high}) {
+        if (set->loaded)
+            curves.append(sampled(set->points.size(), x, scanY, plotSize, [set](int i) { return set->points[i]; }));
+    }
+    if (!low.loaded || !high.loaded)
+        return;
+    const AxisMap ratioY(plotSize.height(), 0, found.ratioMin, found.ratioMax, AxisMap::Direction::Upward);
+    const QVector<QPointF> &lp = low.points;
+    const QVector<QPointF> &hp = high.points;
+    curves.append(sampled(found.pairs, x, ratioY, plotSize,
+                          [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
+}
+
+int CurveCrossings::count(const QRectF &rect, int enough) const
+{
+    int n = 0;
+    for (const QVector<QPointF> &curve : curves) {
+        for (int i = 1; i < curve.size(); ++i) {
+            const QPointF &a = curve[i - 1];
+            const QPointF &b = curve[i];
+            // A NaN coordinate fails every comparison; such a segment is not drawn either.
+            if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())))
+                continue;
+            if (crosses(a, b, rect) && ++n >= enough)
+                return enough;
+        }
+    }
+    return n;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QVector>
+
+struct PlotFindings;
+struct ScanSet;
+
+// How many segments of a plot's curves (both scans and, with both loaded, the ratio) cross a
+// rectangle of the plot, found from the data with the painting's mappings (the reals before their
+// truncation to pixels), so that a label can go where it hides the least of them on any painter.
+// A curve of many points is followed through about sampleLimit of them, evenly spaced: on a dense
+// curve they keep as close to it as a label needs.
+class CurveCrossings
+{
+public:
+    static constexpr int sampleLimit = 20000;
+
+    CurveCrossings(const ScanSet &low, const ScanSet &high, const PlotFindings &found, QSize plotSize);
+
+    // Counts the crossings of rect, in the plot's pixels, up to enough: a count of enough or more
+    // is returned as enough, and the count stops there.
+    int count(const QRectF &rect, int enough) const;
+
+private:
+    // Each curve's sampled points in the plot's pixels; a point that has no place is NaN and
+    // breaks its curve.
+    QVector<QVector<QPointF>> curves;
+};

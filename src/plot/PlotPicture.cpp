@@ -1,0 +1,189 @@
+#include "PlotPicture.h"
+
+#include "ChCoord.h"
+#include "PlotFindings.h"
+#include "ScanSet.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr double metresPerInch = 0.0254;
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+} // namespace
+
+std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
+{
+    for (Format format : {Format::Png, Format::Svg, Format::Pdf}) {
+        if (name.compare(formatName(format), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlotPicture::Format> PlotPicture::formatOfFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return std::nullopt;
+    return formatNamed(suffix);
+}
+
+QString PlotPicture::formatName(Format format)
+{
+    switch (format) {
+    case Format::Png:
+        return QStringLiteral("png");
+    case Format::Svg:
+        return QStringLiteral("svg");
+    case Format::Pdf:
+        return QStringLiteral("pdf");
+    }
+    return QString();
+}
+
+QString PlotPicture::check() const
+{
+    if (size.width() < 1 || size.height() < 1)
+        return QStringLiteral("a picture of %1 pixels has nothing to show").arg(sizeText(size));
+    if (figure.dpi < DecoratedPlot::minimumDpi || figure.dpi > DecoratedPlot::maximumDpi)
+        return QStringLiteral("%1 DPI is outside %2 to %3")
+            .arg(figure.dpi)
+            .arg(DecoratedPlot::minimumDpi)
+            .arg(DecoratedPlot::maximumDpi);
+    if (decorate && !DecoratedPlot(size, figure).fits())
+        return QStringLiteral("%1 is too small for the decorated picture, which needs at least %2 at %3 DPI")
+            .arg(sizeText(size), sizeText(DecoratedPlot::minimumSize(figure.dpi)))
+            .arg(figure.dpi);
+    return QString();
+}
+
+PlotFindings PlotPicture::paint(QPainter *painter, const ScanSet &low, const ScanSet &high) const
+{
+    if (decorate)
+        return DecoratedPlot(size, figure).paint(painter, low, high, colors);
+    ScanPlotColors pens = colors;
+    pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
+    ChCoord coord;
+    return paintScanPlot(painter, size.width(), size.height(), low, high, pens, coord);
+}
+
+bool PlotPicture::paintOn(QPaintDevice *device, const ScanSet &low, const ScanSet &high, PlotFindings &painted) const
+{
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    painted = paint(&painter, low, high);
+    return painter.end();
+}
+
+bool PlotPicture::write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
+                        QString *error, PlotFindings *found) const
+{
+    const QString refused = check();
+    if (!refused.isEmpty())
+        return fail(error, refused);
+    // The toolkit reports memory it cannot get by throwing; a picture too large for the memory
+    // left is a failure like any other, not the end of the program.
+    try {
+        return format == Format::Png ? writeImage(device, low, high, error, found)
+                                     : writeVector(device, format, low, high, error, found);
+    } catch (const std::bad_alloc &) {
+        return fail(error, QStringLiteral("no memory for a picture of %1 pixels").arg(sizeText(size)));
+    }
+}
+
+QByteArray PlotPicture::render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!write(&buffer, format, low, high, error))
+        return QByteArray();
+    buffer.close();
+    return bytes;
+}
+
+bool PlotPicture::writeImage(QIODevice *device, const ScanSet &low, const ScanSet &high, QString *error,
+                             PlotFindings *found) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return fail(error, QStringLiteral("no memory for a picture of %1 pixels").arg(sizeText(size)));
+    // The PNG states the resolution, and text in points takes its size from it.
+    const int dotsPerMetre = int(std::lround(figure.dpi / metresPerInch));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    PlotFindings painted;
+    if (!paintOn(&image, low, high, painted))
+        return fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
+    QImageWriter writer(device, "png");
+    if (!writer.write(image))
+        return fail(error, QStringLiteral("cannot write the PNG file: %1").arg(writer.errorString()));
+    if (found)
+        *found = painted;
+    return true;
+}
+
+bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
+                              QString *error, PlotFindings *found) const
+{
+    // Drawn into memory, so that only a whole file reaches the device: the writers themselves
+    // do not report a device that fails.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QString title = figure.title.isEmpty() ? QStringLiteral("Marlovex plot") : figure.title;
+    const QString cannot = QStringLiteral("cannot draw the %1 file").arg(formatName(format).toUpper());
+    PlotFindings painted;
+    if (format == Format::Svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(figure.dpi);
+        svg.setTitle(title);
+        svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
+        if (!paintOn(&svg, low, high, painted))
+            return fail(error, cannot);
+    } else {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(figure.dpi);
+        pdf.setCreator(QStringLiteral("Marlovex"));
+        pdf.setTitle(title);
+        const QPageSize page(QSizeF(size) / figure.dpi, QPageSize::Inch, QString(), QPageSize::ExactMatch);
+        if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()))
+            || !paintOn(&pdf, low, high, painted))
+            return fail(error, cannot);
+    }
+    buffer.close();
+    if (device->write(bytes) != bytes.size())
+        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(formatName(format).toUpper(), device->errorString()));
+    if (found)
+        *found = painted;
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DecoratedPlot.h"
+#include "ScanPlot.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+class QPaintDevice;
+struct ScanSet;
+
+// A picture of two scans as a file: a PNG image, or an SVG or PDF file in which the curves are
+// vector lines and the text is text. Plain, it is the window's painting at the picture's size
+// (in a PNG at 96 DPI pixel for pixel the window's); decorated, the DecoratedPlot of the figure.
+// The figure's DPI sets the physical size, which each format states: the PNG's resolution, the
+// SVG's width and height, the PDF's one page are the size in pixels at that DPI. It also widens
+// the curves, so a plain picture at 96 DPI is the only one with the window's thin lines.
+class PlotPicture
+{
+public:
+    enum class Format { Png, Svg, Pdf };
+
+    // The format a name states, in any case ("png", "SVG"); none for another name.
+    static std::optional<Format> formatNamed(const QString &name);
+    // The format a file name's extension states; none for another extension or none.
+    static std::optional<Format> formatOfFile(const QString &path);
+    static QString formatName(Format format);
+
+    QSize size{800, 600};
+    bool decorate = false;
+    // The texts and the DPI; the DPI counts for a plain picture too.
+    DecoratedPlot::Figure figure;
+    ScanPlotColors colors = ScanPlotColors::defaults();
+
+    // An empty text when the picture can be drawn as asked, else why not: a side below 1, a DPI
+    // outside DecoratedPlot's range, or a decorated picture below DecoratedPlot::minimumSize.
+    QString check() const;
+
+    // Paints the picture and writes the whole file to device, which is open for writing; found,
+    // when given, receives what the painting found. On failure (the check's, no memory for the
+    // image, a painter that does not start, a write that fails) returns false with a message in
+    // error that says what failed, without a file name. A vector file is written only once it is
+    // complete, but a PNG goes out as it is encoded, so the device may then hold part of it:
+    // write to a QSaveFile and cancel it on failure.
+    bool write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high, QString *error,
+               PlotFindings *found = nullptr) const;
+
+    // The whole file in memory; empty, with a message in error, on failure.
+    QByteArray render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const;
+
+private:
+    // The painting on a device of the picture's size.
+    PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high) const;
+    // The same with a painter of its own, which must start and end well: false when it does not.
+    bool paintOn(QPaintDevice *device, const ScanSet &low, const ScanSet &high, PlotFindings &painted) const;
+    bool writeImage(QIODevice *device, const ScanSet &low, const ScanSet &high, QString *error,
+                    PlotFindings *found) const;
+    bool writeVector(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high, QString *error,
+                     PlotFindings *found) const;
+};

@@ -1,0 +1,641 @@
+#include "TestMain.h"
+#include "AxisMap.h"
+#include "ChCoord.h"
+#include "DecoratedPlot.h"
+#include "ImageDifference.h"
+#include "PlotFindings.h"
+#include "PlotPicture.h"
+#include "ScanFiles.h"
+#include "ScanPlot.h"
+#include "ScanSet.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+Q_DECLARE_METATYPE(PlotPicture::Format)
+
+namespace {
+
+using Format = PlotPicture::Format;
+
+ScanSet loaded(const QVector<QPointF> &points)
+{
+    return {true, points};
+}
+
+QVector<QPointF> points(int n, const std::function<double(int)> &y)
+{
+    QVector<QPointF> result;
+    for (int i = 0; i < n; ++i)
+        result.append(QPointF(i, y(i)));
+    return result;
+}
+
+struct Pair
+{
+    ScanSet low;
+    ScanSet high;
+};
+
+Pair examplePair()
+{
+    const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
+    return {loaded(readScanFilePoints(examples + QStringLiteral("low_energy.dat"), 0, 1)),
+            loaded(readScanFilePoints(examples + QStringLiteral("high_energy.dat"), 0, 1))};
+}
+
+// A ratio of 0 everywhere but one spike of 4 at index peak, over X from 0 to 100; the scans
+// themselves run from 0 to 8.
+Pair spikePair(int peak)
+{
+    return {loaded(points(101, [peak](int i) { return i == peak ? 8.0 : 0.0; })),
+            loaded(points(101, [](int) { return 2.0; }))};
+}
+
+PlotPicture picture(QSize size, int dpi, bool decorate, bool titles, bool marker = true)
+{
+    PlotPicture p;
+    p.size = size;
+    p.decorate = decorate;
+    p.figure.dpi = dpi;
+    p.figure.markMaximum = marker;
+    p.figure.legend = {QStringLiteral("low: cu_metal_10K.xdi"), QStringLiteral("high: cu_metal_rt.xdi"),
+                       QStringLiteral("ratio low / high")};
+    if (titles) {
+        p.figure.title = QStringLiteral("Copper foil at 10 K and at room temperature");
+        p.figure.xTitle = QStringLiteral("energy (eV)");
+        p.figure.yTitle = QStringLiteral("mutrans");
+        p.figure.ratioTitle = QStringLiteral("ratio 10 K / room temperature");
+    }
+    return p;
+}
+
+QImage renderImage(const PlotPicture &p, const Pair &pair)
+{
+    QString error;
+    const QByteArray bytes = p.render(Format::Png, pair.low, pair.high, &error);
+    if (bytes.isEmpty())
+        qWarning("%s", qPrintable(error));
+    QImage image;
+    image.loadFromData(bytes, "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's own painting of the curves on an image of the given size.
+QImage curvesAlone(const Pair &pair, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    ChCoord coord;
+    paintScanPlot(&painter, size.width(), size.height(), pair.low, pair.high, ScanPlotColors::defaults(), coord);
+    return image;
+}
+
+// Where the marker's centre lies in the picture: on the pixel of the ratio curve at its maximum.
+QPointF markerCentre(const Pair &pair, const QRect &plot)
+{
+    const PlotFindings f = PlotFindings::of(pair.low, pair.high);
+    const AxisMap x(0, plot.width(), f.scans.minX, f.scans.maxX);
+    const AxisMap y(plot.height(), 0, f.ratioMin, f.ratioMax, AxisMap::Direction::Upward);
+    return QPointF(plot.left() + std::trunc(x.transform(f.lowX)) + 0.5,
+                   plot.top() + std::trunc(y.transform(f.ratio)) + 0.5);
+}
+
+bool reddish(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) < 130 && qBlue(c) < 130;
+}
+
+bool darkGrey(QRgb c)
+{
+    return qGray(c) < 110 && std::abs(qRed(c) - qBlue(c)) < 40;
+}
+
+// What an SVG file holds, as an XML reader finds it: the line elements under each stroke
+// colour, the texts with their font sizes, whether any picture is embedded, and the size.
+struct SvgContent
+{
+    QString error;
+    QMap<QString, int> linesByStroke;
+    QMap<QString, QString> fontSizeOfText;
+    bool hasImage = false;
+    QString width;
+    QString height;
+};
+
+SvgContent readSvg(const QByteArray &bytes)
+{
+    SvgContent svg;
+    QXmlStreamReader xml(bytes);
+    QStringList strokes{QString()};
+    QStringList fontSizes{QString()};
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QString name = xml.name().toString();
+            strokes.append(a.hasAttribute(QLatin1String("stroke")) ? a.value(QLatin1String("stroke")).toString()
+                                                                    : strokes.constLast());
+            fontSizes.append(a.hasAttribute(QLatin1String("font-size"))
+                                 ? a.value(QLatin1String("font-size")).toString()
+                                 : fontSizes.constLast());
+            if (name == QLatin1String("svg")) {
+                svg.width = a.value(QLatin1String("width")).toString();
+                svg.height = a.value(QLatin1String("height")).toString();
+            } else if (name == QLatin1String("polyline") || name == QLatin1String("path")
+                       || name == QLatin1String("line")) {
+                ++svg.linesByStroke[strokes.constLast()];
+            } else if (name == QLatin1String("image")) {
+                svg.hasImage = true;
+            } else if (name == QLatin1String("text")) {
+                const QString size = fontSizes.constLast();
+                svg.fontSizeOfText[xml.readElementText(QXmlStreamReader::IncludeChildElements)] = size;
+                strokes.removeLast();
+                fontSizes.removeLast();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            strokes.removeLast();
+            fontSizes.removeLast();
+        }
+    }
+    if (xml.hasError())
+        svg.error = xml.errorString();
+    return svg;
+}
+
+// The numbers among the texts: the tick labels.
+QStringList numbers(const SvgContent &svg)
+{
+    QStringList found;
+    for (const QString &text : svg.fontSizeOfText.keys()) {
+        bool ok = false;
+        text.toDouble(&ok);
+        if (ok)
+            found << text;
+    }
+    return found;
+}
+
+struct ToolRun
+{
+    bool ran = false;
+    QString out;
+};
+
+ToolRun runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ToolRun run;
+    run.ran = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    return run;
+}
+
+} // namespace
+
+class TestFigure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatNames();
+    void plainPictureIsTheWindows_data();
+    void plainPictureIsTheWindows();
+    void curvesKeepTheirPixels_data();
+    void curvesKeepTheirPixels();
+    void marker_data();
+    void marker();
+    void ratioAxis_data();
+    void ratioAxis();
+    void svgFile_data();
+    void svgFile();
+    void pdfFile_data();
+    void pdfFile();
+    void largerDpiLooksTheSame();
+    void smallestSize_data();
+    void smallestSize();
+    void tickLabelsTellTicksApart_data();
+    void tickLabelsTellTicksApart();
+    void failures_data();
+    void failures();
+};
+
+void TestFigure::formatNames()
+{
+    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("/a/plot.png")), std::optional<Format>(Format::Png));
+    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("plot.SVG")), std::optional<Format>(Format::Svg));
+    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("fig.1.pdf")), std::optional<Format>(Format::Pdf));
+    for (const char *path : {"plot.jpg", "plot", "plot.", "png", "/a.png/plot"})
+        QVERIFY2(!PlotPicture::formatOfFile(QLatin1String(path)), path);
+    QCOMPARE(PlotPicture::formatNamed(QStringLiteral("Pdf")), std::optional<Format>(Format::Pdf));
+    QVERIFY(!PlotPicture::formatNamed(QStringLiteral("eps")));
+    for (Format f : {Format::Png, Format::Svg, Format::Pdf})
+        QCOMPARE(PlotPicture::formatNamed(PlotPicture::formatName(f)), std::optional<Format>(f));
+}
+
+void TestFigure::plainPictureIsTheWindows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("800 x 600") << QSize(800, 600);
+    QTest::newRow("333 x 201") << QSize(333, 201);
+    QTest::newRow("1 x 1") << QSize(1, 1);
+}
+
+// At 96 DPI the plain PNG is the window's painting, pixel for pixel, and states 96 DPI.
+void TestFigure::plainPictureIsTheWindows()
+{
+    QFETCH(QSize, size);
+    const Pair pair = examplePair();
+    const QImage image = renderImage(picture(size, 96, false, false), pair);
+    const QString diff = firstDifference(image, curvesAlone(pair, size));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), 96);
+}
+
+void TestFigure::curvesKeepTheirPixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("titles");
+    QTest::addColumn<bool>("marker");
+    QTest::newRow("800 x 600, legend only") << QSize(800, 600) << false << false;
+    QTest::newRow("800 x 600, titles") << QSize(800, 600) << true << false;
+    QTest::newRow("800 x 600, titles and marker") << QSize(800, 600) << true << true;
+    QTest::newRow("smallest, titles and marker") << DecoratedPlot::minimumSize() << true << true;
+    QTest::newRow("1000 x 400, marker") << QSize(1000, 400) << false << true;
+}
+
+// At 96 DPI the plot rectangle holds the window's painting of its size: every pixel, or with the
+// marker every pixel but those of the marker and of its label, one or two lines of text.
+void TestFigure::curvesKeepTheirPixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, titles);
+    QFETCH(bool, marker);
+    const Pair pair = examplePair();
+    const PlotPicture p = picture(size, 96, true, titles, marker);
+    const QImage image = renderImage(p, pair);
+    QCOMPARE(image.size(), size);
+    const QRect plot = DecoratedPlot(size, p.figure).plotRect();
+    const QImage got = image.copy(plot);
+    const QImage want = curvesAlone(pair, plot.size());
+    if (!marker) {
+        const QString diff = firstDifference(got, want);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        return;
+    }
+    const QPointF centre = markerCentre(pair, plot) - QPointF(plot.topLeft());
+    QRect text;
+    int nearMarker = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            if (got.pixel(x, y) == want.pixel(x, y))
+                continue;
+            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) <= 4.5 + 2.0)
+                ++nearMarker;
+            else
+                text |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(nearMarker > 10, "no marker");
+    QVERIFY2(!text.isEmpty(), "no label");
+    QVERIFY2(text.height() <= 2 * 15, qPrintable(QStringLiteral("%1 rows changed outside the marker").arg(text.height())));
+}
+
+void TestFigure::marker_data()
+{
+    QTest::addColumn<int>("peak");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("middle") << 50 << 96;
+    QTest::newRow("right edge: the label goes left") << 100 << 96;
+    QTest::newRow("left edge: the label goes right") << 0 << 96;
+    QTest::newRow("middle, 192 DPI") << 50 << 192;
+}
+
+// A ring in the ratio's colour around the largest ratio, and a label inside the plot beside it,
+// on pictures that are the same but for the marker.
+void TestFigure::marker()
+{
+    QFETCH(int, peak);
+    QFETCH(int, dpi);
+    const Pair pair = spikePair(peak);
+    const QSize size = DecoratedPlot::minimumSize(dpi) + QSize(200, 100) * dpi / 96;
+    const QImage with = renderImage(picture(size, dpi, true, false, true), pair);
+    const QImage without = renderImage(picture(size, dpi, true, false, false), pair);
+    QCOMPARE(with.size(), size);
+    QCOMPARE(without.size(), size);
+    const QRect plot = DecoratedPlot(size, picture(size, dpi, true, false).figure).plotRect();
+    const QPointF centre = markerCentre(pair, plot);
+
+    // Across the ring's middle, left and right of the centre, where no curve runs.
+    const double radius = 4.5 * dpi / 96;
+    for (int side : {-1, 1}) {
+        bool ring = false;
+        bool plain = true;
+        const int x = int(std::floor(centre.x() + side * radius));
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p(x + dx, int(centre.y()));
+            if (!QRect(QPoint(0, 0), size).contains(p))
+                continue;
+            ring = ring || reddish(with.pixel(p));
+            plain = plain && !reddish(without.pixel(p));
+        }
+        QVERIFY2(ring, qPrintable(QStringLiteral("no ring on side %1").arg(side)));
+        QVERIFY2(plain, "the ring is there without the marker");
+    }
+
+    // The label: dark pixels that only the marked picture has, all inside the plot, near the
+    // marker.
+    QRect label;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const bool onRing = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) <= radius + 3.0 * dpi / 96;
+            if (!onRing && with.pixel(x, y) != without.pixel(x, y) && darkGrey(with.pixel(x, y)))
+                label |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(!label.isEmpty(), "no label");
+    QVERIFY2(plot.contains(label), "the label leaves the plot");
+    QVERIFY(label.height() <= 15 * dpi / 96);
+    QVERIFY(label.width() > 60 * dpi / 96);
+    const double gapToMarker = std::max({0.0, label.left() - centre.x(), centre.x() - label.right()});
+    QVERIFY2(gapToMarker < 40.0 * dpi / 96, qPrintable(QStringLiteral("%1 pixels off").arg(gapToMarker)));
+    if (peak == 100)
+        QVERIFY(label.right() < centre.x());
+    if (peak == 0)
+        QVERIFY(label.left() > centre.x());
+}
+
+void TestFigure::ratioAxis_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("96 DPI") << 96;
+    QTest::newRow("144 DPI") << 144;
+}
+
+// The ratio, from 0 to 4 while the scans run from 0 to 8, gets tick marks on the right edge at its
+// own values 1, 2 and 3, numbered right of them, and none between.
+void TestFigure::ratioAxis()
+{
+    QFETCH(int, dpi);
+    const Pair pair = spikePair(50);
+    const QSize size(400 * dpi / 96, 300 * dpi / 96);
+    const PlotPicture p = picture(size, dpi, true, false, false);
+    const QImage image = renderImage(p, pair);
+    const QRect plot = DecoratedPlot(size, p.figure).plotRect();
+    const int line = std::max(1, qRound(dpi / 96.0));
+    const int tickColumn = plot.right() + 1 + line + 1; // inside the tick marks
+    const int labelLeft = plot.right() + 1 + line + int(std::ceil(8.0 * dpi / 96)); // past mark and gap
+    const AxisMap ratioAxis(plot.height(), 0, 0.0, 4.0, AxisMap::Direction::Upward);
+
+    for (double value : {1.0, 2.0, 3.0}) {
+        const int y = plot.top() + int(ratioAxis.transform(value));
+        QVERIFY2(qGray(image.pixel(tickColumn, y)) < 64, qPrintable(QStringLiteral("no tick at %1").arg(value)));
+        bool text = false;
+        for (int x = labelLeft; x < labelLeft + 30 * dpi / 96 && !text; ++x)
+            for (int dy = -4; dy <= 4 && !text; ++dy)
+                text = qGray(image.pixel(x, y + dy * dpi / 96)) < 128;
+        QVERIFY2(text, qPrintable(QStringLiteral("no label at %1").arg(value)));
+        const int between = plot.top() + int(ratioAxis.transform(value + 0.5));
+        QVERIFY2(qGray(image.pixel(tickColumn, between)) > 200,
+                 qPrintable(QStringLiteral("a tick at %1").arg(value + 0.5)));
+    }
+}
+
+void TestFigure::svgFile_data()
+{
+    QTest::addColumn<bool>("decorate");
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("plain, 96 DPI") << false << 96;
+    QTest::newRow("decorated, 96 DPI") << true << 96;
+    QTest::newRow("decorated, 300 DPI") << true << 300;
+}
+
+// The SVG is well-formed XML of the size at the DPI, holds each curve as lines in its colour and
+// the texts as text, and embeds no picture.
+void TestFigure::svgFile()
+{
+    QFETCH(bool, decorate);
+    QFETCH(int, dpi);
+    const Pair pair = examplePair();
+    const QSize size = QSize(800, 600) * dpi / 96;
+    QString error;
+    const QByteArray bytes = picture(size, dpi, decorate, true).render(Format::Svg, pair.low, pair.high, &error);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+    const SvgContent svg = readSvg(bytes);
+    QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+    QCOMPARE(svg.width, QStringLiteral("211.667mm"));
+    QCOMPARE(svg.height, QStringLiteral("158.75mm"));
+    for (const char *colour : {"#000000", "#0000ff", "#ff0000"})
+        QVERIFY2(svg.linesByStroke.value(QLatin1String(colour)) >= 10, colour);
+    QVERIFY(!svg.hasImage);
+    if (!decorate) {
+        QVERIFY(svg.fontSizeOfText.isEmpty());
+        return;
+    }
+    const QString nine = QString::number(9.0 * dpi / 72);
+    for (const char *text : {"energy (eV)", "mutrans", "ratio 10 K / room temperature", "low: cu_metal_10K.xdi",
+                             "maximum: index 62, X = 8981"})
+        QVERIFY2(svg.fontSizeOfText.contains(QLatin1String(text)), text);
+    QCOMPARE(svg.fontSizeOfText.value(QStringLiteral("low: cu_metal_10K.xdi")), nine);
+    QVERIFY(numbers(svg).size() >= 10);
+}
+
+void TestFigure::pdfFile_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("pageSize");
+    QTest::newRow("800 x 600 at 96 DPI") << QSize(800, 600) << 96 << QStringLiteral("600 x 450 pts");
+    QTest::newRow("4000 x 3000 at 300 DPI") << QSize(4000, 3000) << 300 << QStringLiteral("960 x 720 pts");
+    QTest::newRow("portrait 1050 x 1400 at 300 DPI") << QSize(1050, 1400) << 300 << QStringLiteral("252 x 336 pts");
+}
+
+// The PDF has one page of the size at the DPI, the texts as text and no picture in it.
+void TestFigure::pdfFile()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, dpi);
+    QFETCH(QString, pageSize);
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo is not installed (Debian: poppler-utils; scripts/deps test installs it)");
+    const Pair pair = examplePair();
+    QString error;
+    const QByteArray bytes = picture(size, dpi, true, true).render(Format::Pdf, pair.low, pair.high, &error);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("figure.pdf"));
+    QVERIFY(writeScanFile(path, bytes));
+
+    const ToolRun info = runTool(pdfinfo, {path});
+    QVERIFY2(info.ran, qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("^Pages: +1$"), QRegularExpression::MultilineOption)),
+             qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("^Page size: +") + QRegularExpression::escape(pageSize),
+                                                  QRegularExpression::MultilineOption)),
+             qPrintable(info.out));
+    const ToolRun text = runTool(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {path, QStringLiteral("-")});
+    QVERIFY(text.ran);
+    for (const char *part : {"Copper foil", "energy (eV)", "mutrans", "index 62, X = 8981"})
+        QVERIFY2(text.out.contains(QLatin1String(part)), part);
+    const ToolRun images = runTool(QStandardPaths::findExecutable(QStringLiteral("pdfimages")), {QStringLiteral("-list"), path});
+    QVERIFY(images.ran);
+    QCOMPARE(images.out.trimmed().split(QLatin1Char('\n')).size(), 2); // the heading and its rule only
+}
+
+// A picture three times as large at three times the DPI is the same picture printed larger: the
+// plot three times as large, the same tick labels, text and lines three times as large.
+void TestFigure::largerDpiLooksTheSame()
+{
+    const Pair pair = examplePair();
+    PlotPicture small = picture(QSize(800, 600), 96, true, true);
+    PlotPicture large = picture(QSize(2400, 1800), 288, true, true);
+    const QRect smallPlot = DecoratedPlot(small.size, small.figure).plotRect();
+    const QRect largePlot = DecoratedPlot(large.size, large.figure).plotRect();
+    QVERIFY(std::abs(largePlot.left() - 3 * smallPlot.left()) <= 3);
+    QVERIFY(std::abs(largePlot.width() - 3 * smallPlot.width()) <= 6);
+    QVERIFY(std::abs(largePlot.height() - 3 * smallPlot.height()) <= 6);
+
+    QString error;
+    const SvgContent smallSvg = readSvg(small.render(Format::Svg, pair.low, pair.high, &error));
+    const SvgContent largeSvg = readSvg(large.render(Format::Svg, pair.low, pair.high, &error));
+    QCOMPARE(numbers(largeSvg), numbers(smallSvg));
+    const double smallText = smallSvg.fontSizeOfText.value(QStringLiteral("energy (eV)")).toDouble();
+    const double largeText = largeSvg.fontSizeOfText.value(QStringLiteral("energy (eV)")).toDouble();
+    QVERIFY(smallText > 13.0 && std::abs(largeText - 3 * smallText) < 0.01);
+    QVERIFY(largeSvg.width == smallSvg.width && largeSvg.height == smallSvg.height);
+    QVERIFY(!small.render(Format::Svg, pair.low, pair.high, &error).contains("stroke-width=\"3\""));
+    QVERIFY(large.render(Format::Svg, pair.low, pair.high, &error).contains("stroke-width=\"3\""));
+}
+
+void TestFigure::smallestSize_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("72 DPI") << 72;
+    QTest::newRow("96 DPI") << 96;
+    QTest::newRow("300 DPI") << 300;
+    QTest::newRow("600 DPI") << 600;
+}
+
+// The smallest size grows with the DPI; at it the legend names each file in full at 9 points, and
+// one pixel less on either side does not fit.
+void TestFigure::smallestSize()
+{
+    QFETCH(int, dpi);
+    const QSize least = DecoratedPlot::minimumSize(dpi);
+    const QSize at96 = DecoratedPlot::minimumSize(96);
+    QVERIFY(std::abs(least.width() - at96.width() * dpi / 96.0) <= 8);
+    QVERIFY(std::abs(least.height() - at96.height() * dpi / 96.0) <= 8);
+
+    PlotPicture p = picture(least, dpi, true, true);
+    QVERIFY(DecoratedPlot(least, p.figure).fits());
+    QVERIFY(!DecoratedPlot(least - QSize(1, 0), p.figure).fits());
+    QVERIFY(!DecoratedPlot(least - QSize(0, 1), p.figure).fits());
+    const QRect plot = DecoratedPlot(least, p.figure).plotRect();
+    QVERIFY(plot.width() >= 150 * dpi / 96 && plot.height() >= 90 * dpi / 96);
+
+    const Pair pair = examplePair();
+    QString error;
+    const SvgContent svg = readSvg(p.render(Format::Svg, pair.low, pair.high, &error));
+    QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
+    const QString nine = QString::number(9.0 * dpi / 72);
+    for (const QString &entry : {p.figure.legend.low, p.figure.legend.high, p.figure.legend.ratio})
+        QCOMPARE(svg.fontSizeOfText.value(entry), nine);
+    QVERIFY(numbers(svg).size() >= 4);
+}
+
+void TestFigure::tickLabelsTellTicksApart_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("span");
+    QTest::newRow("0 to 1") << 0.0 << 1.0;
+    QTest::newRow("a million and one") << 1e6 << 1.0;
+    QTest::newRow("tiny") << 0.0 << 3e-9;
+    QTest::newRow("huge") << -5e12 << 1e13;
+    QTest::newRow("far from zero, small span") << 8979.0 << 0.004;
+}
+
+// Every tick of an axis gets a label of its own, however far from zero the range lies.
+void TestFigure::tickLabelsTellTicksApart()
+{
+    QFETCH(double, offset);
+    QFETCH(double, span);
+    const Pair pair{loaded(points(11, [&](int i) { return offset + span * i / 10; })),
+                    loaded(points(11, [&](int i) { return offset + span * (10 - i) / 10; }))};
+    QString error;
+    const SvgContent svg = readSvg(picture(QSize(800, 600), 96, true, false).render(Format::Svg, pair.low, pair.high, &error));
+    QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
+    QStringList labels = numbers(svg);
+    QVERIFY2(labels.size() >= 12, qPrintable(labels.join(QLatin1Char(' '))));
+    // The text map holds each text once: equal labels would have merged into one.
+    int shown = 0;
+    for (const QString &label : labels) {
+        const double value = label.toDouble();
+        shown += value >= offset - span * 1e-6 && value <= offset + span * (1 + 1e-6) ? 1 : 0;
+    }
+    QVERIFY2(shown >= 4, qPrintable(labels.join(QLatin1Char(' '))));
+}
+
+void TestFigure::failures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("decorate");
+    QTest::addColumn<bool>("deviceWrites");
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("message");
+
+    const QSize least = DecoratedPlot::minimumSize(300);
+    QTest::newRow("too small to decorate") << least - QSize(1, 0) << 300 << true << true << Format::Svg
+                                           << QStringLiteral("needs at least %1x%2 at 300 DPI").arg(least.width()).arg(least.height());
+    QTest::newRow("DPI too low") << QSize(800, 600) << 71 << false << true << Format::Png << QStringLiteral("71 DPI");
+    QTest::newRow("DPI too high") << QSize(800, 600) << 2401 << true << true << Format::Pdf << QStringLiteral("2401 DPI");
+    QTest::newRow("no pixels") << QSize(0, 600) << 96 << false << true << Format::Pdf << QStringLiteral("0x600");
+    // An image the toolkit refuses before asking for memory, as a sanitizer would stop the
+    // test at a request it cannot meet.
+    QTest::newRow("no memory for the image") << QSize(1 << 30, 2) << 96 << false << true << Format::Png
+                                             << QStringLiteral("no memory");
+    for (Format format : {Format::Png, Format::Svg, Format::Pdf})
+        QTest::newRow(qPrintable(QStringLiteral("device refuses, ") + PlotPicture::formatName(format)))
+            << QSize(400, 300) << 96 << true << false << format << QString();
+}
+
+// A picture that cannot be made or written is an error with a message, never a file with parts
+// missing.
+void TestFigure::failures()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, dpi);
+    QFETCH(bool, decorate);
+    QFETCH(bool, deviceWrites);
+    QFETCH(Format, format);
+    QFETCH(QString, message);
+    const Pair pair = examplePair();
+    PlotPicture p = picture(size, dpi, decorate, true);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(deviceWrites ? QIODevice::WriteOnly : QIODevice::ReadOnly));
+    QString error;
+    QVERIFY(!p.write(&buffer, format, pair.low, pair.high, &error));
+    QVERIFY2(!error.isEmpty(), "no message");
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(bytes.isEmpty());
+    if (deviceWrites)
+        QCOMPARE(p.check().isEmpty(), message == QLatin1String("no memory"));
+}
+
+MARLOVEX_TEST_MAIN(TestFigure)
+#include "tst_figure.moc"
