@@ -5,6 +5,7 @@
 
 #include "ChCoord.h"
 #include "MessageBuffer.h"
+#include "ParallelLines.h"
 #include "PeakMemory.h"
 #include "PointDifference.h"
 #include "PointMessages.h"
@@ -195,6 +196,8 @@ int readOnly(const QString &mode, const QString &path)
     qint64 count = 0;
     if (mode == QLatin1String("fast"))
         count = readScanFilePoints(path, 0, 1).size();
+    else if (mode == QLatin1String("one-thread"))
+        count = (ParallelLines::setEnabled(false), readScanFilePoints(path, 0, 1).size());
     else if (mode == QLatin1String("reference"))
         count = readReferencePoints(path, 0, 1).size();
     else if (mode == QLatin1String("floor"))

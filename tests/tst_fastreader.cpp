@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
 #include "FieldNumber.h"
+#include "ParallelLines.h"
 #include "PointDifference.h"
 #include "ScanFiles.h"
 
@@ -27,6 +28,7 @@ private slots:
     void generatedFiles_data();
     void generatedFiles();
     void blockBoundaries();
+    void twoThreads();
     void leavesTextModeAsFound();
     void tinyBlocks_data();
     void tinyBlocks();
@@ -226,6 +228,41 @@ void TestFastReader::blockBoundaries()
     const QVector<QPointF> expected = reference(path, 0, 1);
     QVERIFY(expected.size() > 50000);
     const QString diff = pointDifference(expected, fast(path, 0, 1));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// A file large enough to be parsed on two threads, with plain blocks and blocks that need the
+// line-by-line checks (non-ASCII lines, carriage returns, comments) among them: the reference's
+// points, and the same points on one thread.
+void TestFastReader::twoThreads()
+{
+    QRandomGenerator random(99);
+    QByteArray bytes;
+    bytes.reserve(13 * 1024 * 1024);
+    qint64 line = 0;
+    while (bytes.size() < 12 * 1024 * 1024) {
+        bytes += QByteArray::number(8800 + line * 0.001, 'f', 4) + '\t' + QByteArray::number(random.bounded(100000)) + ' '
+            + QByteArray::number(random.generateDouble(), 'g', 17);
+        const int odd = random.bounded(20000);
+        if (odd == 0)
+            bytes += " \xCE\xB1";
+        else if (odd == 1)
+            bytes += '\r';
+        else if (odd == 2)
+            bytes += "\n# a comment";
+        else if (odd == 3)
+            bytes += "\n7";
+        bytes += '\n';
+        ++line;
+    }
+    const QString path = writeFile(bytes);
+    const QVector<QPointF> expected = reference(path, 0, 2);
+    QVERIFY(expected.size() > 300000);
+    QString diff = pointDifference(expected, fast(path, 0, 2));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    ParallelLines::setEnabled(false);
+    diff = pointDifference(expected, fast(path, 0, 2));
+    ParallelLines::setEnabled(true);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
