@@ -229,6 +229,8 @@ void benchReading(const QString &path, int pairs, const QString &python, bool wi
         comparePairs("numpy.loadtxt(usecols=(0, 1))", pairs, "fast", read("fast"), "numpy",
                      [&python, &path]() { return numpySeconds(python, path); }, 2.0, true);
     comparePairs("std::from_chars floor", pairs, "fast", read("fast"), "floor", read("floor"), 1.0 / 1.25, true);
+    comparePairs("the fast reader on one thread", pairs, "fast", read("fast"), "one thread", read("one-thread"), 1.3,
+                 true);
 }
 
 void benchPainting(const QString &path, int pairs)
