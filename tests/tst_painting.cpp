@@ -76,6 +76,7 @@ private slots:
     void painting();
     void withoutScanSets();
     void repaintAfterLoads();
+    void keptPicture();
     void sharedPainting();
     void endToEnd_data();
     void endToEnd();
@@ -317,6 +318,52 @@ void TestPainting::repaintAfterLoads()
     check({3, 4.0, 4.5});
     sets[1].loaded = false;
     check({});
+}
+
+// The view's own paint events copy the picture they last made while scans, size and colours stay
+// the same: the same pixels, coordinates and report as a view that paints for the first time,
+// also after each of those changes.
+void TestPainting::keptPicture()
+{
+    ScanSet sets[2];
+    sets[0] = {true, {{1, 2}, {2, 4}, {3, 6}}};
+    sets[1] = {true, {{1, 1}, {2, 1}, {3, 2}}};
+    ScanView view;
+    view.scanSets = sets;
+    QSignalSpy spy(&view, &ScanView::maxP);
+
+    auto check = [&](const char *step) {
+        ScanView fresh;
+        fresh.resize(view.size());
+        fresh.scanSets = sets;
+        fresh.lowColor = view.lowColor;
+        QSignalSpy freshSpy(&fresh, &ScanView::maxP);
+        const QImage want = fresh.grab().toImage();
+        spy.clear();
+        const QString diff = firstDifference(view.grab().toImage(), want);
+        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(step), diff)));
+        QCOMPARE(QList<QVariantList>(spy), QList<QVariantList>(freshSpy));
+        const ChCoord &a = view.coord;
+        const ChCoord &b = fresh.coord;
+        QCOMPARE(QList<double>({a.pixX0, a.pixY0, a.pixX1, a.pixY1, a.valX0, a.valY0, a.valX1, a.valY1}),
+                 QList<double>({b.pixX0, b.pixY0, b.pixX1, b.pixY1, b.valX0, b.valY0, b.valX1, b.valY1}));
+    };
+
+    check("first painting");
+    check("the same again");
+    view.coord.setValueRange(0, 0, 1, 1); // the kept picture leaves the coordinates as painting does
+    check("coordinates changed between paintings");
+    sets[0].points.append(QPointF(4, 100));
+    sets[1].points.append(QPointF(4, 5));
+    check("a load appended");
+    view.resize(300, 200);
+    check("resized");
+    view.lowColor = QColor(0, 160, 0);
+    check("another colour");
+    view.lowColor = QColor(0, 160, 0, 100);
+    check("a translucent colour");
+    sets[1].loaded = false;
+    check("only the low scan");
 }
 
 // The free function paints what the view paints, returns what it found and leaves the ratio

@@ -29,6 +29,7 @@ const PlotFindings &FindingsCache::of(const ScanSet &low, const ScanSet &high)
     if (!(now == key)) {
         findings = PlotFindings::of(low, high);
         key = now;
+        ++revisions;
     }
     return findings;
 }

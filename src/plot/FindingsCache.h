@@ -13,6 +13,9 @@ class FindingsCache
 public:
     const PlotFindings &of(const ScanSet &low, const ScanSet &high);
 
+    // Counts the times the findings were worked out afresh: equal revisions, equal scans.
+    unsigned revision() const { return revisions; }
+
 private:
     struct Key
     {
@@ -26,4 +29,5 @@ private:
 
     Key key;
     PlotFindings findings;
+    unsigned revisions = 0;
 };

@@ -99,6 +99,17 @@ PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, 
     return found;
 }
 
+void leavePlotCoordinates(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high,
+                          const PlotFindings &found)
+{
+    coord.setPixelRect(0, 0, w, h);
+    const ValueBounds &bounds = found.scans;
+    if (low.loaded && high.loaded)
+        coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
+    else if (low.loaded || high.loaded)
+        coord.setValueRange(bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
+}
+
 void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                    const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
 {

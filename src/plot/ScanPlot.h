@@ -46,6 +46,11 @@ PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, 
                            const ScanPlotColors &colors, ChCoord &coord,
                            LineDrawing drawing = LineDrawing::Merged);
 
+// Leaves coord as a painting of that size leaves it: its pixel rectangle the w x h area, its value
+// range the ratio's when both scans are loaded, else the scans', else as it was.
+void leavePlotCoordinates(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high,
+                          const PlotFindings &found);
+
 // The same painting with what PlotFindings::of(low, high) gives already at hand.
 void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                    const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord,

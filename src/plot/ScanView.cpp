@@ -6,6 +6,8 @@
 
 #include <QStylePainter>
 
+#include <algorithm>
+
 ScanView::ScanView(QWidget *parent)
     : QFrame(parent)
 {
@@ -26,8 +28,43 @@ void ScanView::paintEvent(QPaintEvent *event)
     timingMark("painting");
     // The whole widget is repainted every time; the frame's own painting is replaced.
     QStylePainter painter(this);
-    drawScans(&painter);
+    if (canKeepPicture())
+        drawKeptPicture(&painter);
+    else
+        drawScans(&painter);
     timingMark("painted");
+}
+
+bool ScanView::canKeepPicture() const
+{
+    return scanSets && devicePixelRatioF() == 1.0 && lowColor.alpha() == 255 && highColor.alpha() == 255
+        && ratioColor.alpha() == 255;
+}
+
+void ScanView::drawKeptPicture(QPainter *painter)
+{
+    const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
+    const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
+    const bool same = !kept.image.isNull() && kept.revision == findings.revision() && kept.size == size()
+        && std::equal(colors, colors + 3, kept.colors);
+    if (same) {
+        // What the painting would leave and report, without the pass over the points.
+        leavePlotCoordinates(coord, width(), height(), scanSets[0], scanSets[1], found);
+        if (found.hasMax)
+            emit maxP(found.best, found.lowX, found.highX);
+    } else {
+        QImage image(size(), QImage::Format_RGB32);
+        QPainter imagePainter;
+        if (image.isNull() || !imagePainter.begin(&image)) {
+            kept = KeptPicture(); // no memory for a copy: paint directly
+            drawScans(painter);
+            return;
+        }
+        drawScans(&imagePainter);
+        imagePainter.end();
+        kept = {findings.revision(), size(), {colors[0], colors[1], colors[2]}, image};
+    }
+    painter->drawImage(0, 0, kept.image);
 }
 
 void ScanView::drawScans(QPainter *painter)

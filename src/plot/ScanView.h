@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QImage>
+#include <QSize>
 
 class QPainter;
 
@@ -41,6 +43,23 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The picture the last painting made, with what made it: painting the same scans at the same
+    // size and in the same colours again gives the same pixels, so a repaint that only exposes
+    // the view (the layout settling after the labels change, a window uncovered) copies it.
+    struct KeptPicture
+    {
+        unsigned revision = 0;
+        QSize size;
+        QRgb colors[3] = {0, 0, 0};
+        QImage image;
+    };
+
+    // Whether a picture painted apart and copied in has exactly the pixels of painting directly:
+    // opaque pens on a device of one pixel per pixel.
+    bool canKeepPicture() const;
+    void drawKeptPicture(QPainter *painter);
+
     // The ranges and the ratio of the scans as last painted, until a load changes them.
     FindingsCache findings;
+    KeptPicture kept;
 };
