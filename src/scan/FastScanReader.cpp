@@ -88,10 +88,15 @@ bool parseDecimal(const char *begin, const char *end, double &value, const char 
     return true;
 }
 
-// The value of a field the direct path did not take.
-double toolkitValue(const char *begin, const char *end)
+// The value of a field the direct path did not take; one that reads as 0 without being a number
+// is counted where nonNumeric is given.
+double toolkitValue(const char *begin, const char *end, qint64 *nonNumeric)
 {
-    return QString::fromLatin1(begin, int(end - begin)).toDouble();
+    bool number = false;
+    const double value = QString::fromLatin1(begin, int(end - begin)).toDouble(&number);
+    if (nonNumeric && !number && value == 0.0)
+        ++*nonNumeric;
+    return value;
 }
 
 // Removes every carriage return in place, as the text stream does; returns the new end.
@@ -311,6 +316,7 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
     const qint64 block = totalBytes < 0 ? limits.blockSize : std::clamp(totalBytes, qint64(1), limits.blockSize);
     LineBuffer buffer;
     LineFields fields(xColumn, yColumn);
+    fields.setCounts(counts);
     size_t pending = 0; // bytes of an unfinished line kept at the front of the buffer
     size_t searched = 0; // how many of them are known to hold no line feed
     bool streaming = false; // the unfinished line is too long to keep: fields holds what it gave so far
@@ -419,6 +425,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
     QTextCodec *codec = nullptr;
     QTextCodec::ConverterState state;
     LineFields fields(xColumn, yColumn);
+    fields.setCounts(counts);
     qint64 bytesRead = 0;
     qint64 reported = 0;
     for (;;) {
@@ -518,12 +525,16 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, Sink &sin
         if (p == end)
             break;
     }
-    if (length <= lengthLimit || !xField || !yField)
+    if (length <= lengthLimit || !xField || !yField) {
+        if (counts)
+            ++counts->shortLines;
         return false;
+    }
+    // Only a field off the direct path can be no number; one that is both X and Y counts once.
     if (!xParsed)
-        x = toolkitValue(xField, xEnd);
+        x = toolkitValue(xField, xEnd, counts ? &counts->nonNumeric : nullptr);
     if (!yParsed)
-        y = toolkitValue(yField, yEnd);
+        y = toolkitValue(yField, yEnd, counts && yColumn != xColumn ? &counts->nonNumeric : nullptr);
     sink.append(QPointF(x, y));
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScanReadCounts.h"
+
 #include <QPointF>
 #include <QVector>
 
@@ -26,6 +28,9 @@ class ReadProgress;
 // than the same bytes decoded in one piece; this reader always decodes as in one piece.
 //
 // The device must be open for reading; it is read from its current position to its end.
+//
+// With a ScanReadCounts set, every read also counts into it what it skipped or read as 0 without
+// a number, exactly as readScanPoints counts; the points are the same either way.
 class FastScanReader
 {
 public:
@@ -47,6 +52,9 @@ public:
 
     FastScanReader(int xColumn, int yColumn);
     FastScanReader(int xColumn, int yColumn, const Limits &limits);
+
+    // Where reads count; nullptr, the default, counts nothing. The record must outlive the reads.
+    void setCounts(ScanReadCounts *counts) { this->counts = counts; }
 
     // Appends the device's points to points: at most room of them (see Outcome::TooManyPoints),
     // reserved from the device's size (see PointSink). progress, when given, is called at least
@@ -71,4 +79,5 @@ private:
     int lengthLimit = 1;
     int lastColumn = 1;
     Limits limits;
+    ScanReadCounts *counts = nullptr;
 };

@@ -118,16 +118,18 @@ void FieldNumber::addDigit(char digit)
         nonZeroDropped = true;
 }
 
-double FieldNumber::value() const
+double FieldNumber::value(bool *ok) const
 {
     if (length <= headLength)
-        return QString(head, int(length)).toDouble();
-    return reducedValue();
+        return QString(head, int(length)).toDouble(ok);
+    return reducedValue(ok);
 }
 
-double FieldNumber::reducedValue() const
+double FieldNumber::reducedValue(bool *ok) const
 {
     const bool complete = part == Part::Integer || part == Part::Fraction || part == Part::Exponent;
+    if (ok)
+        *ok = complete && mantissaDigit;
     if (!complete || !mantissaDigit)
         return 0.0; // what the toolkit gives for anything that is no number
     if (digitCount == 0)
@@ -146,5 +148,6 @@ double FieldNumber::reducedValue() const
         number += '1';
     number += 'e';
     number += QByteArray::number(std::clamp(point, -farthestPoint, farthestPoint) - written);
-    return QString::fromLatin1(number).toDouble();
+    // The short number is out of range exactly when the field is, so its conversion answers ok.
+    return QString::fromLatin1(number).toDouble(ok);
 }

@@ -21,14 +21,16 @@ public:
     void clear();
     // One character of the field; never white space, never a carriage return.
     void add(QChar c);
-    double value() const;
+    // The field's value; ok, where given, says whether the toolkit's conversion took the field
+    // as a number (it does not for text, nor for a number beyond a double's range).
+    double value(bool *ok = nullptr) const;
 
 private:
     enum class Part { Start, Sign, Integer, Fraction, ExponentStart, ExponentSign, Exponent, Invalid };
 
     void reduce(ushort c);
     void addDigit(char digit);
-    double reducedValue() const;
+    double reducedValue(bool *ok) const;
 
     QChar head[headLength];
     qint64 length = 0;

@@ -95,8 +95,15 @@ std::optional<QPointF> LineFields::finish()
 {
     std::optional<QPointF> point;
     if (!comment && length > lengthLimit && fields > lastColumn) {
-        const double xValue = x.value();
-        point = QPointF(xValue, yColumn == xColumn ? xValue : y.value());
+        bool xNumber = true;
+        bool yNumber = true;
+        const double xValue = x.value(counts ? &xNumber : nullptr);
+        const double yValue = yColumn == xColumn ? xValue : y.value(counts ? &yNumber : nullptr);
+        point = QPointF(xValue, yValue);
+        if (counts)
+            counts->nonNumeric += (!xNumber && xValue == 0.0 ? 1 : 0) + (!yNumber && yValue == 0.0 ? 1 : 0);
+    } else if (counts && !comment && fields > 0) {
+        ++counts->shortLines; // neither empty nor a comment, and still no point
     }
     fields = 0;
     length = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldNumber.h"
+#include "ScanReadCounts.h"
 
 #include <QPointF>
 
@@ -16,6 +17,10 @@ class LineFields
 {
 public:
     LineFields(int xColumn, int yColumn);
+
+    // Where finish counts short lines and fields that read as 0 without being numbers, as
+    // readScanPoints counts them; nullptr, the default, counts nothing.
+    void setCounts(ScanReadCounts *counts) { this->counts = counts; }
 
     // Characters of the line as bytes below 0x80, or as decoded text.
     void add(const char *begin, const char *end);
@@ -47,4 +52,5 @@ private:
     bool toY = false; // the current field is the Y field, when that is another column
     FieldNumber x;
     FieldNumber y;
+    ScanReadCounts *counts = nullptr;
 };

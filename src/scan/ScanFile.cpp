@@ -60,10 +60,13 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
     }
 
     const int limit = pointLimit();
+    ScanReadCounts counted; // added to counts only with the points
     try {
         QVector<QPointF> read;
         const int room = std::max(limit - points.size(), 0);
-        switch (FastScanReader(xColumn, yColumn).read(file, read, room, progress)) {
+        FastScanReader reader(xColumn, yColumn);
+        reader.setCounts(&counted);
+        switch (reader.read(file, read, room, progress)) {
         case FastScanReader::Outcome::Done:
             break;
         case FastScanReader::Outcome::TooManyPoints:
@@ -73,6 +76,10 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
             return Status::Canceled;
         }
         appendPoints(points, read);
+        if (counts) {
+            counts->nonNumeric += counted.nonNumeric;
+            counts->shortLines += counted.shortLines;
+        }
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("out of memory");
         return Status::OutOfMemory;

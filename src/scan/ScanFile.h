@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScanReadCounts.h"
+
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -31,6 +33,11 @@ public:
     // given, hears of the read at least once per mebibyte and can cancel it.
     Status read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr);
 
+    // Where reads add what they skipped or read as 0 without a number (see ScanReadCounts): only
+    // a read that appended its points (Read, ReadFailed) adds to it. nullptr, the default, counts
+    // nothing.
+    void setCounts(ScanReadCounts *counts) { this->counts = counts; }
+
     // Why the last read failed ("out of memory", "more than N points" or the system's reason),
     // empty after a successful read.
     QString errorString() const { return error; }
@@ -44,4 +51,5 @@ private:
     int xColumn = 0;
     int yColumn = 1;
     QString error;
+    ScanReadCounts *counts = nullptr;
 };

@@ -18,38 +18,65 @@ const QRegExp &fieldSeparator()
     return separator;
 }
 
-bool isDataLine(const QString &simplified, int lengthLimit)
-{
-    return simplified.length() > lengthLimit && !simplified.startsWith(QLatin1Char('#'));
-}
-
 bool hasField(const QStringList &fields, int column)
 {
     return column >= 0 && column < fields.size();
 }
 
-} // namespace
-
-std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn)
+// A field's value as the toolkit converts it; a field it rejects reads as 0 and is counted
+// when counts are kept.
+double fieldValue(const QString &field, qint64 *nonNumeric)
 {
-    const QString simplified = line.simplified();
-    if (!isDataLine(simplified, std::max(xColumn, yColumn)))
-        return std::nullopt;
-
-    const QStringList fields = simplified.split(fieldSeparator(), Qt::KeepEmptyParts);
-    // The length test lets through lines such as "1234" that have fewer fields than the columns
-    // need. A made-up value would distort the ratio, so such a line gives no point.
-    if (!hasField(fields, xColumn) || !hasField(fields, yColumn))
-        return std::nullopt;
-
-    // Whether a field is a number is not asked: anything else reads as 0.
-    return QPointF(fields.at(xColumn).toDouble(), fields.at(yColumn).toDouble());
+    if (!nonNumeric)
+        return field.toDouble();
+    bool number = false;
+    const double value = field.toDouble(&number);
+    if (!number && value == 0.0)
+        ++*nonNumeric;
+    return value;
 }
 
-void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points)
+} // namespace
+
+bool isScanDataLine(const QString &simplified, int largerColumn)
+{
+    return simplified.length() > largerColumn && !simplified.startsWith(QLatin1Char('#'));
+}
+
+QStringList scanLineFields(const QString &simplified)
+{
+    return simplified.split(fieldSeparator(), Qt::KeepEmptyParts);
+}
+
+std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn, ScanReadCounts *counts)
+{
+    const QString simplified = line.simplified();
+    if (!isScanDataLine(simplified, std::max(xColumn, yColumn))) {
+        if (counts && !simplified.isEmpty() && !simplified.startsWith(QLatin1Char('#')))
+            ++counts->shortLines;
+        return std::nullopt;
+    }
+
+    const QStringList fields = scanLineFields(simplified);
+    // The length test lets through lines such as "1234" that have fewer fields than the columns
+    // need. A made-up value would distort the ratio, so such a line gives no point.
+    if (!hasField(fields, xColumn) || !hasField(fields, yColumn)) {
+        if (counts)
+            ++counts->shortLines;
+        return std::nullopt;
+    }
+
+    // Whether a field is a number is not asked for the point: anything else reads as 0. It is
+    // only counted, once for a field that is both X and Y.
+    qint64 *const xCount = counts ? &counts->nonNumeric : nullptr;
+    qint64 *const yCount = xColumn == yColumn ? nullptr : xCount;
+    return QPointF(fieldValue(fields.at(xColumn), xCount), fieldValue(fields.at(yColumn), yCount));
+}
+
+void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points, ScanReadCounts *counts)
 {
     while (!stream.atEnd()) {
-        if (const std::optional<QPointF> point = scanPointFromLine(stream.readLine(0), xColumn, yColumn))
+        if (const std::optional<QPointF> point = scanPointFromLine(stream.readLine(0), xColumn, yColumn, counts))
             points.append(*point);
     }
 }
@@ -61,12 +88,13 @@ QVector<QPointF> readScanPoints(QTextStream &stream, int xColumn, int yColumn)
     return points;
 }
 
-bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points)
+bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points,
+                           ScanReadCounts *counts)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream stream(&file);
-    readScanPoints(stream, xColumn, yColumn, points);
+    readScanPoints(stream, xColumn, yColumn, points, counts);
     return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ScanReadCounts.h"
+
 #include <QPointF>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -16,17 +19,29 @@ class QTextStream;
 // the two column numbers and does not begin with "#"; every other line is skipped. The fields
 // at the X and Y columns become the point through QString::toDouble, so a field that is no
 // number gives 0. A data line without a field at either column gives no point.
+//
+// Where a ScanReadCounts is given, what the reading skipped or could not take as a number is
+// counted into it; the points are the same with or without it.
+
+// Whether a simplified line is a data line for columns whose larger number is largerColumn.
+bool isScanDataLine(const QString &simplified, int largerColumn);
+
+// The fields of a simplified line, numbered from 0, as the reader splits a data line.
+QStringList scanLineFields(const QString &simplified);
 
 // The point that one line as read gives, or nothing when the line is skipped.
-std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn);
+std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn,
+                                         ScanReadCounts *counts = nullptr);
 
 // Reads stream to its end and appends one point per data line to points, in file order.
-void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points);
+void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points,
+                    ScanReadCounts *counts = nullptr);
 
 // Opens the file as the panel opens it (ReadOnly | Text) and reads it through a text stream with
 // no codec set, appending to points: the reference the fast reader is measured and checked
 // against. False, with nothing appended, when the file does not open.
-bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points);
+bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points,
+                           ScanReadCounts *counts = nullptr);
 
 // The same as readScanPoints, into a new vector.
 QVector<QPointF> readScanPoints(QTextStream &stream, int xColumn, int yColumn);

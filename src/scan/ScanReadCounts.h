@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What a reading of scan data skipped or could not take as written, counted on request by the
+// readers (readScanPoints, FastScanReader::setCounts, ScanFile::setCounts); they never change a
+// point for it. Counts add up over every reading handed the same record.
+struct ScanReadCounts
+{
+    // Fields at the X or Y column that the toolkit's number conversion rejects and that
+    // therefore read as 0: text that is no number, and numbers too small for a double. A field
+    // that is both the X and the Y field counts once. Overflow reads as an infinity, not as 0,
+    // and is not counted.
+    qint64 nonNumeric = 0;
+    // Lines that, once simplified, are neither empty nor begin with "#" and still give no point:
+    // too short for the larger column number, or without a field at the X or the Y column.
+    qint64 shortLines = 0;
+};
