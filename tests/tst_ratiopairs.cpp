@@ -1,0 +1,190 @@
+#include "TestMain.h"
+#include "PointDifference.h"
+#include "RatioPairs.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double infinity = std::numeric_limits<double>::infinity();
+
+QVector<QPointF> reversed(QVector<QPointF> points)
+{
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+// The pairs as "index:lowX,lowY,highX,highY" items, for comparing in one string.
+QString described(const RatioPairs &pairs)
+{
+    QStringList items;
+    for (int k = 0; k < pairs.size(); ++k) {
+        const RatioPair p = pairs.at(k);
+        items.append(QStringLiteral("%1:%2,%3,%4,%5").arg(p.index).arg(p.lowX).arg(p.lowY).arg(p.highX).arg(p.highY));
+    }
+    return items.join(QLatin1Char(' '));
+}
+
+// A high scan worked by hand: a run of two points at X 20, and a low scan with points before,
+// inside, on and past it.
+const QVector<QPointF> handHigh{{10, 2}, {20, 4}, {20, 8}, {30, 6}, {40, 1}};
+const QVector<QPointF> handLow{{5, 100}, {10, 1}, {15, 6}, {20, 2}, {25, 14},
+                               {32.5, 19}, {40, 3}, {41, 50}, {notANumber, 1}};
+
+} // namespace
+
+// Pairs of points of the two scans, by index (the window's way) and by X (interpolating the high
+// scan at each low X).
+class TestRatioPairs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void byIndex_data();
+    void byIndex();
+    void byX_data();
+    void byX();
+    void orderErrors_data();
+    void orderErrors();
+    void byXKeepsPointsBitForBit();
+};
+
+void TestRatioPairs::byIndex_data()
+{
+    QTest::addColumn<QVector<QPointF>>("low");
+    QTest::addColumn<QVector<QPointF>>("high");
+    QTest::addColumn<QString>("pairs");
+
+    QTest::newRow("equal counts") << QVector<QPointF>{{1, 2}, {3, 4}} << QVector<QPointF>{{5, 6}, {7, 8}}
+                                  << "0:1,2,5,6 1:3,4,7,8";
+    QTest::newRow("longer low") << QVector<QPointF>{{1, 2}, {3, 4}, {9, 9}} << QVector<QPointF>{{5, 6}, {7, 8}}
+                                << "0:1,2,5,6 1:3,4,7,8";
+    QTest::newRow("longer high") << QVector<QPointF>{{1, 2}} << QVector<QPointF>{{5, 6}, {7, 8}} << "0:1,2,5,6";
+    QTest::newRow("empty high") << QVector<QPointF>{{1, 2}} << QVector<QPointF>{} << "";
+    // Pairing by index asks nothing of the X values.
+    QTest::newRow("any X") << QVector<QPointF>{{3, 1}, {notANumber, 2}} << QVector<QPointF>{{9, 3}, {1, 4}}
+                           << "0:3,1,9,3 1:nan,2,1,4";
+}
+
+void TestRatioPairs::byIndex()
+{
+    QFETCH(QVector<QPointF>, low);
+    QFETCH(QVector<QPointF>, high);
+    QFETCH(QString, pairs);
+
+    const RatioPairs made = RatioPairs::byIndex(low, high);
+    QCOMPARE(made.pairing(), RatioPairs::Pairing::ByIndex);
+    QCOMPARE(described(made), pairs);
+}
+
+void TestRatioPairs::byX_data()
+{
+    QTest::addColumn<QVector<QPointF>>("low");
+    QTest::addColumn<QVector<QPointF>>("high");
+    QTest::addColumn<QString>("pairs");
+
+    // By hand: X 10 and 40 are the ends; 15 lies halfway from (10, 2) to (20, 4); at 20 the first
+    // point of the run gives 4; 25 lies halfway from (20, 8) to (30, 6); 32.5 a quarter of the
+    // way from (30, 6) to (40, 1): 6 - 5/4. X 5 and 41 are outside, NaN is nowhere.
+    QTest::newRow("by hand, rising") << handLow << handHigh
+                                     << "1:10,1,10,2 2:15,6,15,3 3:20,2,20,4 4:25,14,25,7 5:32.5,19,32.5,4.75 "
+                                        "6:40,3,40,1";
+    // Falling, the run is (20, 8) then (20, 4): the first in file order now gives 8.
+    QTest::newRow("by hand, falling") << handLow << reversed(handHigh)
+                                      << "1:10,1,10,2 2:15,6,15,3 3:20,2,20,8 4:25,14,25,7 5:32.5,19,32.5,4.75 "
+                                         "6:40,3,40,1";
+    QTest::newRow("low in any order") << reversed(handLow) << handHigh
+                                      << "2:40,3,40,1 3:32.5,19,32.5,4.75 4:25,14,25,7 5:20,2,20,4 6:15,6,15,3 "
+                                         "7:10,1,10,2";
+    QTest::newRow("one high point") << QVector<QPointF>{{9, 1}, {10, 2}, {11, 3}} << QVector<QPointF>{{10, 5}}
+                                    << "1:10,2,10,5";
+    QTest::newRow("one X throughout") << QVector<QPointF>{{10, 2}, {11, 3}} << QVector<QPointF>{{10, 5}, {10, 7}}
+                                      << "0:10,2,10,5";
+    QTest::newRow("empty high") << QVector<QPointF>{{10, 2}} << QVector<QPointF>{} << "";
+    QTest::newRow("empty low") << QVector<QPointF>{} << handHigh << "";
+    QTest::newRow("infinite low X") << QVector<QPointF>{{infinity, 1}, {-infinity, 2}} << handHigh << "";
+    QTest::newRow("high Y not a number")
+        << QVector<QPointF>{{15, 1}, {25, 1}} << QVector<QPointF>{{10, notANumber}, {20, 4}, {30, infinity}}
+        << "0:15,1,15,nan 1:25,1,25,inf";
+}
+
+void TestRatioPairs::byX()
+{
+    QFETCH(QVector<QPointF>, low);
+    QFETCH(QVector<QPointF>, high);
+    QFETCH(QString, pairs);
+
+    RatioPairs::OrderError error;
+    const std::optional<RatioPairs> made = RatioPairs::byX(low, high, &error);
+    QVERIFY2(made, qPrintable(error.message));
+    QCOMPARE(made->pairing(), RatioPairs::Pairing::ByX);
+    QCOMPARE(described(*made), pairs);
+    for (int k = 0; k < made->size(); ++k)
+        QVERIFY(sameBits(made->at(k).lowX, made->at(k).highX));
+}
+
+void TestRatioPairs::orderErrors_data()
+{
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("rises then falls") << QVector<double>{1, 2, 3, 2} << 3
+                                      << "X is not monotonic: it rises up to index 2 (3) and falls at index 3 (2)";
+    QTest::newRow("falls through a run then rises")
+        << QVector<double>{3, 3, 2, 2, 5} << 4
+        << "X is not monotonic: it falls up to index 2 (2) and rises at index 4 (5)";
+    QTest::newRow("a run first, then both ways")
+        << QVector<double>{7, 7, 8, 7.5} << 3
+        << "X is not monotonic: it rises up to index 2 (8) and falls at index 3 (7.5)";
+    QTest::newRow("NaN") << QVector<double>{1, notANumber, 2} << 1 << "X at index 1 is nan, not a finite number";
+    QTest::newRow("infinity") << QVector<double>{1, 2, infinity} << 2 << "X at index 2 is inf, not a finite number";
+    QTest::newRow("first point") << QVector<double>{-infinity, 1} << 0 << "X at index 0 is -inf, not a finite number";
+    QTest::newRow("rising") << QVector<double>{1, 2, 2, 3} << -1 << "";
+    QTest::newRow("falling") << QVector<double>{3, 2, 2, 1} << -1 << "";
+    QTest::newRow("one X") << QVector<double>{4, 4, 4} << -1 << "";
+    QTest::newRow("empty") << QVector<double>{} << -1 << "";
+}
+
+void TestRatioPairs::orderErrors()
+{
+    QFETCH(QVector<double>, x);
+    QFETCH(int, index);
+    QFETCH(QString, message);
+
+    QVector<QPointF> high;
+    for (const double value : x)
+        high.append({value, 1.0});
+    const std::optional<RatioPairs::OrderError> broken = RatioPairs::xOrderBreak(high);
+    RatioPairs::OrderError error;
+    const std::optional<RatioPairs> pairs = RatioPairs::byX({{1, 1}}, high, &error);
+    QCOMPARE(bool(broken), index >= 0);
+    QCOMPARE(!pairs, index >= 0);
+    if (broken) {
+        QCOMPARE(broken->index, index);
+        QCOMPARE(broken->message, message);
+        QCOMPARE(error.index, index);
+        QCOMPARE(error.message, message);
+    }
+}
+
+// A low X equal to a high X takes that point's Y itself, not a value worked out from its
+// neighbours, so rounding cannot change it.
+void TestRatioPairs::byXKeepsPointsBitForBit()
+{
+    QVector<QPointF> high;
+    for (int i = 0; i < 1000; ++i)
+        high.append({8000.0 + 0.1 * i, std::sin(0.37 * i) / 3.0});
+    const std::optional<RatioPairs> pairs = RatioPairs::byX(high, high);
+    QVERIFY(pairs);
+    QCOMPARE(pairs->size(), high.size());
+    for (int k = 0; k < pairs->size(); ++k)
+        QVERIFY2(sameBits(pairs->at(k).highY, high[k].y()), qPrintable(QString::number(k)));
+}
+
+MARLOVEX_TEST_MAIN(TestRatioPairs)
+#include "tst_ratiopairs.moc"
