@@ -1,0 +1,67 @@
+#pragma once
+
+#include "RatioMaximum.h"
+#include "RatioPairs.h"
+#include "ScanReadCounts.h"
+
+#include <QStringList>
+
+// What the ratio maximum rests on, for telling a trustworthy maximum from a misleading one: the Y
+// values divided there, how far apart in X the paired points lie, whether the point counts
+// differ, whether the denominator is tiny, and what the reading skipped or read as 0.
+struct RatioDiagnostics
+{
+    // The small-denominator rule: the high Y at the maximum counts as small when its magnitude is
+    // below this fraction of the high scan's Y range (largest minus smallest finite Y over all its
+    // points), or below the ratio's floor of 1e-10, where the ratio divides by 1e-10 instead.
+    static constexpr double smallDenominatorFraction = 0.05;
+    // The X tolerance for pairs: half the low scan's median X step, the median of |X[i+1] - X[i]|
+    // over consecutive low points whose X are both finite (the upper middle one of an even
+    // count); 0 when there is no such step.
+    static constexpr double xStepFraction = 0.5;
+
+    static bool isSmallDenominator(double highY, double highYRange);
+    static double xGapTolerance(const QVector<QPointF> &low);
+    // The largest minus the smallest finite Y of the points; 0 when fewer than one is finite.
+    static double yRange(const QVector<QPointF> &points);
+    // Both rules in words, for --help.
+    static QString smallDenominatorRule();
+    static QString xGapRule();
+
+    RatioPairs::Pairing pairing = RatioPairs::Pairing::ByIndex;
+    // At the maximum: the Y values divided and |lowX - highX| (0 when paired by X).
+    double lowY = 0.0;
+    double highY = 0.0;
+    double xGap = 0.0;
+    // Paired by index only (by X all three stay 0 and -1): the largest |lowX - highX| over the
+    // pairs in the window (a gap that is NaN is passed over) and the low index where it is, -1
+    // when no gap is above 0; and the X tolerance for the low scan.
+    double maxXGap = 0.0;
+    int maxXGapIndex = -1;
+    double xTolerance = 0.0;
+    // Paired by index with some pair in the window farther apart in X than the tolerance.
+    bool pairedAtDifferentX = false;
+    // All pairs made, and each scan's points.
+    int pairs = 0;
+    int lowPoints = 0;
+    int highPoints = 0;
+    // Paired by index with the counts differing: the longer scan's last points have no pair.
+    bool unequalPointCounts = false;
+    // Low points without a pair (by index: past the high scan's end; by X: outside its X range).
+    int unpairedLow = 0;
+    // The high scan's Y range and the small-denominator rule's verdict at the maximum.
+    double highYRange = 0.0;
+    bool smallDenominator = false;
+    // What the reading of each scan skipped or read as 0, as handed in.
+    ScanReadCounts lowCounts;
+    ScanReadCounts highCounts;
+
+    // For a maximum that was found (maximum.found).
+    static RatioDiagnostics of(const RatioPairs &pairs, const RatioMaximum &maximum, const XWindow &window = XWindow(),
+                               const ScanReadCounts &lowCounts = {}, const ScanReadCounts &highCounts = {});
+
+    // One line, without an end of line, for each condition that holds, in this order: points
+    // paired at different X, unequal point counts (both when paired by index only), a small
+    // denominator at the maximum, fields that are not numbers.
+    QStringList warnings() const;
+};

@@ -1,0 +1,214 @@
+#include "TestMain.h"
+#include "RatioDiagnostics.h"
+#include "ScanFiles.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+const double infinity = std::numeric_limits<double>::infinity();
+
+// Points at X 0, 1, 2, ... with the given Y values.
+QVector<QPointF> atIndexes(const QVector<double> &y)
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < y.size(); ++i)
+        points.append({double(i), y[i]});
+    return points;
+}
+
+QVector<QPointF> withX(QVector<QPointF> points, int i, double x)
+{
+    points[i].setX(x);
+    return points;
+}
+
+// The diagnostics' values in one line, for comparing in one string.
+QString described(const RatioMaximum &maximum, const RatioDiagnostics &d)
+{
+    return QStringLiteral("index %1 lowY %2 highY %3 xGap %4 maxXGap %5@%6 tolerance %7 pairs %8 unequal %9 "
+                          "unpaired %10 range %11 small %12")
+        .arg(maximum.pair.index)
+        .arg(d.lowY)
+        .arg(d.highY)
+        .arg(d.xGap)
+        .arg(d.maxXGap)
+        .arg(d.maxXGapIndex)
+        .arg(d.xTolerance)
+        .arg(d.pairs)
+        .arg(d.unequalPointCounts)
+        .arg(d.unpairedLow)
+        .arg(d.highYRange)
+        .arg(d.smallDenominator);
+}
+
+} // namespace
+
+// The diagnostics of a ratio maximum, one fixture per condition: their values and the one warning
+// line each condition gives.
+class TestRatioDiagnostics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void conditions_data();
+    void conditions();
+    void realScans();
+    void rules();
+};
+
+void TestRatioDiagnostics::conditions_data()
+{
+    QTest::addColumn<QVector<QPointF>>("low");
+    QTest::addColumn<QVector<QPointF>>("high");
+    QTest::addColumn<bool>("byX");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<qint64>("lowNonNumeric");
+    QTest::addColumn<qint64>("highNonNumeric");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QStringList>("warnings");
+
+    // Low X 0 to 3, step 1: the X tolerance is 0.5. Ratios 0.1, 0.2, 0.3, 0.5: the maximum is at 3.
+    const QVector<QPointF> low = atIndexes({1, 2, 3, 4});
+    const QVector<QPointF> high = atIndexes({10, 10, 10, 8});
+    const QString xWarning = QStringLiteral("points paired by index lie up to 0.6 apart in X (at index 3), 0.6 at the "
+                                            "maximum: more than 0.5, half the low-energy scan's median X step");
+    const QString countWarning = QStringLiteral("the scans have unequal point counts, 5 low-energy and 4 high-energy: "
+                                                "only the first 4 points are paired by index");
+    const QString smallWarning = QStringLiteral("small denominator at the maximum: the high-energy Y there is 0.4, "
+                                                "below 5% of the high-energy scan's Y range 9.6");
+    const QString fieldWarning = QStringLiteral("fields that are not numbers were read as 0: 2 in the low-energy "
+                                                "scan, 0 in the high-energy scan");
+
+    QTest::newRow("nothing to say") << low << high << false << "" << 0LL << 0LL
+                                    << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 "
+                                       "unpaired 0 range 2 small 0"
+                                    << QStringList();
+    QTest::newRow("apart in X at the tolerance") << low << withX(high, 3, 3.5) << false << "" << 0LL << 0LL
+                                                 << "index 3 lowY 4 highY 8 xGap 0.5 maxXGap 0.5@3 tolerance 0.5 "
+                                                    "pairs 4 unequal 0 unpaired 0 range 2 small 0"
+                                                 << QStringList();
+    QTest::newRow("apart in X beyond it") << low << withX(high, 3, 3.6) << false << "" << 0LL << 0LL
+                                          << "index 3 lowY 4 highY 8 xGap 0.6 maxXGap 0.6@3 tolerance 0.5 pairs 4 "
+                                             "unequal 0 unpaired 0 range 2 small 0"
+                                          << QStringList{xWarning};
+    QTest::newRow("apart only outside the window") << low << withX(high, 3, 3.6) << false << ":2" << 0LL << 0LL
+                                                   << "index 2 lowY 3 highY 10 xGap 0 maxXGap 0@-1 tolerance 0.5 "
+                                                      "pairs 4 unequal 0 unpaired 0 range 2 small 0"
+                                                   << QStringList();
+    QTest::newRow("unequal counts") << atIndexes({1, 2, 3, 4, 100}) << high << false << "" << 0LL << 0LL
+                                    << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 1 "
+                                       "unpaired 1 range 2 small 0"
+                                    << QStringList{countWarning};
+    QTest::newRow("small denominator") << low << atIndexes({10, 10, 10, 0.4}) << false << "" << 0LL << 0LL
+                                       << "index 3 lowY 4 highY 0.4 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 "
+                                          "unequal 0 unpaired 0 range 9.6 small 1"
+                                       << QStringList{smallWarning};
+    QTest::newRow("infinite Y is no part of the range")
+        << low << atIndexes({10, infinity, 10, 0.4}) << false << "" << 0LL << 0LL
+        << "index 3 lowY 4 highY 0.4 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 unpaired 0 range 9.6 small 1"
+        << QStringList{smallWarning};
+    QTest::newRow("just not small") << low << atIndexes({10, 10, 10, 0.5}) << false << "" << 0LL << 0LL
+                                    << "index 3 lowY 4 highY 0.5 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 "
+                                       "unpaired 0 range 9.5 small 0"
+                                    << QStringList();
+    QTest::newRow("the ratio's floor") << low << atIndexes({10, 10, 10, -1e-11}) << false << "" << 0LL << 0LL
+                                       << "index 3 lowY 4 highY -1e-11 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 "
+                                          "unequal 0 unpaired 0 range 10 small 1"
+                                       << QStringList{QStringLiteral("small denominator at the maximum: the "
+                                                                     "high-energy Y there is -1e-11, below 1e-10 in "
+                                                                     "magnitude, so the ratio divides by 1e-10")};
+    QTest::newRow("a constant high scan at zero") << low << atIndexes({0, 0, 0, 0}) << false << "" << 0LL << 0LL
+                                                  << "index 3 lowY 4 highY 0 xGap 0 maxXGap 0@-1 tolerance 0.5 "
+                                                     "pairs 4 unequal 0 unpaired 0 range 0 small 1"
+                                                  << QStringList{QStringLiteral("small denominator at the maximum: "
+                                                                                "the high-energy Y there is 0, below "
+                                                                                "1e-10 in magnitude, so the ratio "
+                                                                                "divides by 1e-10")};
+    QTest::newRow("fields not numbers") << low << high << false << "" << 2LL << 0LL
+                                        << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal "
+                                           "0 unpaired 0 range 2 small 0"
+                                        << QStringList{fieldWarning};
+    QTest::newRow("all at once, in order")
+        << atIndexes({1, 2, 3, 4, 100}) << withX(atIndexes({10, 10, 10, 0.4}), 3, 3.6) << false << "" << 2LL << 0LL
+        << "index 3 lowY 4 highY 0.4 xGap 0.6 maxXGap 0.6@3 tolerance 0.5 pairs 4 unequal 1 unpaired 1 range 9.6 "
+           "small 1"
+        << QStringList{xWarning, countWarning, smallWarning, fieldWarning};
+    // By X neither unequal counts nor X gaps can mislead; low points outside the high scan's X
+    // range are only counted. High Y at X 1 and 3 are interpolated: 10 and 8.5.
+    QTest::newRow("by X") << atIndexes({1, 2, 3, 4, 5}) << QVector<QPointF>{{0, 10}, {2, 10}, {3.5, 7}} << true << ""
+                          << 0LL << 0LL
+                          << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0 pairs 4 unequal 0 unpaired 1 "
+                             "range 3 small 0"
+                          << QStringList();
+}
+
+void TestRatioDiagnostics::conditions()
+{
+    QFETCH(QVector<QPointF>, low);
+    QFETCH(QVector<QPointF>, high);
+    QFETCH(bool, byX);
+    QFETCH(QString, range);
+    QFETCH(qint64, lowNonNumeric);
+    QFETCH(qint64, highNonNumeric);
+    QFETCH(QString, values);
+    QFETCH(QStringList, warnings);
+
+    const std::optional<RatioPairs> pairs = byX ? RatioPairs::byX(low, high) : RatioPairs::byIndex(low, high);
+    QVERIFY(pairs);
+    const std::optional<XWindow> window = range.isEmpty() ? XWindow() : XWindow::parse(range);
+    QVERIFY(window);
+    const RatioMaximum maximum = RatioMaximum::of(*pairs, *window);
+    QVERIFY(maximum.found);
+    ScanReadCounts lowCounts, highCounts;
+    lowCounts.nonNumeric = lowNonNumeric;
+    highCounts.nonNumeric = highNonNumeric;
+    const RatioDiagnostics d = RatioDiagnostics::of(*pairs, maximum, *window, lowCounts, highCounts);
+    QCOMPARE(described(maximum, d), values);
+    QCOMPARE(d.warnings(), warnings);
+}
+
+// The Cu pair by index, with the default columns and with the high scan's absorption as Y, where
+// the largest ratio sits on a high Y near zero.
+void TestRatioDiagnostics::realScans()
+{
+    const QDir data(QStringLiteral(MARLOVEX_TEST_DATA));
+    const QVector<QPointF> low = readScanFilePoints(data.filePath(QStringLiteral("cu_metal_10K.xdi")), 0, 1);
+    const QVector<QPointF> i0 = readScanFilePoints(data.filePath(QStringLiteral("cu_metal_rt.xdi")), 0, 1);
+    const RatioPairs pairs = RatioPairs::byIndex(low, i0);
+    const RatioMaximum maximum = RatioMaximum::of(pairs);
+    const RatioDiagnostics d = RatioDiagnostics::of(pairs, maximum);
+    QCOMPARE(maximum.pair.index, 237);
+    QCOMPARE(d.xGap, std::fabs(9131.478 - 9288.071));
+    QCOMPARE(d.maxXGapIndex, 407);
+    QCOMPARE(d.pairs, 408);
+    QVERIFY(!d.smallDenominator);
+    QCOMPARE(d.warnings(),
+             QStringList({QStringLiteral("points paired by index lie up to 330.606 apart in X (at index 407), 156.593 "
+                                         "at the maximum: more than 1.999, half the low-energy scan's median X step"),
+                          QStringLiteral("the scans have unequal point counts, 612 low-energy and 408 high-energy: "
+                                         "only the first 408 points are paired by index")}));
+
+    const QVector<QPointF> mutrans = readScanFilePoints(data.filePath(QStringLiteral("cu_metal_rt.xdi")), 0, 3);
+    const RatioPairs spiked = RatioPairs::byIndex(low, mutrans);
+    const RatioMaximum spike = RatioMaximum::of(spiked);
+    const RatioDiagnostics s = RatioDiagnostics::of(spiked, spike);
+    QCOMPARE(spike.pair.index, 72);
+    QVERIFY(s.smallDenominator);
+    QVERIFY(s.warnings().at(2).startsWith(QStringLiteral("small denominator at the maximum")));
+}
+
+void TestRatioDiagnostics::rules()
+{
+    QVERIFY(RatioDiagnostics::smallDenominatorRule().contains(QStringLiteral(" below 5% of ")));
+    QVERIFY(RatioDiagnostics::isSmallDenominator(0.0, 0.0));
+    QVERIFY(!RatioDiagnostics::isSmallDenominator(std::numeric_limits<double>::quiet_NaN(), 1.0));
+    QCOMPARE(RatioDiagnostics::xGapTolerance({{0, 0}, {1, 0}, {3, 0}, {3.5, 0}, {4.5, 0}}), 0.5); // steps 1 2 0.5 1
+    QCOMPARE(RatioDiagnostics::xGapTolerance({{0, 0}}), 0.0);
+}
+
+MARLOVEX_TEST_MAIN(TestRatioDiagnostics)
+#include "tst_ratiodiagnostics.moc"
