@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "PointLists.h"
 #include "RatioDiagnostics.h"
 #include "ScanFiles.h"
 
@@ -10,15 +11,6 @@
 namespace {
 
 const double infinity = std::numeric_limits<double>::infinity();
-
-// Points at X 0, 1, 2, ... with the given Y values.
-QVector<QPointF> atIndexes(const QVector<double> &y)
-{
-    QVector<QPointF> points;
-    for (int i = 0; i < y.size(); ++i)
-        points.append({double(i), y[i]});
-    return points;
-}
 
 QVector<QPointF> withX(QVector<QPointF> points, int i, double x)
 {
@@ -72,14 +64,16 @@ void TestRatioDiagnostics::conditions_data()
     QTest::addColumn<QStringList>("warnings");
 
     // Low X 0 to 3, step 1: the X tolerance is 0.5. Ratios 0.1, 0.2, 0.3, 0.5: the maximum is at 3.
-    const QVector<QPointF> low = atIndexes({1, 2, 3, 4});
-    const QVector<QPointF> high = atIndexes({10, 10, 10, 8});
+    const QVector<QPointF> low = pointsAtIndexes({1, 2, 3, 4});
+    const QVector<QPointF> high = pointsAtIndexes({10, 10, 10, 8});
     const QString xWarning = QStringLiteral("points paired by index lie up to 0.6 apart in X (at index 3), 0.6 at the "
                                             "maximum: more than 0.5, half the low-energy scan's median X step");
     const QString countWarning = QStringLiteral("the scans have unequal point counts, 5 low-energy and 4 high-energy: "
                                                 "only the first 4 points are paired by index");
     const QString smallWarning = QStringLiteral("small denominator at the maximum: the high-energy Y there is 0.4, "
                                                 "below 5% of the high-energy scan's Y range 9.6");
+    const QString floorWarning = QStringLiteral("small denominator at the maximum: the high-energy Y there is %1, "
+                                                "below 1e-10 in magnitude, so the ratio divides by 1e-10");
     const QString fieldWarning = QStringLiteral("fields that are not numbers were read as 0: 2 in the low-energy "
                                                 "scan, 0 in the high-energy scan");
 
@@ -99,48 +93,44 @@ void TestRatioDiagnostics::conditions_data()
                                                    << "index 2 lowY 3 highY 10 xGap 0 maxXGap 0@-1 tolerance 0.5 "
                                                       "pairs 4 unequal 0 unpaired 0 range 2 small 0"
                                                    << QStringList();
-    QTest::newRow("unequal counts") << atIndexes({1, 2, 3, 4, 100}) << high << false << "" << 0LL << 0LL
+    QTest::newRow("unequal counts") << pointsAtIndexes({1, 2, 3, 4, 100}) << high << false << "" << 0LL << 0LL
                                     << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 1 "
                                        "unpaired 1 range 2 small 0"
                                     << QStringList{countWarning};
-    QTest::newRow("small denominator") << low << atIndexes({10, 10, 10, 0.4}) << false << "" << 0LL << 0LL
+    QTest::newRow("small denominator") << low << pointsAtIndexes({10, 10, 10, 0.4}) << false << "" << 0LL << 0LL
                                        << "index 3 lowY 4 highY 0.4 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 "
                                           "unequal 0 unpaired 0 range 9.6 small 1"
                                        << QStringList{smallWarning};
     QTest::newRow("infinite Y is no part of the range")
-        << low << atIndexes({10, infinity, 10, 0.4}) << false << "" << 0LL << 0LL
+        << low << pointsAtIndexes({10, infinity, 10, 0.4}) << false << "" << 0LL << 0LL
         << "index 3 lowY 4 highY 0.4 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 unpaired 0 range 9.6 small 1"
         << QStringList{smallWarning};
-    QTest::newRow("just not small") << low << atIndexes({10, 10, 10, 0.5}) << false << "" << 0LL << 0LL
+    QTest::newRow("just not small") << low << pointsAtIndexes({10, 10, 10, 0.5}) << false << "" << 0LL << 0LL
                                     << "index 3 lowY 4 highY 0.5 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 "
                                        "unpaired 0 range 9.5 small 0"
                                     << QStringList();
-    QTest::newRow("the ratio's floor") << low << atIndexes({10, 10, 10, -1e-11}) << false << "" << 0LL << 0LL
+    QTest::newRow("the ratio's floor") << low << pointsAtIndexes({10, 10, 10, -1e-11}) << false << "" << 0LL << 0LL
                                        << "index 3 lowY 4 highY -1e-11 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 "
                                           "unequal 0 unpaired 0 range 10 small 1"
-                                       << QStringList{QStringLiteral("small denominator at the maximum: the "
-                                                                     "high-energy Y there is -1e-11, below 1e-10 in "
-                                                                     "magnitude, so the ratio divides by 1e-10")};
-    QTest::newRow("a constant high scan at zero") << low << atIndexes({0, 0, 0, 0}) << false << "" << 0LL << 0LL
+                                       << QStringList{floorWarning.arg(QStringLiteral("-1e-11"))};
+    QTest::newRow("a constant high scan at zero") << low << pointsAtIndexes({0, 0, 0, 0}) << false << "" << 0LL << 0LL
                                                   << "index 3 lowY 4 highY 0 xGap 0 maxXGap 0@-1 tolerance 0.5 "
                                                      "pairs 4 unequal 0 unpaired 0 range 0 small 1"
-                                                  << QStringList{QStringLiteral("small denominator at the maximum: "
-                                                                                "the high-energy Y there is 0, below "
-                                                                                "1e-10 in magnitude, so the ratio "
-                                                                                "divides by 1e-10")};
+                                                  << QStringList{floorWarning.arg(QStringLiteral("0"))};
     QTest::newRow("fields not numbers") << low << high << false << "" << 2LL << 0LL
                                         << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal "
                                            "0 unpaired 0 range 2 small 0"
                                         << QStringList{fieldWarning};
     QTest::newRow("all at once, in order")
-        << atIndexes({1, 2, 3, 4, 100}) << withX(atIndexes({10, 10, 10, 0.4}), 3, 3.6) << false << "" << 2LL << 0LL
+        << pointsAtIndexes({1, 2, 3, 4, 100}) << withX(pointsAtIndexes({10, 10, 10, 0.4}), 3, 3.6) << false << ""
+        << 2LL << 0LL
         << "index 3 lowY 4 highY 0.4 xGap 0.6 maxXGap 0.6@3 tolerance 0.5 pairs 4 unequal 1 unpaired 1 range 9.6 "
            "small 1"
         << QStringList{xWarning, countWarning, smallWarning, fieldWarning};
     // By X neither unequal counts nor X gaps can mislead; low points outside the high scan's X
-    // range are only counted. High Y at X 1 and 3 are interpolated: 10 and 8.5.
-    QTest::newRow("by X") << atIndexes({1, 2, 3, 4, 5}) << QVector<QPointF>{{0, 10}, {2, 10}, {3.5, 7}} << true << ""
-                          << 0LL << 0LL
+    // range are only counted. High Y at X 1 and 3 are interpolated: 10 and 8.
+    QTest::newRow("by X") << pointsAtIndexes({1, 2, 3, 4, 5}) << QVector<QPointF>{{0, 10}, {2, 10}, {3.5, 7}} << true
+                          << "" << 0LL << 0LL
                           << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0 pairs 4 unequal 0 unpaired 1 "
                              "range 3 small 0"
                           << QStringList();

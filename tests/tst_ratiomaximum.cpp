@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "PlotFindings.h"
 #include "PointDifference.h"
+#include "PointLists.h"
 #include "RatioMaximum.h"
 #include "ScanFiles.h"
 #include "ScanSet.h"
@@ -15,15 +16,6 @@ namespace {
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
-
-// Points at X 0, 1, 2, ... with the given Y values.
-QVector<QPointF> atIndexes(const QVector<double> &y)
-{
-    QVector<QPointF> points;
-    for (int i = 0; i < y.size(); ++i)
-        points.append({double(i), y[i]});
-    return points;
-}
 
 // Empty when the maximum by index over the whole scans is the one the window reports.
 QString differenceFromWindow(const QVector<QPointF> &low, const QVector<QPointF> &high)
@@ -99,9 +91,9 @@ void TestRatioMaximum::sameAsTheWindow()
     QFETCH(int, index);
     QFETCH(bool, numeric);
 
-    const QString diff = differenceFromWindow(atIndexes(lowY), atIndexes(highY));
+    const QString diff = differenceFromWindow(pointsAtIndexes(lowY), pointsAtIndexes(highY));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
-    const RatioMaximum found = RatioMaximum::of(RatioPairs::byIndex(atIndexes(lowY), atIndexes(highY)));
+    const RatioMaximum found = RatioMaximum::of(RatioPairs::byIndex(pointsAtIndexes(lowY), pointsAtIndexes(highY)));
     QCOMPARE(found.found, index >= 0);
     QCOMPARE(found.numeric, numeric);
     if (found.found)
@@ -169,9 +161,9 @@ void TestRatioMaximum::window()
     QFETCH(int, index);
     QFETCH(bool, numeric);
 
-    QVector<QPointF> low = atIndexes({1, 9, 2, notANumber, 5, 5, 3, 8});
+    QVector<QPointF> low = pointsAtIndexes({1, 9, 2, notANumber, 5, 5, 3, 8});
     low[7].setX(notANumber);
-    const QVector<QPointF> high = atIndexes({1, 1, 1, 1, 1, 1, 1, 1});
+    const QVector<QPointF> high = pointsAtIndexes({1, 1, 1, 1, 1, 1, 1, 1});
     QString error;
     const std::optional<XWindow> window = range.isEmpty() ? XWindow() : XWindow::parse(range, &error);
     QVERIFY2(window, qPrintable(error));

@@ -1,6 +1,7 @@
 #include "ColumnNames.h"
 
 #include "ScanReader.h"
+#include "TextModeGuard.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -46,31 +47,12 @@ bool isLabelLine(const QStringList &labels, int fields)
     return std::none_of(labels.begin(), labels.end(), isNumber);
 }
 
-// Restores the device's text mode however the reading ends.
-class TextModeGuard
-{
-public:
-    explicit TextModeGuard(QIODevice &device)
-        : device(device)
-        , textMode(device.isTextModeEnabled())
-    {
-        device.setTextModeEnabled(true);
-    }
-    ~TextModeGuard() { device.setTextModeEnabled(textMode); }
-    TextModeGuard(const TextModeGuard &) = delete;
-    TextModeGuard &operator=(const TextModeGuard &) = delete;
-
-private:
-    QIODevice &device;
-    const bool textMode;
-};
-
 } // namespace
 
 ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
 {
     ColumnNames names;
-    const TextModeGuard textMode(device);
+    const TextModeGuard textMode(device, true);
     // The stream decodes as the reader's stream does: the local encoding, or the one a byte-order
     // mark announces, with the device dropping carriage returns.
     QTextStream stream(&device);
