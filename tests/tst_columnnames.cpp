@@ -1,10 +1,12 @@
 #include "TestMain.h"
 #include "ColumnNames.h"
+#include "FileNameCodec.h"
 #include "ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -62,6 +64,8 @@ private slots:
     void realScans();
     void headers_data();
     void headers();
+    void headersUnderTheFileNameCodec_data() { headers_data(); }
+    void headersUnderTheFileNameCodec();
     void limits_data();
     void limits();
     void endlessStream_data();
@@ -210,6 +214,20 @@ void TestColumnNames::headers()
     QCOMPARE(names.source(), source);
     QCOMPARE(names.dataFields(), fields);
     QVERIFY(names.isComplete());
+}
+
+// marlovex-ratio reads with the file-name codec as the local one, and the reader then reads UTF-8
+// as it does under plain UTF-8: so do the headers, invalid bytes and all.
+void TestColumnNames::headersUnderTheFileNameCodec()
+{
+    struct LocalCodec
+    {
+        QTextCodec *const was = QTextCodec::codecForLocale();
+        ~LocalCodec() { QTextCodec::setCodecForLocale(was); }
+    } restore;
+    FileNameCodec::install();
+    QCOMPARE(QTextCodec::codecForLocale()->mibEnum(), FileNameCodec::mib);
+    headers();
 }
 
 void TestColumnNames::limits_data()

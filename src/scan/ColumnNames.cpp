@@ -1,5 +1,6 @@
 #include "ColumnNames.h"
 
+#include "FileNameCodec.h"
 #include "ScanReader.h"
 #include "TextModeGuard.h"
 
@@ -7,11 +8,14 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int utf8Mib = 106;
 
 // Characters taken from the stream at a time: small, so that little past the first data line is
 // decoded, and large enough that a long header takes few calls.
@@ -53,9 +57,12 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
 {
     ColumnNames names;
     const TextModeGuard textMode(device, true);
-    // The stream decodes as the reader's stream does: the local encoding, or the one a byte-order
-    // mark announces, with the device dropping carriage returns.
+    // The stream decodes as the reader does: the encoding a byte-order mark announces, otherwise
+    // the local one, where UTF-8 under the file-name codec too; the device drops carriage returns.
     QTextStream stream(&device);
+    const QTextCodec *const local = QTextCodec::codecForLocale();
+    if (local && local->mibEnum() == FileNameCodec::mib)
+        stream.setCodec(QTextCodec::codecForMib(utf8Mib));
     QString pending; // the unfinished line
     int taken = 0;
     // One character past the limit tells an incomplete header from a stream that ends there.
