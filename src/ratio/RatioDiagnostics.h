@@ -22,7 +22,7 @@ struct RatioDiagnostics
 
     static bool isSmallDenominator(double highY, double highYRange);
     static double xGapTolerance(const QVector<QPointF> &low);
-    // The largest minus the smallest finite Y of the points; 0 when fewer than one is finite.
+    // The largest minus the smallest finite Y of the points; 0 when none is finite.
     static double yRange(const QVector<QPointF> &points);
     // Both rules in words, for --help.
     static QString smallDenominatorRule();

@@ -5,8 +5,8 @@
 
 // Where the ratio of paired points is largest, among the pairs whose low X lies in a window, by
 // the rules of PlotFindings: the ratio is compared with ">" from a start of -1e300, so a tie keeps
-// the earliest pair and NaN never wins; when no ratio in the window is a number, the first pair in
-// the window stands, with its NaN ratio. By index and with no window limit, the result is the one
+// the earliest pair and neither NaN nor a ratio of -1e300 or below (-inf) ever wins; when none
+// wins, the first pair in the window stands, with its own ratio (NaN when no ratio is a number). By index and with no window limit, the result is the one
 // the window shows (PlotFindings::of).
 struct RatioMaximum
 {
