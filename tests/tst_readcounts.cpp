@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
+#include "ParallelLines.h"
 #include "PointDifference.h"
 #include "ScanFile.h"
 #include "ScanFiles.h"
@@ -25,13 +26,15 @@ private slots:
     void realScans();
     void generatedFiles_data();
     void generatedFiles();
+    void twoThreads();
     void countsAddUp();
 
 private:
     QString writeFile(const QByteArray &bytes);
-    // Reads path both ways with counts; empty, with the counts in counts, when both readers count
-    // alike and give the points of a reading without counts, otherwise what differs.
-    static QString disagreement(const QString &path, int x, int y, ScanReadCounts &counts);
+    // Reads path both ways with counts (the fast way also in tiny blocks, unless told not to);
+    // empty, with the counts in counts, when both readers count alike and give the points of a
+    // reading without counts, otherwise what differs.
+    static QString disagreement(const QString &path, int x, int y, ScanReadCounts &counts, bool tinyBlocks = true);
 
     ScanFixtures dir;
     int fileCount = 0;
@@ -47,7 +50,7 @@ QString TestReadCounts::writeFile(const QByteArray &bytes)
     return dir.write(QStringLiteral("scan%1.dat").arg(fileCount++), bytes);
 }
 
-QString TestReadCounts::disagreement(const QString &path, int x, int y, ScanReadCounts &counts)
+QString TestReadCounts::disagreement(const QString &path, int x, int y, ScanReadCounts &counts, bool tinyBlocks)
 {
     ScanReadCounts reference;
     QVector<QPointF> referencePoints;
@@ -60,6 +63,8 @@ QString TestReadCounts::disagreement(const QString &path, int x, int y, ScanRead
     // The fast reader as programs use it, and with blocks and lines so small that every line is
     // taken in pieces, as a line longer than a mebibyte is.
     for (const bool tiny : {false, true}) {
+        if (tiny && !tinyBlocks)
+            break;
         ScanReadCounts fast;
         QVector<QPointF> fastPoints;
         if (tiny) {
@@ -220,6 +225,45 @@ void TestReadCounts::generatedFiles()
     ScanReadCounts counts;
     const QString diff = disagreement(path, x, y, counts);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// A file large enough for its plain blocks to be parsed on two threads, with short lines and
+// fields that are no number throughout: both threads count, and no count is lost or made twice.
+void TestReadCounts::twoThreads()
+{
+    QByteArray bytes;
+    bytes.reserve(13 * 1024 * 1024);
+    qint64 shortLines = 0;
+    qint64 nonNumeric = 0;
+    for (qint64 line = 0; bytes.size() < 12 * 1024 * 1024; ++line) {
+        if (line % 97 == 0) {
+            bytes += "7\n";
+            ++shortLines;
+        } else if (line % 89 == 0) {
+            bytes += QByteArray::number(line) + " abc 3\n";
+            ++nonNumeric;
+        } else {
+            bytes += QByteArray::number(8800 + line * 0.001, 'f', 4) + '\t' + QByteArray::number(line % 1000) + '\n';
+        }
+    }
+    const QString path = writeFile(bytes);
+    ScanReadCounts counts;
+    const QString diff = disagreement(path, 0, 1, counts, false);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QCOMPARE(counts.shortLines, shortLines);
+    QCOMPARE(counts.nonNumeric, nonNumeric);
+
+    // The same on one thread.
+    ParallelLines::setEnabled(false);
+    ScanReadCounts single;
+    QVector<QPointF> points;
+    ScanFile file(0, 1);
+    file.setCounts(&single);
+    const ScanFile::Status status = file.read(path, points);
+    ParallelLines::setEnabled(true);
+    QCOMPARE(status, ScanFile::Status::Read);
+    QCOMPARE(single.shortLines, shortLines);
+    QCOMPARE(single.nonNumeric, nonNumeric);
 }
 
 void TestReadCounts::countsAddUp()

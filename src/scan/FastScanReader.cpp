@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -324,11 +325,24 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
     qint64 bytesRead = 0;
     // A large file's plain blocks are parsed on two threads. Made after the buffer, so that its
     // thread is gone before the bytes it reads are.
+    std::mutex countsLock;
     std::optional<ParallelLines> parallel;
     if (ParallelLines::worthwhile(totalBytes)) {
-        parallel.emplace([this](const char *from, const char *to, std::vector<QPointF> &points) {
+        parallel.emplace([this, &countsLock](const char *from, const char *to, std::vector<QPointF> &points) {
             VectorSink pieceSink{points};
-            readPlainLines(from, to, pieceSink);
+            if (!counts) {
+                readPlainLines(from, to, pieceSink);
+                return;
+            }
+            // Counting, each piece counts apart, on whichever thread parses it, and adds to the
+            // counts under a lock.
+            ScanReadCounts pieceCounts;
+            FastScanReader pieceReader(*this);
+            pieceReader.counts = &pieceCounts;
+            pieceReader.readPlainLines(from, to, pieceSink);
+            const std::lock_guard<std::mutex> hold(countsLock);
+            counts->nonNumeric += pieceCounts.nonNumeric;
+            counts->shortLines += pieceCounts.shortLines;
         });
     }
     for (;;) {
