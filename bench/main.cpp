@@ -5,7 +5,6 @@
 
 #include "ChCoord.h"
 #include "MessageBuffer.h"
-#include "ParallelLines.h"
 #include "PeakMemory.h"
 #include "PointDifference.h"
 #include "PointMessages.h"
@@ -162,7 +161,7 @@ std::vector<QPointF> readFloor(const QString &path)
         if (!reserved) {
             // The first block's lines per byte, for the whole file.
             const qint64 lines = std::count(p, end, '\n');
-            points.reserve(size_t(size * lines / std::max<qint64>(end - p, 1) + 1024));
+            points.reserve(size_t(size * lines / std::max<qint64>(end - p, 1) * 17 / 16 + 1024));
             reserved = true;
         }
         for (;;) {
@@ -196,8 +195,6 @@ int readOnly(const QString &mode, const QString &path)
     qint64 count = 0;
     if (mode == QLatin1String("fast"))
         count = readScanFilePoints(path, 0, 1).size();
-    else if (mode == QLatin1String("one-thread"))
-        count = (ParallelLines::setEnabled(false), readScanFilePoints(path, 0, 1).size());
     else if (mode == QLatin1String("reference"))
         count = readReferencePoints(path, 0, 1).size();
     else if (mode == QLatin1String("floor"))
@@ -229,8 +226,6 @@ void benchReading(const QString &path, int pairs, const QString &python, bool wi
         comparePairs("numpy.loadtxt(usecols=(0, 1))", pairs, "fast", read("fast"), "numpy",
                      [&python, &path]() { return numpySeconds(python, path); }, 2.0, true);
     comparePairs("std::from_chars floor", pairs, "fast", read("fast"), "floor", read("floor"), 1.0 / 1.25, true);
-    comparePairs("the fast reader on one thread", pairs, "fast", read("fast"), "one thread", read("one-thread"), 1.3,
-                 true);
 }
 
 void benchPainting(const QString &path, int pairs)

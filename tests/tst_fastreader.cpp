@@ -1,7 +1,6 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
 #include "FieldNumber.h"
-#include "ParallelLines.h"
 #include "PointDifference.h"
 #include "ScanFiles.h"
 
@@ -28,7 +27,7 @@ private slots:
     void generatedFiles_data();
     void generatedFiles();
     void blockBoundaries();
-    void twoThreads();
+    void plainAndMixedBlocks();
     void leavesTextModeAsFound();
     void tinyBlocks_data();
     void tinyBlocks();
@@ -231,10 +230,9 @@ void TestFastReader::blockBoundaries()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
-// A file large enough to be parsed on two threads, with plain blocks and blocks that need the
-// line-by-line checks (non-ASCII lines, carriage returns, comments) among them: the reference's
-// points, and the same points on one thread.
-void TestFastReader::twoThreads()
+// A large file of plain blocks, read without per-line checks, and blocks that need them
+// (a non-ASCII line, a carriage return, comments, short lines) among them: the reference's points.
+void TestFastReader::plainAndMixedBlocks()
 {
     QRandomGenerator random(99);
     QByteArray bytes;
@@ -258,11 +256,7 @@ void TestFastReader::twoThreads()
     const QString path = writeFile(bytes);
     const QVector<QPointF> expected = reference(path, 0, 2);
     QVERIFY(expected.size() > 300000);
-    QString diff = pointDifference(expected, fast(path, 0, 2));
-    QVERIFY2(diff.isEmpty(), qPrintable(diff));
-    ParallelLines::setEnabled(false);
-    diff = pointDifference(expected, fast(path, 0, 2));
-    ParallelLines::setEnabled(true);
+    const QString diff = pointDifference(expected, fast(path, 0, 2));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 

@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
-#include "ParallelLines.h"
 #include "PointDifference.h"
 #include "ScanFile.h"
 #include "ScanFiles.h"
@@ -26,7 +25,7 @@ private slots:
     void realScans();
     void generatedFiles_data();
     void generatedFiles();
-    void twoThreads();
+    void largeFile();
     void countsAddUp();
 
 private:
@@ -227,9 +226,9 @@ void TestReadCounts::generatedFiles()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
-// A file large enough for its plain blocks to be parsed on two threads, with short lines and
-// fields that are no number throughout: both threads count, and no count is lost or made twice.
-void TestReadCounts::twoThreads()
+// A large file of plain blocks, read without per-line checks, with short lines and non-numeric
+// fields among them: every one counted.
+void TestReadCounts::largeFile()
 {
     QByteArray bytes;
     bytes.reserve(13 * 1024 * 1024);
@@ -252,18 +251,6 @@ void TestReadCounts::twoThreads()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QCOMPARE(counts.shortLines, shortLines);
     QCOMPARE(counts.nonNumeric, nonNumeric);
-
-    // The same on one thread.
-    ParallelLines::setEnabled(false);
-    ScanReadCounts single;
-    QVector<QPointF> points;
-    ScanFile file(0, 1);
-    file.setCounts(&single);
-    const ScanFile::Status status = file.read(path, points);
-    ParallelLines::setEnabled(true);
-    QCOMPARE(status, ScanFile::Status::Read);
-    QCOMPARE(single.shortLines, shortLines);
-    QCOMPARE(single.nonNumeric, nonNumeric);
 }
 
 void TestReadCounts::countsAddUp()

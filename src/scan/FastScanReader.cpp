@@ -2,7 +2,6 @@
 
 #include "FileNameCodec.h"
 #include "LineFields.h"
-#include "ParallelLines.h"
 #include "PointSink.h"
 #include "ReadProgress.h"
 
@@ -17,7 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -204,23 +202,6 @@ private:
     const bool textMode;
 };
 
-// Where a piece parsed on another thread puts its points.
-struct VectorSink
-{
-    std::vector<QPointF> &points;
-    void append(const QPointF &point) { points.push_back(point); }
-};
-
-// The last line feed in [begin, end), or null.
-const char *lastLineFeed(const char *begin, const char *end)
-{
-    for (const char *p = end; p > begin; --p) {
-        if (p[-1] == '\n')
-            return p - 1;
-    }
-    return nullptr;
-}
-
 inline bool isContinuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -323,28 +304,6 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
     bool streaming = false; // the unfinished line is too long to keep: fields holds what it gave so far
     bool atStart = true;
     qint64 bytesRead = 0;
-    // A large file's plain blocks are parsed on two threads. Made after the buffer, so that its
-    // thread is gone before the bytes it reads are.
-    std::mutex countsLock;
-    std::optional<ParallelLines> parallel;
-    if (ParallelLines::worthwhile(totalBytes)) {
-        parallel.emplace([this, &countsLock](const char *from, const char *to, std::vector<QPointF> &points) {
-            VectorSink pieceSink{points};
-            if (!counts) {
-                readPlainLines(from, to, pieceSink);
-                return;
-            }
-            // Counting, each piece counts apart, on whichever thread parses it, and adds to the
-            // counts under a lock.
-            ScanReadCounts pieceCounts;
-            FastScanReader pieceReader(*this);
-            pieceReader.counts = &pieceCounts;
-            pieceReader.readPlainLines(from, to, pieceSink);
-            const std::lock_guard<std::mutex> hold(countsLock);
-            counts->nonNumeric += pieceCounts.nonNumeric;
-            counts->shortLines += pieceCounts.shortLines;
-        });
-    }
     for (;;) {
         // Each read fills the room after the unfinished line, so the buffer stays one block
         // unless a line outgrows half of it.
@@ -373,13 +332,6 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
         char *from = std::max(line, begin + searched);
         // In a block of plain ASCII, as most files are throughout, no line needs the checks.
         const bool plain = !streaming && isPlainAscii(line, end);
-        if (plain && parallel) {
-            const char *const last = lastLineFeed(from, end);
-            if (last && parallel->read(line, last + 1, sink)) {
-                line = const_cast<char *>(last) + 1;
-                from = line;
-            }
-        }
         while (from < end) {
             char *const feed = static_cast<char *>(std::memchr(from, '\n', size_t(end - from)));
             if (!feed)
@@ -475,19 +427,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
     return Outcome::Done;
 }
 
-template <typename Sink>
-void FastScanReader::readPlainLines(const char *begin, const char *end, Sink &sink) const
-{
-    while (begin < end) {
-        const char *const feed = static_cast<const char *>(std::memchr(begin, '\n', size_t(end - begin)));
-        const char *const lineEnd = feed ? feed : end;
-        readAsciiLine(begin, lineEnd, sink);
-        begin = lineEnd + 1;
-    }
-}
-
-template <typename Sink>
-bool FastScanReader::readAsciiLine(const char *begin, const char *end, Sink &sink) const
+bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
 {
     // Walks the fields as the simplified line would show them: the simplified length is the sum
     // of the field lengths plus one space between neighbours. A chosen field that is a plain

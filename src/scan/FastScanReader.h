@@ -66,13 +66,8 @@ public:
 private:
     Outcome readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
     Outcome readDecoded(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
-    // The point of one line of ASCII without carriage returns, to sink (a PointSink, or a vector
-    // of a piece parsed on another thread).
-    template <typename Sink>
-    bool readAsciiLine(const char *begin, const char *end, Sink &sink) const;
-    // Every line of [begin, end), which ends just after a line feed and holds only such lines.
-    template <typename Sink>
-    void readPlainLines(const char *begin, const char *end, Sink &sink) const;
+    // The point of one line of ASCII without carriage returns.
+    bool readAsciiLine(const char *begin, const char *end, PointSink &sink) const;
 
     int xColumn = 0;
     int yColumn = 1;

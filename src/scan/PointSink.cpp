@@ -1,5 +1,7 @@
 #include "PointSink.h"
 
+#include "LargePages.h"
+
 #include <algorithm>
 #include <new>
 
@@ -64,6 +66,7 @@ void PointSink::reserveUpTo(double wanted)
     if (capped > points.capacity()) {
         points.reserve(capped);
         slots = points.data(); // the storage moved
+        adviseLargePages(points.data(), size_t(points.capacity()) * sizeof(QPointF));
     }
 }
 

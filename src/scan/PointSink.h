@@ -42,11 +42,6 @@ public:
             return;
         slots[count++] = point;
     }
-    void append(const QPointF *begin, const QPointF *end)
-    {
-        for (; begin != end; ++begin)
-            append(*begin);
-    }
 
     // After each block: bytes of the source read so far. The first call reserves the estimate.
     void consumed(qint64 bytes);
