@@ -4,6 +4,7 @@
 // scripts/bench in a Release build.
 
 #include "ChCoord.h"
+#include "LargePages.h"
 #include "MessageBuffer.h"
 #include "PeakMemory.h"
 #include "PointDifference.h"
@@ -139,7 +140,7 @@ double numpySeconds(const QString &python, const QString &path)
 
 // The floor a reader of such files can hope for: one thread reading blocks, splitting lines and
 // parsing the first two fields with std::from_chars into a std::vector reserved from the file's
-// size, with none of the toolkit's rules (no carriage returns, byte-order marks, other white space
+// size (in large pages, as the fast reader's store), with none of the toolkit's rules (no carriage returns, byte-order marks, other white space
 // or odd numbers). Only for files of plain ASCII lines such as SyntheticScan writes.
 std::vector<QPointF> readFloor(const QString &path)
 {
@@ -162,6 +163,7 @@ std::vector<QPointF> readFloor(const QString &path)
             // The first block's lines per byte, for the whole file.
             const qint64 lines = std::count(p, end, '\n');
             points.reserve(size_t(size * lines / std::max<qint64>(end - p, 1) * 17 / 16 + 1024));
+            adviseLargePages(points.data(), points.capacity() * sizeof(QPointF));
             reserved = true;
         }
         for (;;) {

@@ -10,6 +10,10 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <optional>
 #include <charconv>
@@ -123,23 +127,39 @@ bool isAscii(const char *begin, const char *end)
 }
 
 // Whether the bytes hold neither a byte above 0x7F nor a carriage return: the lines among them
-// need no decoding and no carriage return dropped. Eight bytes at a time.
+// need no decoding and no carriage return dropped. Sixteen bytes at a time where the processor
+// has SSE2 (every x86-64 one), eight elsewhere.
 bool isPlainAscii(const char *begin, const char *end)
 {
+    const char *p = begin;
+#if defined(__SSE2__)
+    const __m128i returns = _mm_set1_epi8('\r');
+    __m128i found = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        found = _mm_or_si128(found, _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, returns)));
+    }
+    if (_mm_movemask_epi8(found) != 0)
+        return false;
+#else
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 highs = 0x8080808080808080ULL;
     constexpr quint64 returns = 0x0D0D0D0D0D0D0D0DULL;
     quint64 found = 0;
-    const char *p = begin;
     for (; end - p >= 8; p += 8) {
         quint64 word;
         std::memcpy(&word, p, sizeof word);
         const quint64 cr = word ^ returns; // a zero byte where a carriage return was
         found |= word | ((cr - ones) & ~cr);
     }
-    for (; p < end; ++p)
-        found |= static_cast<unsigned char>(*p) | (*p == '\r' ? 0x80 : 0);
-    return (found & highs) == 0;
+    if ((found & highs) != 0)
+        return false;
+#endif
+    for (; p < end; ++p) {
+        if ((static_cast<unsigned char>(*p) & 0x80) != 0 || *p == '\r')
+            return false;
+    }
+    return true;
 }
 
 // Whether the text stream would read this device with something other than the UTF-8 decoding
