@@ -1,4 +1,5 @@
 #include "LoadProgress.h"
+#include "MessageCapture.h"
 #include "PointDifference.h"
 #include "ScanBase.h"
 #include "ScanFile.h"
@@ -66,37 +67,6 @@ enum class Source {
     PipeNoWriter, // a named pipe no program writes to, canceled in the dialog
     PipeLateWriter, // a named pipe a writer opens once the load waits
     ReadError, // a file that opens but fails to read
-};
-
-// Collects the warnings logged while it lives.
-QStringList *capturedWarnings = nullptr;
-
-void captureWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtWarningMsg && capturedWarnings)
-        capturedWarnings->append(text);
-}
-
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        capturedWarnings = &warnings;
-        previous = qInstallMessageHandler(captureWarning);
-    }
-    ~WarningCapture()
-    {
-        qInstallMessageHandler(previous);
-        capturedWarnings = nullptr;
-    }
-    WarningCapture(const WarningCapture &) = delete;
-    WarningCapture &operator=(const WarningCapture &) = delete;
-
-    QStringList warnings;
-
-private:
-    QtMessageHandler previous = nullptr;
 };
 
 // The process's peak resident memory from a reset on: Linux keeps the peak in VmHWM and resets
@@ -342,14 +312,14 @@ void TestBoundedLoad::hostileSource()
                 ::close(fd);
             }
         });
-        WarningCapture log;
+        MessageCapture log;
         emit panel.fileDialog(0)->fileSelected(path);
         passes = during.passes;
         if (warning.isEmpty())
-            QVERIFY2(log.warnings.isEmpty(), qPrintable(log.warnings.join(QLatin1Char('\n'))));
+            QVERIFY2(log.texts(QtWarningMsg).isEmpty(), qPrintable(log.texts(QtWarningMsg).join(QLatin1Char('\n'))));
         else
-            QVERIFY2(log.warnings.size() == 1 && QRegularExpression(warning).match(log.warnings[0]).hasMatch(),
-                     qPrintable(log.warnings.join(QLatin1Char('\n'))));
+            QVERIFY2(log.texts(QtWarningMsg).size() == 1 && QRegularExpression(warning).match(log.texts(QtWarningMsg)[0]).hasMatch(),
+                     qPrintable(log.texts(QtWarningMsg).join(QLatin1Char('\n'))));
     }
     if (measured) {
         const qint64 grown = PeakMemory::peak() - start;
@@ -405,16 +375,16 @@ void TestBoundedLoad::pastPointLimit()
     const Points before = panel.scanSet(0).points;
 
     ScanFile::setPointLimit(limit);
-    WarningCapture log;
+    MessageCapture log;
     emit panel.fileDialog(0)->fileSelected(path);
     if (refused) {
-        QCOMPARE(log.warnings, QStringList(QStringLiteral("Cannot load scan file \"%1\": more than %2 points")
+        QCOMPARE(log.texts(QtWarningMsg), QStringList(QStringLiteral("Cannot load scan file \"%1\": more than %2 points")
                                                .arg(path)
                                                .arg(limit)));
         const QString diff = pointDifference(before, panel.scanSet(0).points);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     } else {
-        QVERIFY(log.warnings.isEmpty());
+        QVERIFY(log.texts(QtWarningMsg).isEmpty());
         QCOMPARE(panel.scanSet(0).points.size(), limit);
     }
     QCOMPARE(panel.scanSet(1).points.size(), goodPoints.size());
@@ -494,10 +464,10 @@ void TestBoundedLoad::cancelReading()
             pressCancel(dialog);
         }
     });
-    WarningCapture log;
+    MessageCapture log;
     emit panel.fileDialog(0)->fileSelected(path);
     QVERIFY(sawReading);
-    QVERIFY(log.warnings.isEmpty());
+    QVERIFY(log.texts(QtWarningMsg).isEmpty());
     QVERIFY(!panel.scanSet(0).loaded);
     QVERIFY(panel.scanSet(0).points.isEmpty());
     QCOMPARE(panel.scanSet(1).points.size(), goodPoints.size());
@@ -608,9 +578,9 @@ int addressSpaceChild(int argc, char *argv[])
     }
     QStringList warnings;
     {
-        WarningCapture log;
+        MessageCapture log;
         emit panel.fileDialog(0)->fileSelected(dir.filePath(QStringLiteral("sparse.dat")));
-        warnings = log.warnings;
+        warnings = log.texts(QtWarningMsg);
     }
     std::printf("%s\n", qPrintable(warnings.join(QLatin1Char('\n'))));
     const bool kept = pointDifference(before, panel.scanSet(0).points).isEmpty()

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "MessageCapture.h"
 #include "PanelDriver.h"
 #include "ScanBase.h"
 #include "ScanFiles.h"
@@ -18,57 +19,6 @@
 #include <memory>
 
 namespace {
-
-struct LoggedMessage
-{
-    QtMsgType type = QtDebugMsg;
-    QString category;
-    QString text;
-    QString function;
-    QString file;
-    int line = 0;
-};
-
-QVector<LoggedMessage> *capturedMessages = nullptr;
-
-void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    capturedMessages->append({type, QString::fromLatin1(context.category), text, QString::fromLatin1(context.function),
-                              QString::fromLatin1(context.file), context.line});
-}
-
-// Collects every message logged while it lives, instead of letting the test log print them.
-class MessageCapture
-{
-public:
-    MessageCapture()
-    {
-        capturedMessages = &messages;
-        previous = qInstallMessageHandler(captureMessage);
-    }
-    ~MessageCapture()
-    {
-        qInstallMessageHandler(previous);
-        capturedMessages = nullptr;
-    }
-    MessageCapture(const MessageCapture &) = delete;
-    MessageCapture &operator=(const MessageCapture &) = delete;
-
-    QStringList texts(QtMsgType type) const
-    {
-        QStringList result;
-        for (const LoggedMessage &m : messages) {
-            if (m.type == type)
-                result << m.text;
-        }
-        return result;
-    }
-
-    QVector<LoggedMessage> messages;
-
-private:
-    QtMessageHandler previous = nullptr;
-};
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject

@@ -52,6 +52,13 @@ QImage expectedImage(const QVector<QLine> &low, const QVector<QLine> &high, cons
     return image;
 }
 
+// Both scans loaded, their ratios 2, 4 and 3.
+void ratioScans(ScanSet sets[2])
+{
+    sets[0] = {true, {{1, 2}, {2, 4}, {3, 6}}};
+    sets[1] = {true, {{1, 1}, {2, 1}, {3, 2}}};
+}
+
 QImage paintView(ScanView &view)
 {
     QImage image = canvas();
@@ -288,8 +295,7 @@ void TestPainting::withoutScanSets()
 void TestPainting::repaintAfterLoads()
 {
     ScanSet sets[2];
-    sets[0] = {true, {{1, 2}, {2, 4}, {3, 6}}};
-    sets[1] = {true, {{1, 1}, {2, 1}, {3, 2}}};
+    ratioScans(sets);
     ScanView view;
     view.scanSets = sets;
     QSignalSpy spy(&view, &ScanView::maxP);
@@ -326,8 +332,7 @@ void TestPainting::repaintAfterLoads()
 void TestPainting::keptPicture()
 {
     ScanSet sets[2];
-    sets[0] = {true, {{1, 2}, {2, 4}, {3, 6}}};
-    sets[1] = {true, {{1, 1}, {2, 1}, {3, 2}}};
+    ratioScans(sets);
     ScanView view;
     view.scanSets = sets;
     QSignalSpy spy(&view, &ScanView::maxP);
@@ -371,8 +376,7 @@ void TestPainting::keptPicture()
 void TestPainting::sharedPainting()
 {
     ScanSet sets[2];
-    sets[0] = {true, {{1, 2}, {2, 4}, {3, 6}}};
-    sets[1] = {true, {{1, 1}, {2, 1}, {3, 2}}};
+    ratioScans(sets);
     ScanView view;
     view.scanSets = sets;
 

@@ -4,6 +4,7 @@
 #include "LineFields.h"
 #include "PointSink.h"
 #include "ReadProgress.h"
+#include "TextModeGuard.h"
 
 #include <QIODevice>
 #include <QString>
@@ -203,25 +204,6 @@ private:
     size_t capacity = 0;
 };
 
-// Restores the device's text mode however the reading ends.
-class RawModeGuard
-{
-public:
-    explicit RawModeGuard(QIODevice &device)
-        : device(device)
-        , textMode(device.isTextModeEnabled())
-    {
-        device.setTextModeEnabled(false);
-    }
-    ~RawModeGuard() { device.setTextModeEnabled(textMode); }
-    RawModeGuard(const RawModeGuard &) = delete;
-    RawModeGuard &operator=(const RawModeGuard &) = delete;
-
-private:
-    QIODevice &device;
-    const bool textMode;
-};
-
 inline bool isContinuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -304,7 +286,7 @@ FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF>
 {
     const qint64 totalBytes = device.isSequential() ? -1 : std::max<qint64>(device.size() - device.pos(), 0);
     PointSink sink(points, room, totalBytes);
-    const RawModeGuard rawMode(device);
+    const TextModeGuard rawMode(device, false);
     const Outcome outcome = needsToolkitDecoding(device) ? readDecoded(device, sink, totalBytes, progress)
                                                          : readUtf8(device, sink, totalBytes, progress);
     return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;
