@@ -4,8 +4,8 @@
 // reading (their high five bits); the rest is written to a file, which the readers then read as
 // the scan panel opens it (QFile, ReadOnly | Text). None may crash or trip a sanitizer; the fast
 // reader must give exactly the reference's points (same count, same order, same bits in every
-// double); and the fast reader with blocks and long lines of a few bytes, so that every line is
-// streamed in pieces across block edges, must give exactly the same points as with its own sizes.
+// double); and the fast reader with blocks and long lines of a few bytes (a few kilobytes in
+// inputs above 64 KiB), so that every line is streamed in pieces across block edges, must give exactly the same points as with its own sizes.
 //
 // The one difference from the reference allowed: the toolkit's text stream decodes its device
 // in blocks of 16 KiB, and an invalid UTF-8 sequence cut by a block's edge with two or more of
@@ -133,7 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int x = column(data[0]);
     const int y = column(data[1]);
-    const FastScanReader::Limits tiny{1 + (data[0] >> 3), 1 + (data[1] >> 3)};
+    // Blocks and long lines of a few bytes in small inputs; in large ones, where a read per few
+    // bytes would leave little time for other inputs, of a few kilobytes.
+    const qint64 scale = size > 65536 ? 1024 : 1;
+    const FastScanReader::Limits tiny{scale * (1 + (data[0] >> 3)), scale * (1 + (data[1] >> 3))};
     data += 2;
     size -= 2;
 
