@@ -5,7 +5,8 @@
 // the scan panel opens it (QFile, ReadOnly | Text). None may crash or trip a sanitizer; the fast
 // reader must give exactly the reference's points (same count, same order, same bits in every
 // double); and the fast reader with blocks and long lines of a few bytes (a few kilobytes in
-// inputs above 64 KiB), so that every line is streamed in pieces across block edges, must give exactly the same points as with its own sizes.
+// inputs above 64 KiB), so that every line is streamed in pieces across block edges, must give
+// exactly the same points as with its own sizes.
 //
 // The one difference from the reference allowed: the toolkit's text stream decodes its device
 // in blocks of 16 KiB, and an invalid UTF-8 sequence cut by a block's edge with two or more of
