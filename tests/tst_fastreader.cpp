@@ -87,6 +87,14 @@ void TestFastReader::fixtures_data()
     QTest::newRow("utf-32le bom") << QByteArray("\xFF\xFE\0\0" "1\0\0\0 \0\0\0" "2\0\0\0", 16) << 0 << 1;
     QTest::newRow("numbers") << QByteArray("+1 .5\n1. -0\n1e5 1E-5\n-.5e+3 007\n0.1 0.30000000000000004\n")
                              << 0 << 1;
+    // Around the direct path's short-number case: 15 and 16 significant digits, powers of ten up
+    // to 10^22 and past it, exponents with leading zeros and too many digits.
+    QTest::newRow("short numbers and their edges")
+        << QByteArray("123456789012345 1234567890123456\n0.000123456789012345 12345678901234.5e-22\n"
+                      "1e22 1e23\n1e-22 1e-23\n999999999999999e22 999999999999999e-22\n1e0005 1e00005\n"
+                      "-0.0e5 +0.000\n8950.125 8950.135\n0.1 0.30000000000000004\n1.5E+003 .8786204E+04\n"
+                      "9007199254740993 4503599627370497.5\n1e-5 -1.e-0\n")
+        << 0 << 1;
     QTest::newRow("not numbers") << QByteArray("1e 0x10\ninfinity 1,5\n. -\n+-1 1e+\n1.5e3 abc\n") << 0 << 1;
     QTest::newRow("names") << QByteArray("nan INF\n-inf +Inf\nNaN +nan\n") << 0 << 1;
     QTest::newRow("range limits") << QByteArray("1e400 -1e400\n1e-400 -1e-400\n4e-320 2.2250738585072014e-308\n")

@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <cfloat>
 #include <optional>
 #include <charconv>
 #include <cmath>
@@ -56,6 +57,63 @@ inline bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Exact powers of ten, each a double.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of a number, at most 15 significant digits with a power of ten within 10^22
+// either way, read as digits * 10^e or digits / 10^-e: both factors are exact doubles, so the
+// one multiplication or division rounds the true value once, correctly, to the very double any
+// correct conversion gives (Clinger's fast path). p is past the sign; stop is where the number
+// ends. False, with nothing decided, for anything else: more digits, a larger power, no digit.
+inline bool parseShortDecimal(const char *p, const char *end, bool negative, double &value, const char *&stop)
+{
+    // The one rounding needs arithmetic in double itself, not in a wider format (x87).
+    if (FLT_EVAL_METHOD != 0)
+        return false;
+    quint64 digits = 0;
+    int significant = 0;
+    int power = 0;
+    bool anyDigit = false;
+    const auto take = [&](char c) {
+        anyDigit = true;
+        if (digits != 0 || c != '0')
+            ++significant;
+        digits = digits * 10 + quint64(c - '0');
+    };
+    for (; p < end && isDigit(*p); ++p)
+        take(*p);
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p) {
+            take(*p);
+            --power;
+        }
+    }
+    if (!anyDigit || significant > 15)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char *q = p + 1;
+        const bool negativePower = q < end && *q == '-';
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        int exponent = 0;
+        int exponentDigits = 0;
+        for (; q < end && isDigit(*q) && exponentDigits < 4; ++q, ++exponentDigits)
+            exponent = exponent * 10 + (*q - '0');
+        if (exponentDigits == 0 || (q < end && isDigit(*q)))
+            return false; // a bare exponent, or a long one: std::from_chars decides
+        power += negativePower ? -exponent : exponent;
+        p = q;
+    }
+    if (power < -22 || power > 22)
+        return false;
+    const double magnitude = power < 0 ? double(digits) / exactPowersOfTen[-power]
+                                       : double(digits) * exactPowersOfTen[power];
+    value = negative ? -magnitude : magnitude;
+    stop = p;
+    return true;
+}
+
 // Parses a plain decimal number, [+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?, at the start of a field
 // that ends at end or at the first white space, when the result is a normal in-range double: the
 // one case where std::from_chars and QString::toDouble agree bit for bit. Gives the field's end
@@ -76,6 +134,13 @@ bool parseDecimal(const char *begin, const char *end, double &value, const char 
     if (p == end || !(isDigit(*p) || *p == '.'))
         return false;
     const char *const limit = begin + std::min<std::ptrdiff_t>(end - begin, longestDirectField);
+    const char *stop = nullptr;
+    if (parseShortDecimal(p, limit, *begin == '-', value, stop)) {
+        if (stop != end && !isAsciiSpace(*stop))
+            return false;
+        fieldEnd = stop;
+        return true;
+    }
     const std::from_chars_result result = std::from_chars(first, limit, value, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value))
         return false;
