@@ -8,9 +8,10 @@
 
 void adviseLargePages(void *begin, std::size_t size)
 {
-    // Below a large page there is nothing to gain.
-    constexpr std::size_t largePage = std::size_t(2) << 20;
-    if (size < 2 * largePage)
+    // A large page is held whole once touched: below some tens of large pages the memory that the
+    // last, partly used one holds costs more than the page faults it saves.
+    constexpr std::size_t smallest = std::size_t(64) << 20;
+    if (size < smallest)
         return;
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
