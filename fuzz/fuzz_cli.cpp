@@ -253,7 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (status != 0) {
         if (!oneLineErr || !out.isEmpty())
             fail("a failure that is not one line on the error stream alone", context);
-        if (readAll(scratch().filePath(QStringLiteral("out.png"))) != oldPicture)
+        // A table is written before the picture: a run that then fails on its picture keeps it.
+        // Names hold no '/', so the table is there only under that very name.
+        const bool tableThere = options.table == QLatin1String("out.png");
+        if (!tableThere && readAll(scratch().filePath(QStringLiteral("out.png"))) != oldPicture)
             fail("a failure changed the old picture", context);
         return 0;
     }
