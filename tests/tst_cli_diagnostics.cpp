@@ -20,12 +20,6 @@ QString cliPath()
     return QStringLiteral(MARLOVEX_RATIO_PROGRAM);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
-}
-
 // The lines a run prints for its warnings, from the warnings' texts.
 QString warningLines(const QStringList &warnings)
 {
@@ -33,6 +27,18 @@ QString warningLines(const QStringList &warnings)
     for (const QString &warning : warnings)
         text += QStringLiteral("marlovex-ratio: warning: ") + warning + QLatin1Char('\n');
     return text;
+}
+
+// Empty when the run ended with status, printed out and nothing else, or one line holding
+// errPart on standard error; else what differs.
+QString unlike(const ProgramRun &run, int status, const QString &out, const QString &errPart)
+{
+    const bool errAsExpected = errPart.isEmpty()
+        ? run.err.isEmpty()
+        : run.err.contains(errPart) && run.err.count(QLatin1Char('\n')) == 1;
+    if (run.status == status && run.outText() == out && errAsExpected)
+        return QString();
+    return QStringLiteral("status %1, out \"%2\", err \"%3\"").arg(run.status).arg(run.outText(), run.err);
 }
 
 QJsonObject perScan(int low, int high)
@@ -80,6 +86,8 @@ private slots:
     void help();
 
 private:
+    // Writes the scans low.dat and high.dat of the fixture folder.
+    void writePair(const QByteArray &low, const QByteArray &high) const;
     // Runs the program in the fixture folder, standard input from stdinFile where given.
     ProgramRun cli(const QStringList &arguments, const QString &stdinFile = QString(),
                    const QString &temporaryFolder = QString()) const;
@@ -91,6 +99,12 @@ void TestCliDiagnostics::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY2(QFile::exists(cliPath()), qPrintable(cliPath()));
+}
+
+void TestCliDiagnostics::writePair(const QByteArray &low, const QByteArray &high) const
+{
+    dir.write(QStringLiteral("low.dat"), low);
+    dir.write(QStringLiteral("high.dat"), high);
 }
 
 ProgramRun TestCliDiagnostics::cli(const QStringList &arguments, const QString &stdinFile,
@@ -242,8 +256,7 @@ void TestCliDiagnostics::conditions()
     QFETCH(QJsonObject, fields);
     QFETCH(QStringList, warnings);
 
-    dir.write(QStringLiteral("low.dat"), low);
-    dir.write(QStringLiteral("high.dat"), high);
+    writePair(low, high);
     const QStringList arguments = options + QStringList{"low.dat", "high.dat"};
     const ProgramRun plain = cli(arguments);
     const ProgramRun json = cli(arguments + QStringList{"--json"});
@@ -302,8 +315,7 @@ void TestCliDiagnostics::table()
     QFETCH(QString, line);
     QFETCH(QByteArray, table);
 
-    dir.write(QStringLiteral("low.dat"), low);
-    dir.write(QStringLiteral("high.dat"), high);
+    writePair(low, high);
     QFile::remove(dir.filePath(QStringLiteral("curve.tsv")));
     const ProgramRun run = cli(options + QStringList{"low.dat", "high.dat"});
     QCOMPARE(run.status, 0);
@@ -313,7 +325,7 @@ void TestCliDiagnostics::table()
         return;
     }
     QCOMPARE(run.outText(), line);
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("curve.tsv"))), table);
+    QCOMPARE(readWholeFile(dir.filePath(QStringLiteral("curve.tsv"))), table);
 }
 
 void TestCliDiagnostics::columns_data()
@@ -323,7 +335,7 @@ void TestCliDiagnostics::columns_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err"); // part of its one line
 
-    QTest::newRow("XDI Column.N lines, with a unit") << readAll(QStringLiteral(MARLOVEX_TEST_DATA "/cu_metal_rt.xdi"))
+    QTest::newRow("XDI Column.N lines, with a unit") << readWholeFile(QStringLiteral(MARLOVEX_TEST_DATA "/cu_metal_rt.xdi"))
                                                      << 0 << "0\tenergy\teV\n1\ti0\n2\titrans\n3\tmutrans\n" << QString();
     QTest::newRow("a label line") << labelledLow << 0 << "0\tenergy\n1\ti0\n2\tmu\n" << QString();
     QTest::newRow("no names") << QByteArray("# energy counts error\n1 2\n") << 1 << QString()
@@ -338,13 +350,8 @@ void TestCliDiagnostics::columns()
     QFETCH(QString, err);
 
     dir.write(QStringLiteral("scan.dat"), file);
-    const ProgramRun run = cli({"--columns", "scan.dat"});
-    QCOMPARE(run.status, status);
-    QCOMPARE(run.outText(), out);
-    if (err.isEmpty())
-        QCOMPARE(run.err, QString());
-    else
-        QVERIFY2(run.err.contains(err) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+    const QString problem = unlike(cli({"--columns", "scan.dat"}), status, out, err);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestCliDiagnostics::standardInput_data()
@@ -376,18 +383,12 @@ void TestCliDiagnostics::standardInput()
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    dir.write(QStringLiteral("low.dat"), labelledLow);
-    dir.write(QStringLiteral("high.dat"), xdiHigh);
+    writePair(labelledLow, xdiHigh);
     const QString stdinFile = dir.write(QStringLiteral("stdin.dat"), input);
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
-    const ProgramRun run = cli(arguments, stdinFile, temporary.path());
-    QCOMPARE(run.status, status);
-    QCOMPARE(run.outText(), out);
-    if (err.isEmpty())
-        QCOMPARE(run.err, QString());
-    else
-        QVERIFY2(run.err.contains(err) && run.err.count(QLatin1Char('\n')) == 1, qPrintable(run.err));
+    const QString problem = unlike(cli(arguments, stdinFile, temporary.path()), status, out, err);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -403,7 +404,7 @@ void TestCliDiagnostics::spoolLimit()
         const bool taken = spool.take(buffer);
         if (bytes.size() <= 10) {
             QVERIFY2(taken, qPrintable(spool.errorString()));
-            QCOMPARE(readAll(spool.path()), bytes);
+            QCOMPARE(readWholeFile(spool.path()), bytes);
         } else {
             QVERIFY(!taken);
             QCOMPARE(spool.errorString(), QStringLiteral("it holds more than 10 bytes; give it as a file"));

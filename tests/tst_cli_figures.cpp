@@ -26,12 +26,6 @@ QString cliPath()
     return QStringLiteral(MARLOVEX_RATIO_PROGRAM);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
 const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
 
@@ -169,7 +163,7 @@ void TestCliFigures::formats()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.outText(), QStringLiteral("72\t8964.07\t8986\n"));
     QCOMPARE(run.err, QString());
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readWholeFile(path);
 
     switch (check) {
     case Check::Png: {
@@ -292,7 +286,7 @@ void TestCliFigures::texts()
     const ProgramRun run = cli(QStringList{"--quiet", "--plot", path, "--decorate"} + arguments);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
-    const SvgContent svg = readSvg(readAll(path));
+    const SvgContent svg = readSvg(readWholeFile(path));
     QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
     const QStringList texts = svg.fontSizeOfText.keys();
     for (const QString &text : present)
@@ -315,9 +309,9 @@ void TestCliFigures::plainPictures()
     QCOMPARE(cli(QStringList{"--png", png} + pair).status, 0);
     QCOMPARE(cli(QStringList{"--plot", plot} + pair).status, 0);
     QCOMPARE(cli(QStringList{"--plot", window, "--x-range", "8960:9000"} + pair).status, 0);
-    QVERIFY(!readAll(png).isEmpty());
-    QCOMPARE(readAll(plot), readAll(png));
-    QVERIFY(readAll(window) != readAll(png));
+    QVERIFY(!QImage::fromData(readWholeFile(png), "png").isNull());
+    QCOMPARE(readWholeFile(plot), readWholeFile(png));
+    QVERIFY(readWholeFile(window) != readWholeFile(png));
     for (const QString &path : {png, plot, window})
         QFile::remove(path);
 }
