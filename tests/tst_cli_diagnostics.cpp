@@ -83,6 +83,8 @@ private slots:
     void standardInput_data();
     void standardInput();
     void spoolLimit();
+    void oneLineMessages_data();
+    void oneLineMessages();
     void help();
 
 private:
@@ -412,6 +414,31 @@ void TestCliDiagnostics::spoolLimit()
     }
     InputSpool::setLimit(0);
     QCOMPARE(InputSpool::limit(), InputSpool::defaultLimit);
+}
+
+void TestCliDiagnostics::oneLineMessages_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown"); // how the line shows the text
+
+    QTest::newRow("a scan's name") << QStringList{"low.dat", "no\nsuch.dat"} << "\"no\\nsuch.dat\"";
+    QTest::newRow("a column name") << QStringList{"--low-y", "m\tu", "low.dat", "high.dat"} << "\"m\\tu\"";
+    QTest::newRow("an option's value") << QStringList{"--x-range", "1:x\ny", "low.dat", "high.dat"} << "1:x\\ny";
+    QTest::newRow("a picture's name") << QStringList{"--plot", "fig\r.eps", "low.dat", "high.dat"} << "fig\\r.eps";
+}
+
+// A failure is one line whatever the names and values it quotes hold: control characters are
+// shown as escapes.
+void TestCliDiagnostics::oneLineMessages()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+
+    writePair(labelledLow, xdiHigh);
+    const ProgramRun run = cli(arguments);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.count(QLatin1Char('\n')) == 1 && run.err.endsWith(QLatin1Char('\n')), qPrintable(run.err));
+    QVERIFY2(run.err.contains(shown), qPrintable(run.err));
 }
 
 // --help says how points are paired and states the rules behind the warnings.

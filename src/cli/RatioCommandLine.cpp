@@ -1,6 +1,8 @@
 #include "RatioCommandLine.h"
 
 #include "DecoratedPlot.h"
+#include "InputSpool.h"
+#include "MessageText.h"
 #include "RatioDiagnostics.h"
 
 #include <QRegularExpression>
@@ -61,7 +63,7 @@ QString description()
         + wrapped(QStringLiteral("LOW or HIGH may be - for standard input (not both), which is kept in a temporary "
                                  "file of at most %1 MiB, so that its header and its data come from the one reading; "
                                  "so is a FIFO whose column names are needed.")
-                      .arg(RatioCommandLine::spoolLimit >> 20))
+                      .arg(InputSpool::defaultLimit >> 20))
         + wrapped(QStringLiteral("--decorate needs a --size of at least %1 at 96 DPI, and DPI/96 times that at another "
                                  "--dpi (%2 at 300): the smallest picture whose legend and tick labels stay "
                                  "readable.")
@@ -143,7 +145,8 @@ RatioCommandLine::RatioCommandLine()
                                 "as vector paths, text as text), as --png does."),
                  QStringLiteral("FILE"))
     , formatOption(QStringLiteral("format"),
-                   QStringLiteral("The format of --plot's FILE, whatever its extension."), QStringLiteral("png|svg|pdf"))
+                   QStringLiteral("The format of --plot's FILE, whatever its extension."),
+                   QStringLiteral("png|svg|pdf"))
     , sizeOption(QStringLiteral("size"),
                  QStringLiteral("Size of the picture in pixels (default 800x600); an SVG or PDF file is as large as "
                                 "these pixels at --dpi."),
@@ -298,7 +301,8 @@ bool RatioCommandLine::readPictureShape()
     const bool titled = parser.isSet(titleOption) || parser.isSet(xLabelOption) || parser.isSet(yLabelOption)
         || parser.isSet(ratioLabelOption);
     // Options that only shape the picture are refused without one, rather than ignored.
-    if (parsed.picture.isEmpty() && (parser.isSet(sizeOption) || parser.isSet(dpiOption) || parsed.decorate || titled)) {
+    const bool shaped = parser.isSet(sizeOption) || parser.isSet(dpiOption) || parsed.decorate || titled;
+    if (parsed.picture.isEmpty() && shaped) {
         refuse(QStringLiteral("--size, --dpi, --decorate and the titles need --png or --plot FILE"));
         return false;
     }
@@ -358,6 +362,7 @@ bool RatioCommandLine::readSize()
 
 RatioCommandLine::Request RatioCommandLine::refuse(const QString &why)
 {
-    message = why;
+    // The values quoted in it are the user's, and may hold any character.
+    message = MessageText::oneLine(why);
     return Request::UsageError;
 }

@@ -25,10 +25,6 @@ public:
     QString error() const { return message; }
     QString helpText() const { return parser.helpText(); }
 
-    // The most bytes kept of an input that can be read only once (standard input), as --help
-    // states it.
-    static constexpr qint64 spoolLimit = qint64(1) << 30;
-
 private:
     bool readColumn(const QCommandLineOption &option, ColumnChoice &column);
     bool readSize();

@@ -1,6 +1,7 @@
 #include "RatioPicture.h"
 
 #include "ColumnNames.h"
+#include "MessageText.h"
 #include "OutputFile.h"
 #include "PictureCurves.h"
 #include "PlotPicture.h"
@@ -56,10 +57,10 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
     QString why;
     const QByteArray bytes = picture.render(options.format, curves.curves(), &why);
     if (bytes.isEmpty())
-        *error = QStringLiteral("out of memory for a picture of %1x%2 pixels; \"%3\" is left as it was")
+        *error = QStringLiteral("out of memory for a picture of %1x%2 pixels; %3 is left as it was")
                      .arg(options.size.width())
                      .arg(options.size.height())
-                     .arg(options.picture);
+                     .arg(MessageText::quoted(options.picture));
     return bytes;
 }
 
@@ -67,7 +68,8 @@ bool RatioPicture::write(const QByteArray &bytes, QString *error) const
 {
     OutputFile file(options.picture);
     if (!file.write(bytes)) {
-        *error = QStringLiteral("cannot write \"%1\": %2").arg(options.picture, file.errorString());
+        *error =
+            QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), file.errorString());
         return false;
     }
     return true;

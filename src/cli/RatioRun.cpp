@@ -1,6 +1,7 @@
 #include "RatioRun.h"
 
 #include "ColumnNames.h"
+#include "MessageText.h"
 #include "OutputFile.h"
 #include "RatioDiagnostics.h"
 #include "RatioMaximum.h"
@@ -91,7 +92,7 @@ bool RatioRun::refuseInputsAsOutputs(QTextStream &err) const
             continue;
         for (int fno = 0; fno < 2; ++fno) {
             if (inputs[fno].isOverwrittenBy(path)) {
-                failure(err) << option << " \"" << path << "\" is the " << source(fno).role << " scan "
+                failure(err) << option << ' ' << MessageText::quoted(path) << " is the " << source(fno).role << " scan "
                              << inputs[fno].described() << "; an input is never overwritten\n";
                 return false;
             }
@@ -125,8 +126,8 @@ bool RatioRun::prepareInput(int fno, QTextStream &err)
             continue;
         const ColumnNames::Match match = input.names().find(choice.name);
         if (match.result != ColumnNames::Match::Result::Found) {
-            failure(err) << options[fno][axis] << ": " << match.message << " (the " << from.role << " scan "
-                         << input.described() << ")\n";
+            failure(err) << options[fno][axis] << ": " << MessageText::oneLine(match.message) << " (the "
+                         << from.role << " scan " << input.described() << ")\n";
             return false;
         }
         columns[fno][axis] = match.number;
@@ -241,7 +242,7 @@ bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream
     }
     OutputFile file(options.table);
     if (!file.write(table)) {
-        failure(err) << "cannot write \"" << options.table << "\": " << file.errorString() << '\n';
+        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << file.errorString() << '\n';
         return false;
     }
     return true;

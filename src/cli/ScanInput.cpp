@@ -1,6 +1,7 @@
 #include "ScanInput.h"
 
 #include "FileSystem.h"
+#include "MessageText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ bool ScanInput::isOverwrittenBy(const QString &output) const
 
 QString ScanInput::described() const
 {
-    return isStandardInput() ? QStringLiteral("on standard input") : QLatin1Char('"') + given + QLatin1Char('"');
+    return isStandardInput() ? QStringLiteral("on standard input") : MessageText::quoted(given);
 }
 
 QString ScanInput::shortName() const
