@@ -3,9 +3,11 @@
 // The bytes give the arguments and the two scan files. The first byte is the number of
 // arguments; each argument is one byte that picks an option, a value or one of the files of the
 // scratch folder, or, from 224 on, a length and that many bytes of free text. The rest of the
-// input is split by its next byte between the low and the high scan. So option handling, the
-// scan reading, the plain and the decorated picture, the JSON writer and the output files all
-// meet hostile input together.
+// input is split by its next byte between the low and the high scan; the low scan's bytes are
+// also what "-" reads as standard input. So option handling, column names, the scan reading,
+// the pairing by index and by X within a window, the diagnostics, the plain and the decorated
+// picture in every format, the JSON writer, the table and the output files all meet hostile
+// input together.
 //
 // Free text is a file name relative to the scratch folder, never a path: '/' and NUL become '_',
 // so nothing outside it is ever written. It is decoded as the program decodes its arguments
@@ -14,8 +16,9 @@
 //
 // What must hold: no crash or sanitizer report; exit status 0, 1 or 2; a failure is one line on
 // the error stream and nothing on the output, and leaves the old picture as it was; a success
-// prints nothing on the error stream, one line (or one JSON object) as its result, and a picture
-// that decodes at the asked size.
+// prints nothing on the error stream but warnings (none with --json or --quiet), one line (or one
+// JSON object) as its result, or the table for "--table -", or the column listing, and a picture
+// that reads back in its format at the asked size.
 
 #include "FileNameCodec.h"
 #include "FuzzApplication.h"
@@ -25,12 +28,15 @@
 #include "RatioOptions.h"
 #include "ScanFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +52,10 @@ const char *const tokens[] = {
     "--help", "--version", "--", "-h", "-reverse", "-platform", "0", "1", "2", "7", "99", "100", "-1",
     "280x120", "320x240", "1x1", "16384x16384", "0x5", "low.dat", "high.dat", "out.png", "missing.dat",
     ".", "folder", "--png=out.png", "--size=300x200", "--low-y=2", "--json=1", "x", "",
+    // Added later, at the end, so that the seeds keep their meaning.
+    "--quiet", "--x-range", "8980:9000", ":8960", "5:1", "--columns", "--table", "-", "--pair-by", "index",
+    "--plot", "out.svg", "out.pdf", "out.tsv", "--format", "svg", "pdf", "--dpi", "72", "300", "--title",
+    "--x-label", "--y-label", "--ratio-label", "counts", "error", "--table=-", "--plot=out.svg", "334x229",
 };
 constexpr int tokenCount = int(sizeof tokens / sizeof tokens[0]);
 
@@ -119,6 +129,72 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Nothing, or lines that each warn about the maximum.
+bool onlyWarnings(const QString &err)
+{
+    const QStringList lines = err.split(QLatin1Char('\n'));
+    if (!lines.constLast().isEmpty())
+        return false;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].startsWith(QLatin1String("marlovex-ratio: warning: ")))
+            return false;
+    }
+    return true;
+}
+
+// Lines of "NUMBER<TAB>NAME" with an optional "<TAB>UNIT", numbers rising.
+bool isColumnListing(const QString &out)
+{
+    static const QRegularExpression line(QStringLiteral("^([0-9]+)\t[^\t\n]+(\t[^\n]*)?$"));
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    if (lines.size() < 2 || !lines.constLast().isEmpty())
+        return false;
+    int previous = -1;
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QRegularExpressionMatch match = line.match(lines[i]);
+        if (!match.hasMatch() || match.captured(1).toInt() <= previous)
+            return false;
+        previous = match.captured(1).toInt();
+    }
+    return true;
+}
+
+// The table's header, then lines of six tab-separated fields.
+bool isTable(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() < 2 || lines.constFirst() != QLatin1String("# index\tlowX\tlowY\thighX\thighY\tratio")
+        || !lines.constLast().isEmpty())
+        return false;
+    for (int i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i].count(QLatin1Char('\t')) != 5)
+            return false;
+    }
+    return true;
+}
+
+// A PNG that decodes at the size, an SVG that parses with that view box, or a PDF file.
+bool isPicture(const QByteArray &bytes, PlotPicture::Format format, QSize size)
+{
+    switch (format) {
+    case PlotPicture::Format::Png:
+        return QImage::fromData(bytes, "png").size() == size;
+    case PlotPicture::Format::Svg: {
+        QXmlStreamReader xml(bytes);
+        bool viewBox = false;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("svg"))
+                viewBox = xml.attributes().value(QLatin1String("viewBox"))
+                    == QStringLiteral("0 0 %1 %2").arg(size.width()).arg(size.height());
+        }
+        return !xml.hasError() && viewBox;
+    }
+    case PlotPicture::Format::Pdf:
+        return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -151,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RatioCommandLine parsed;
     const RatioCommandLine::Request request = parsed.parse(arguments);
     const RatioOptions &options = parsed.options();
-    const bool paints = request == RatioCommandLine::Request::Run && !options.png.isEmpty();
+    const bool paints = request == RatioCommandLine::Request::Run && !options.picture.isEmpty();
     if (paints && qint64(options.size.width()) * options.size.height() > largestArea)
         return 0;
 
@@ -161,7 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        status = RatioCommand(arguments).exec(outStream, errStream);
+        QByteArray inputBytes = rest.left(lowSize);
+        QBuffer input(&inputBytes);
+        input.open(QIODevice::ReadOnly);
+        RatioCommand command(arguments);
+        command.setStandardInput(&input);
+        status = command.exec(outStream, errStream);
     }
     const QString context = arguments.join(QLatin1Char(' ')) + QStringLiteral("\nout: ") + out
         + QStringLiteral("\nerr: ") + err;
@@ -172,19 +253,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (status != 0) {
         if (!oneLineErr || !out.isEmpty())
             fail("a failure that is not one line on the error stream alone", context);
-        if (readAll(scratch().filePath(QStringLiteral("out.png"))) != oldPicture)
+        // A table is written before the picture: a run that then fails on its picture keeps it.
+        // Names hold no '/', so the table is there only under that very name.
+        const bool tableThere = options.table == QLatin1String("out.png");
+        if (!tableThere && readAll(scratch().filePath(QStringLiteral("out.png"))) != oldPicture)
             fail("a failure changed the old picture", context);
         return 0;
     }
-    if (!err.isEmpty())
+    const bool warns = request == RatioCommandLine::Request::Run && !options.json && !options.quiet;
+    if (!onlyWarnings(err) || (!warns && !err.isEmpty()))
         fail("a success with something on the error stream", context);
+    if (request == RatioCommandLine::Request::Columns) {
+        if (!isColumnListing(out))
+            fail("--columns printed no listing", context);
+        return 0;
+    }
     if (request != RatioCommandLine::Request::Run)
         return 0; // help or version
-    if (!out.endsWith(QLatin1Char('\n')) || out.count(QLatin1Char('\n')) != 1)
+    if (options.table == QLatin1String("-")) {
+        if (!isTable(out))
+            fail("--table - printed no table", context);
+    } else if (!out.endsWith(QLatin1Char('\n')) || out.count(QLatin1Char('\n')) != 1) {
         fail("a result that is not one line", context);
+    }
     if (options.json && !QJsonDocument::fromJson(out.toUtf8()).isObject())
         fail("--json printed no JSON object", context);
-    if (paints && QImage(options.png, "png").size() != options.size)
-        fail("the picture does not decode at its size", context);
+    if (!options.table.isEmpty() && options.table != QLatin1String("-") && options.table != options.picture
+        && !isTable(QString::fromLatin1(readAll(options.table))))
+        fail("the table file holds no table", context);
+    if (paints && !isPicture(readAll(options.picture), options.format, options.size))
+        fail("the picture does not read back in its format at its size", context);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "ChCoord.h"
 #include "DecoratedPlot.h"
 #include "ImageDifference.h"
+#include "MarkerDifference.h"
 #include "PanelDriver.h"
 #include "PlotFindings.h"
 #include "ProgramRun.h"
@@ -58,6 +59,17 @@ QImage viewPainting(const ScanBase &panel, QSize size)
     QPainter painter(&image);
     view.drawScans(&painter);
     return image;
+}
+
+// Standard error without the warning lines a run prints about its maximum.
+QString withoutWarnings(const QString &err)
+{
+    QStringList kept;
+    for (const QString &line : err.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("marlovex-ratio: warning: ")))
+            kept.append(line);
+    }
+    return kept.join(QLatin1Char('\n'));
 }
 
 int countColor(const QImage &image, const QRect &area, QColor color)
@@ -134,21 +146,23 @@ void TestCli::sameAsPanel_data()
     QTest::addColumn<QString>("high");
     QTest::addColumn<QList<int>>("columns");
     QTest::addColumn<QStringList>("labels"); // empty: whatever the panel shows
+    QTest::addColumn<int>("status");         // the program's
 
     const QList<int> defaults{0, 1, 0, 1};
     QTest::newRow("example pair") << examples + "low_energy.dat" << examples + "high_energy.dat" << defaults
-                                  << QStringList{"62", "8981", "8981"};
+                                  << QStringList{"62", "8981", "8981"} << 0;
     // Ratios 2, 4, 3; six significant digits switch to exponents.
     QTest::newRow("chosen columns, exponent labels")
         << write("cols_low.dat", "7 2 1500000\n7 4 2500000\n7 6 3500000\n")
         << write("cols_high.dat", "1 0.00001\n1 0.00002\n2 0.00003\n") << QList<int>{2, 1, 1, 0}
-        << QStringList{"1", "2.5e+06", "2e-05"};
+        << QStringList{"1", "2.5e+06", "2e-05"} << 0;
+    // The window shows index 0; the program has no maximum to report.
     QTest::newRow("no ratio is a number") << write("nan_low.dat", "1 nan\n2 nan\n")
                                           << write("nan_high.dat", "1.25 1\n2.5 1\n") << defaults
-                                          << QStringList{"0", "1", "1.25"};
+                                          << QStringList{"0", "1", "1.25"} << 1;
     const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
     QTest::newRow("real scans of different lengths")
-        << data + "cu_metal_10K.xdi" << data + "cu_metal_rt.xdi" << defaults << QStringList();
+        << data + "cu_metal_10K.xdi" << data + "cu_metal_rt.xdi" << defaults << QStringList() << 0;
 }
 
 // One test drives both: the labels the panel shows and the line the program prints, and the
@@ -159,6 +173,7 @@ void TestCli::sameAsPanel()
     QFETCH(QString, high);
     QFETCH(QList<int>, columns);
     QFETCH(QStringList, labels);
+    QFETCH(int, status);
 
     ScanBase panel(nullptr);
     const PanelDriver driver(panel);
@@ -174,12 +189,22 @@ void TestCli::sameAsPanel()
     for (int i = 0; i < 4; ++i)
         arguments << QLatin1String(options[i]) << QString::number(columns[i]);
     const CliRun line = runCli(arguments);
+    const CliRun json = runCli(QStringList(arguments) << QStringLiteral("--json"));
+    if (status != 0) {
+        for (const CliRun &run : {line, json}) {
+            QCOMPARE(run.status, status);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.contains(QLatin1String("no ratio is a number")), qPrintable(run.err));
+        }
+        return;
+    }
     QCOMPARE(line.status, 0);
-    QCOMPARE(line.err, QString()); // no per-point messages, no platform noise
+    // No per-point messages, no platform noise: warnings about the maximum at most.
+    QCOMPARE(withoutWarnings(line.err), QString());
     QCOMPARE(line.out, shown.join(QLatin1Char('\t')) + QLatin1Char('\n'));
 
-    const CliRun json = runCli(arguments << QStringLiteral("--json"));
     QCOMPARE(json.status, 0);
+    QCOMPARE(json.err, QString());
     QVERIFY2(json.out.endsWith(QLatin1Char('\n')) && json.out.count(QLatin1Char('\n')) == 1, qPrintable(json.out));
     QJsonParseError error;
     const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
@@ -246,10 +271,16 @@ void TestCli::decorate()
 
     ScanBase panel(nullptr);
     PanelDriver(panel).loadBoth(low, high);
-    const QRect plot = DecoratedPlot(image.size(), {}).plotRect();
+    // The plot rectangle depends on which titles are given: the program gives all three axis
+    // titles and marks the maximum, whose marker and label are the only other pixels there.
+    DecoratedPlot::Figure figure;
+    figure.xTitle = figure.yTitle = figure.ratioTitle = QStringLiteral("given");
+    const QRect plot = DecoratedPlot(image.size(), figure).plotRect();
     QVERIFY(plot.width() > 600 && plot.height() > 450);
-    const QString diff = firstDifference(image.copy(plot), viewPainting(panel, plot.size()));
-    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    const QPointF centre = markerCentre(panel.scanSet(0), panel.scanSet(1), plot) - QPointF(plot.topLeft());
+    const QString problem =
+        MarkerDifference::of(image.copy(plot), viewPainting(panel, plot.size()), centre).problem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // Below the frame and its tick marks, and left of them: a run of dark text per label.
     const QRect bottomLabels(0, plot.bottom() + 7, image.width(), image.height() - plot.bottom() - 7);

@@ -31,12 +31,6 @@ QString cliPath()
     return QStringLiteral(MARLOVEX_RATIO_PROGRAM);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
-}
-
 bool statOf(const QString &path, struct stat &info, bool followLinks = true)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -118,13 +112,13 @@ void TestCliOutput::initTestCase()
     QVERIFY(dir.isValid());
     QVERIFY2(QFile::exists(cliPath()), qPrintable(cliPath()));
     const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
-    low = dir.write(QStringLiteral("low.dat"), readAll(examples + "low_energy.dat"));
-    high = dir.write(QStringLiteral("high.dat"), readAll(examples + "high_energy.dat"));
+    low = dir.write(QStringLiteral("low.dat"), readWholeFile(examples + "low_energy.dat"));
+    high = dir.write(QStringLiteral("high.dat"), readWholeFile(examples + "high_energy.dat"));
 
     const ProgramRun run = cli({"--png", "reference.png", low, high});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.outText(), resultLine);
-    reference = readAll(dir.filePath(QStringLiteral("reference.png")));
+    reference = readWholeFile(dir.filePath(QStringLiteral("reference.png")));
     QCOMPARE(QImage::fromData(reference, "png").size(), QSize(800, 600));
 }
 
@@ -222,7 +216,7 @@ void TestCliOutput::directTargets()
         run = cli(pictureOnto);
         QVERIFY(reader.waitForFinished());
         QVERIFY(statOf(node, info) && S_ISFIFO(info.st_mode));
-        QCOMPARE(readAll(copy), reference);
+        QCOMPARE(readWholeFile(copy), reference);
         break;
     }
     case Direct::StdoutPipe:
@@ -233,13 +227,13 @@ void TestCliOutput::directTargets()
         QProcess process;
         process.setStandardOutputFile(copy);
         run = cli(pictureOnStdout, process);
-        QCOMPARE(readAll(copy), reference + resultLine.toUtf8());
+        QCOMPARE(readWholeFile(copy), reference + resultLine.toUtf8());
         break;
     }
     case Direct::ProcessSubstitution:
         run = shell(QStringLiteral("\"$0\" --png >(cat > copy.png) \"$1\" \"$2\"; status=$?; wait $!; exit $status"),
                     {low, high});
-        QCOMPARE(readAll(copy), reference);
+        QCOMPARE(readWholeFile(copy), reference);
         QCOMPARE(run.outText(), resultLine);
         break;
     }
@@ -295,7 +289,7 @@ void TestCliOutput::replacedFiles()
         QCOMPARE(::link(QFile::encodeName(picture).constData(), QFile::encodeName(other).constData()), 0);
         names << "other.png";
         run = cli({"--png", picture, low, high});
-        QCOMPARE(readAll(other), reference);
+        QCOMPARE(readWholeFile(other), reference);
         QVERIFY(statOf(picture, before) && statOf(other, after));
         QCOMPARE(before.st_ino, after.st_ino);
         break;
@@ -343,7 +337,7 @@ void TestCliOutput::replacedFiles()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.outText(), resultLine);
-    QCOMPARE(readAll(written), reference);
+    QCOMPARE(readWholeFile(written), reference);
     names.sort();
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), names);
 }
@@ -379,7 +373,7 @@ void TestCliOutput::inputAsTarget()
         target = target.arg(QFileInfo(dir.path()).fileName());
 
     const QString scan = input == 0 ? low : high;
-    const QByteArray before = readAll(scan);
+    const QByteArray before = readWholeFile(scan);
     const ProgramRun run =
         cli({"--png", target, low, highExists ? high : dir.filePath(QStringLiteral("missing.dat"))});
     QCOMPARE(run.status, 2);
@@ -387,7 +381,7 @@ void TestCliOutput::inputAsTarget()
     const QString role = input == 0 ? QStringLiteral("low-energy scan") : QStringLiteral("high-energy scan");
     const QString problem = oneLineWith(run.err, {target, role, "never overwritten"});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(readAll(scan), before);
+    QCOMPARE(readWholeFile(scan), before);
 }
 
 void TestCliOutput::failedWrites_data()
@@ -455,7 +449,7 @@ void TestCliOutput::failedWrites()
     const QString problem = oneLineWith(run.err, message);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     if (!options.contains(QStringLiteral("picture.png")))
-        QCOMPARE(readAll(picture), QByteArray("old"));
+        QCOMPARE(readWholeFile(picture), QByteArray("old"));
     struct stat info;
     if (options.contains(full)) {
         QVERIFY(statOf(full, info) && S_ISCHR(info.st_mode));
@@ -491,7 +485,7 @@ void TestCliOutput::outOfMemory()
     QCOMPARE(run.out, QByteArray());
     const QString problem = oneLineWith(run.err, {"out of memory", "16384x16384", picture, "left as it was"});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(readAll(picture), QByteArray("old"));
+    QCOMPARE(readWholeFile(picture), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList({"big.png*"}), QStringList{"big.png"});
 }
 

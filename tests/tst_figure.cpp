@@ -3,11 +3,13 @@
 #include "ChCoord.h"
 #include "DecoratedPlot.h"
 #include "ImageDifference.h"
+#include "MarkerDifference.h"
 #include "PlotFindings.h"
 #include "PlotPicture.h"
 #include "ScanFiles.h"
 #include "ScanPlot.h"
 #include "ScanSet.h"
+#include "SvgContent.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,7 +19,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -106,11 +107,7 @@ QImage curvesAlone(const Pair &pair, QSize size)
 // Where the marker's centre lies in the picture: on the pixel of the ratio curve at its maximum.
 QPointF markerCentre(const Pair &pair, const QRect &plot)
 {
-    const PlotFindings f = PlotFindings::of(pair.low, pair.high);
-    const AxisMap x(0, plot.width(), f.scans.minX, f.scans.maxX);
-    const AxisMap y(plot.height(), 0, f.ratioMin, f.ratioMax, AxisMap::Direction::Upward);
-    return QPointF(plot.left() + std::trunc(x.transform(f.lowX)) + 0.5,
-                   plot.top() + std::trunc(y.transform(f.ratio)) + 0.5);
+    return markerCentre(pair.low, pair.high, plot);
 }
 
 bool reddish(QRgb c)
@@ -121,58 +118,6 @@ bool reddish(QRgb c)
 bool darkGrey(QRgb c)
 {
     return qGray(c) < 110 && std::abs(qRed(c) - qBlue(c)) < 40;
-}
-
-// What an SVG file holds, as an XML reader finds it: the line elements under each stroke
-// colour, the texts with their font sizes, whether any picture is embedded, and the size.
-struct SvgContent
-{
-    QString error;
-    QMap<QString, int> linesByStroke;
-    QMap<QString, QString> fontSizeOfText;
-    bool hasImage = false;
-    QString width;
-    QString height;
-};
-
-SvgContent readSvg(const QByteArray &bytes)
-{
-    SvgContent svg;
-    QXmlStreamReader xml(bytes);
-    QStringList strokes{QString()};
-    QStringList fontSizes{QString()};
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString name = xml.name().toString();
-            strokes.append(a.hasAttribute(QLatin1String("stroke")) ? a.value(QLatin1String("stroke")).toString()
-                                                                    : strokes.constLast());
-            fontSizes.append(a.hasAttribute(QLatin1String("font-size"))
-                                 ? a.value(QLatin1String("font-size")).toString()
-                                 : fontSizes.constLast());
-            if (name == QLatin1String("svg")) {
-                svg.width = a.value(QLatin1String("width")).toString();
-                svg.height = a.value(QLatin1String("height")).toString();
-            } else if (name == QLatin1String("polyline") || name == QLatin1String("path")
-                       || name == QLatin1String("line")) {
-                ++svg.linesByStroke[strokes.constLast()];
-            } else if (name == QLatin1String("image")) {
-                svg.hasImage = true;
-            } else if (name == QLatin1String("text")) {
-                const QString size = fontSizes.constLast();
-                svg.fontSizeOfText[xml.readElementText(QXmlStreamReader::IncludeChildElements)] = size;
-                strokes.removeLast();
-                fontSizes.removeLast();
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            strokes.removeLast();
-            fontSizes.removeLast();
-        }
-    }
-    if (xml.hasError())
-        svg.error = xml.errorString();
-    return svg;
 }
 
 // The numbers among the texts: the tick labels.
@@ -297,21 +242,8 @@ void TestFigure::curvesKeepTheirPixels()
         return;
     }
     const QPointF centre = markerCentre(pair, plot) - QPointF(plot.topLeft());
-    QRect text;
-    int nearMarker = 0;
-    for (int y = 0; y < got.height(); ++y) {
-        for (int x = 0; x < got.width(); ++x) {
-            if (got.pixel(x, y) == want.pixel(x, y))
-                continue;
-            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) <= 4.5 + 2.0)
-                ++nearMarker;
-            else
-                text |= QRect(x, y, 1, 1);
-        }
-    }
-    QVERIFY2(nearMarker > 10, "no marker");
-    QVERIFY2(!text.isEmpty(), "no label");
-    QVERIFY2(text.height() <= 2 * 15, qPrintable(QStringLiteral("%1 rows changed outside the marker").arg(text.height())));
+    const QString problem = MarkerDifference::of(got, want, centre).problem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestFigure::marker_data()

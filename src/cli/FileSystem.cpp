@@ -69,6 +69,14 @@ bool sameFile(const QString &a, const QString &b)
     return statOf(a, first) && statOf(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool isStandardInput(const QString &path)
+{
+    struct stat input;
+    struct stat named;
+    return ::fstat(STDIN_FILENO, &input) == 0 && statOf(path, named) && input.st_dev == named.st_dev
+        && input.st_ino == named.st_ino;
+}
+
 int descriptorNamed(const QString &path)
 {
     // Followed link by link, since the kernel's own resolution of /proc/self/fd/N leads to
@@ -171,6 +179,11 @@ bool sameFile(const QString &a, const QString &b)
 {
     const QString first = QFileInfo(a).canonicalFilePath();
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+
+bool isStandardInput(const QString &)
+{
+    return false;
 }
 
 int descriptorNamed(const QString &)

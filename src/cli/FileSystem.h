@@ -29,6 +29,10 @@ bool hasOtherNames(const QString &path);
 // path). False when either does not exist.
 bool sameFile(const QString &a, const QString &b);
 
+// Whether the name leads to the file the process reads as its standard input (false where
+// that cannot be told).
+bool isStandardInput(const QString &path);
+
 // The descriptor that the name stands for when it names one the process holds open
 // (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a symlink to one of them), so that the output
 // goes into that stream as the caller set it up, at its position; else -1.

@@ -1,10 +1,13 @@
 #include "RatioCommand.h"
 
+#include "ColumnListing.h"
 #include "RatioRun.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
+#include <cstdio>
 #include <new>
 
 RatioCommand::RatioCommand(const QStringList &arguments)
@@ -14,7 +17,7 @@ RatioCommand::RatioCommand(const QStringList &arguments)
 
 bool RatioCommand::paints() const
 {
-    return request == RatioCommandLine::Request::Run && !commandLine.options().png.isEmpty();
+    return request == RatioCommandLine::Request::Run && !commandLine.options().picture.isEmpty();
 }
 
 int RatioCommand::exec(QTextStream &out, QTextStream &err)
@@ -30,12 +33,27 @@ int RatioCommand::exec(QTextStream &out, QTextStream &err)
         err << QCoreApplication::applicationName() << ": " << commandLine.error() << " (see --help)\n";
         return RatioFailure;
     case RatioCommandLine::Request::Run:
+    case RatioCommandLine::Request::Columns:
         break;
     }
+    if (standardInput)
+        return run(out, err, standardInput);
+    // Opening reads nothing: standard input is read only where "-" names it.
+    QFile input;
+    if (!input.open(fileno(stdin), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return run(out, err, nullptr);
+    return run(out, err, &input);
+}
+
+int RatioCommand::run(QTextStream &out, QTextStream &err, QIODevice *input)
+{
     // Memory that runs out where no check can see it (a scan's points, the painter's own
     // buffers) ends the run with its reason, not with an abort.
     try {
-        return RatioRun(commandLine.options()).exec(out, err);
+        const RatioOptions &options = commandLine.options();
+        if (request == RatioCommandLine::Request::Columns)
+            return ColumnListing(options.columnsFile, input).exec(out, err);
+        return RatioRun(options, input).exec(out, err);
     } catch (const std::bad_alloc &) {
         err << QCoreApplication::applicationName() << ": out of memory\n";
         return RatioFailure;

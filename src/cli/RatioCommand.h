@@ -2,12 +2,13 @@
 
 #include "RatioCommandLine.h"
 
+class QIODevice;
 class QStringList;
 class QTextStream;
 
 // marlovex-ratio from its arguments (the program first) to its exit status: help, version, a
-// usage error or a run. The command line is read before any application object exists, so that
-// the program can choose the one it needs.
+// usage error, a listing of column names or a run. The command line is read before any
+// application object exists, so that the program can choose the one it needs.
 class RatioCommand
 {
 public:
@@ -17,11 +18,18 @@ public:
     // else runs on a QCoreApplication.
     bool paints() const;
 
-    // Runs under the application object. The result and the help go to out, one line per
-    // failure to err.
+    // What "-" reads: by default the process's standard input, opened only when "-" is given; a
+    // caller that runs the command in-process hands its own stream.
+    void setStandardInput(QIODevice *device) { standardInput = device; }
+
+    // Runs under the application object. The result and the help go to out, warnings and one
+    // line per failure to err.
     int exec(QTextStream &out, QTextStream &err);
 
 private:
+    int run(QTextStream &out, QTextStream &err, QIODevice *input);
+
     RatioCommandLine commandLine;
     RatioCommandLine::Request request;
+    QIODevice *standardInput = nullptr;
 };

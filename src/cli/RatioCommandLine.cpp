@@ -1,6 +1,9 @@
 #include "RatioCommandLine.h"
 
 #include "DecoratedPlot.h"
+#include "InputSpool.h"
+#include "MessageText.h"
+#include "RatioDiagnostics.h"
 
 #include <QRegularExpression>
 
@@ -8,29 +11,176 @@ namespace {
 
 constexpr int lastColumn = 99;
 constexpr int largestSide = 16384;
+constexpr int helpWidth = 100;
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// Text broken into lines of at most helpWidth characters at spaces, each line after the first
+// indented by indent spaces: the help's description is printed as it stands.
+QString wrapped(const QString &text, int indent = 0)
+{
+    QString result;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > helpWidth) {
+            result += line + QLatin1Char('\n');
+            line = QString(indent, QLatin1Char(' '));
+        }
+        if (!line.trimmed().isEmpty())
+            line += QLatin1Char(' ');
+        line += word;
+    }
+    return result + line + QLatin1Char('\n');
+}
+
+QString description()
+{
+    const QSize least = DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi);
+    const QSize least300 = DecoratedPlot::minimumSize(300);
+    return wrapped(QStringLiteral("Finds where the ratio of a low-energy scan to a high-energy scan is largest, as the "
+                                  "Marlovex window does, and prints the index and each scan's X there, "
+                                  "tab-separated."))
+        + wrapped(QStringLiteral("Pairing is by index by default: point i of the low-energy scan is divided by point i "
+                                 "of the high-energy scan, whatever their X, over the points both scans have. "
+                                 "--pair-by x pairs them by X instead."))
+        + wrapped(QStringLiteral("Warnings: one line on standard error for each condition that makes the maximum "
+                                 "doubtful; the result and the exit status stay the same, --json gives the same as "
+                                 "fields, --quiet drops them:"))
+        + wrapped(QStringLiteral("- points paired at different X: ") + RatioDiagnostics::xGapRule()
+                      + QStringLiteral(" Only pairs within --x-range count."),
+                  2)
+        + wrapped(QStringLiteral("- unequal point counts, paired by index: the longer scan's last points have no "
+                                 "pair."),
+                  2)
+        + wrapped(QStringLiteral("- small denominator: ") + RatioDiagnostics::smallDenominatorRule(), 2)
+        + wrapped(QStringLiteral("- fields that are not numbers: a field at the X or Y column that is no number (or a "
+                                 "number too small for a double) reads as 0, as in the window; they are counted. "
+                                 "Lines too short for the columns are skipped and counted too (--json only)."),
+                  2)
+        + wrapped(QStringLiteral("LOW or HIGH may be - for standard input (not both), which is kept in a temporary "
+                                 "file of at most %1 MiB, so that its header and its data come from the one reading; "
+                                 "so is a FIFO whose column names are needed.")
+                      .arg(InputSpool::defaultLimit >> 20))
+        + wrapped(QStringLiteral("--decorate needs a --size of at least %1 at 96 DPI, and DPI/96 times that at another "
+                                 "--dpi (%2 at 300): the smallest picture whose legend and tick labels stay "
+                                 "readable.")
+                      .arg(sizeText(least), sizeText(least300)))
+        + wrapped(QStringLiteral(
+            "Exit status: 0 a ratio was found; 1 no ratio: a scan has no points, no pair lies in --x-range or within "
+            "the high-energy X range by --pair-by x, or no ratio is a number (with --columns: the header names no "
+            "column); 2 a usage error (an unknown or ambiguous column name among them), a high-energy X that is not "
+            "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
+            "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
+            "failure is one line on standard error."))
+        + wrapped(QStringLiteral(
+            "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
+            "succeeds (the picture is made first and written last, after the table); a device, FIFO or /dev/stdout "
+            "is written into; an input is never overwritten."));
+}
+
+QCommandLineOption columnOption(const char *name, const char *scan, const char *axis, int number)
+{
+    return QCommandLineOption(
+        QLatin1String(name),
+        QStringLiteral("%1 column of the %2 scan: a number, 0 to 99, or a name its header gives (see --columns), "
+                       "matched exactly (default %3).")
+            .arg(QLatin1String(axis), QLatin1String(scan))
+            .arg(number),
+        QStringLiteral("N|NAME"), QString::number(number));
+}
+
+QCommandLineOption labelOption(const char *name, const QString &what)
+{
+    return QCommandLineOption(QLatin1String(name), what, QStringLiteral("TEXT"));
+}
 
 } // namespace
 
 RatioCommandLine::RatioCommandLine()
     : helpOption(parser.addHelpOption())
     , versionOption(parser.addVersionOption())
+    , lowXOption(columnOption("low-x", "low-energy", "X", 0))
+    , lowYOption(columnOption("low-y", "low-energy", "Y", 1))
+    , highXOption(columnOption("high-x", "high-energy", "X", 0))
+    , highYOption(columnOption("high-y", "high-energy", "Y", 1))
+    , columnsOption(QStringLiteral("columns"),
+                    QStringLiteral("Print the columns that FILE's header names, one per line: the 0-based number, a "
+                                   "tab and the name, and a tab and the unit where the header gives one; then exit. "
+                                   "Names come from XDI \"# Column.N: name unit\" lines, or else from the last "
+                                   "comment line before the data when it has one word per field. FILE may be -."),
+                    QStringLiteral("FILE"))
+    , pairByOption(QStringLiteral("pair-by"),
+                   QStringLiteral("index (the default, the window's way): point i with point i. x: the high-energy "
+                                  "Y interpolated linearly at each low-energy point's X within the high-energy scan's "
+                                  "X range (both ends included); low-energy points outside it have no pair, and the "
+                                  "high-energy X must be finite and monotonic. The result's high X is then the low "
+                                  "X."),
+                   QStringLiteral("index|x"), QStringLiteral("index"))
+    , xRangeOption(QStringLiteral("x-range"),
+                   QStringLiteral("Search only the pairs whose low-energy X lies in [A, B]; either end may be left "
+                                  "out (8980:, :9000). Index and X values stay those of the whole scans; the picture "
+                                  "shows only the points whose X lies in the range."),
+                   QStringLiteral("A:B"))
+    , jsonOption(QStringLiteral("json"),
+                 QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, highPoints and ratio, "
+                                "and what the maximum rests on: lowY, highY, xGap (|lowX - highX| there), maxXGap "
+                                "(the largest over the pairs), pairs, nonNumeric and shortLines (each {low, high}) "
+                                "and smallDenominator; a value that is not a finite number is null. No warnings "
+                                "then."))
+    , quietOption(QStringLiteral("quiet"), QStringLiteral("Print no warnings."))
+    , tableOption(QStringLiteral("table"),
+                  QStringLiteral("Also write the whole ratio curve, every pair whatever --x-range, to FILE: "
+                                 "tab-separated, a header line \"# index lowX lowY highX highY ratio\" and one line "
+                                 "per pair. - writes it to standard output instead of the result line."),
+                  QStringLiteral("FILE"))
+    , pngOption(QStringLiteral("png"),
+                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it. "
+                               "Nothing is written unless the run succeeds."),
+                QStringLiteral("FILE"))
+    , plotOption(QStringLiteral("plot"),
+                 QStringLiteral("Write the plot to FILE in the format its extension names: png, svg or pdf (curves "
+                                "as vector paths, text as text), as --png does."),
+                 QStringLiteral("FILE"))
+    , formatOption(QStringLiteral("format"),
+                   QStringLiteral("The format of --plot's FILE, whatever its extension."),
+                   QStringLiteral("png|svg|pdf"))
+    , sizeOption(QStringLiteral("size"),
+                 QStringLiteral("Size of the picture in pixels (default 800x600); an SVG or PDF file is as large as "
+                                "these pixels at --dpi."),
+                 QStringLiteral("WxH"), QStringLiteral("800x600"))
+    , dpiOption(QStringLiteral("dpi"),
+                QStringLiteral("Resolution of the picture, %1 to %2 (default %3): text, ticks and lines keep their "
+                               "size in inches, so 4000x3000 at 300 DPI is 800x600 at 96 printed larger.")
+                    .arg(DecoratedPlot::minimumDpi)
+                    .arg(DecoratedPlot::maximumDpi)
+                    .arg(DecoratedPlot::defaultDpi),
+                QStringLiteral("N"), QString::number(DecoratedPlot::defaultDpi))
+    , decorateOption(QStringLiteral("decorate"),
+                     QStringLiteral("Draw the figure: numbered ticks along the bottom (X), left (the scans' Y) and "
+                                    "right (the ratio) edges with axis titles from the column names, a legend, and "
+                                    "the largest ratio marked. Needs at least %1 at 96 DPI.")
+                         .arg(sizeText(DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi))))
+    , titleOption(labelOption("title", QStringLiteral("A title line above the figure (with --decorate).")))
+    , xLabelOption(labelOption("x-label", QStringLiteral("The X axis title (with --decorate); by default the "
+                                                         "low-energy scan's X column name, or \"column N\".")))
+    , yLabelOption(labelOption("y-label", QStringLiteral("The scans' Y axis title (with --decorate); by default their "
+                                                         "Y column names.")))
+    , ratioLabelOption(labelOption("ratio-label", QStringLiteral("The ratio axis title (with --decorate); by default "
+                                                                 "\"ratio low / high\", naming the Y columns when they "
+                                                                 "differ.")))
 {
     // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
     // long name, and a user who types one dash gets told the word they typed.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Finds where the ratio of a low-energy scan to a high-energy scan is largest, as the Marlovex window\n"
-        "does, and prints the index and each scan's X there, tab-separated.\n"
-        "Exit status: 0 a ratio was found; 1 no ratio, a scan has no points; 2 a usage error, a file that\n"
-        "cannot be opened, read or written, a result that cannot be written to standard output, out of\n"
-        "memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each failure is one line on\n"
-        "standard error. A picture file is replaced whole, keeping its owner, mode and links, and only\n"
-        "when the run succeeds; a device, FIFO or /dev/stdout is written into; an input is never\n"
-        "overwritten."));
-    parser.addPositionalArgument(QStringLiteral("LOW"), QStringLiteral("The low-energy scan file."));
-    parser.addPositionalArgument(QStringLiteral("HIGH"), QStringLiteral("The high-energy scan file."));
-    parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, jsonOption, pngOption, sizeOption,
-                       decorateOption});
+    parser.setApplicationDescription(description().trimmed());
+    parser.addPositionalArgument(QStringLiteral("LOW"), QStringLiteral("The low-energy scan file, or -."));
+    parser.addPositionalArgument(QStringLiteral("HIGH"), QStringLiteral("The high-energy scan file, or -."));
+    parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, columnsOption, pairByOption, xRangeOption,
+                       jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
+                       decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
@@ -43,44 +193,154 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
         return Request::Version;
 
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(columnsOption)) {
+        parsed.columnsFile = parser.value(columnsOption);
+        if (parsed.columnsFile.isEmpty())
+            return refuse(QStringLiteral("--columns: the file name is empty"));
+        if (!files.isEmpty() || parser.optionNames().size() != 1)
+            return refuse(QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
+        return Request::Columns;
+    }
     if (files.size() != 2)
         return refuse(QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
     parsed.lowFile = files[0];
     parsed.highFile = files[1];
+    if (parsed.lowFile == QLatin1String("-") && parsed.highFile == QLatin1String("-"))
+        return refuse(QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
     if (!readColumn(lowXOption, parsed.lowX) || !readColumn(lowYOption, parsed.lowY)
-        || !readColumn(highXOption, parsed.highX) || !readColumn(highYOption, parsed.highY) || !readSize())
+        || !readColumn(highXOption, parsed.highX) || !readColumn(highYOption, parsed.highY))
         return Request::UsageError;
 
     parsed.json = parser.isSet(jsonOption);
-    parsed.decorate = parser.isSet(decorateOption);
-    parsed.png = parser.value(pngOption);
-    if (parser.isSet(pngOption) && parsed.png.isEmpty())
-        return refuse(QStringLiteral("--png: the file name is empty"));
-    // Options that only shape the picture are refused without one, rather than ignored.
-    if (parsed.png.isEmpty() && (parser.isSet(sizeOption) || parsed.decorate))
-        return refuse(QStringLiteral("--size and --decorate need --png FILE"));
-    if (parsed.decorate && !DecoratedPlot(parsed.size, {}).fits()) {
-        const QSize least = DecoratedPlot::minimumSize();
-        return refuse(QStringLiteral("--size: %1x%2 is too small for --decorate, which needs at least %3x%4")
-                          .arg(parsed.size.width())
-                          .arg(parsed.size.height())
-                          .arg(least.width())
-                          .arg(least.height()));
+    parsed.quiet = parser.isSet(quietOption);
+    const QString pairBy = parser.value(pairByOption);
+    if (pairBy == QLatin1String("x"))
+        parsed.pairing = RatioPairs::Pairing::ByX;
+    else if (pairBy != QLatin1String("index"))
+        return refuse(QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
+    if (parser.isSet(xRangeOption)) {
+        QString why;
+        const std::optional<XWindow> window = XWindow::parse(parser.value(xRangeOption), &why);
+        if (!window)
+            return refuse(QStringLiteral("--x-range: ") + why);
+        parsed.window = *window;
     }
+    if (parser.isSet(tableOption)) {
+        parsed.table = parser.value(tableOption);
+        if (parsed.table.isEmpty())
+            return refuse(QStringLiteral("--table: the file name is empty"));
+        // Both would be one stream, and the table could not be read back.
+        if (parsed.table == QLatin1String("-") && parsed.json)
+            return refuse(QStringLiteral("--table - and --json cannot both go to standard output"));
+    }
+    if (!readPicture() || !readPictureShape())
+        return Request::UsageError;
+    if (!parsed.table.isEmpty() && parsed.table == parsed.picture)
+        return refuse(QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
     return Request::Run;
 }
 
-bool RatioCommandLine::readColumn(const QCommandLineOption &option, int &column)
+bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column)
 {
     const QString text = parser.value(option);
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || value < 0 || value > lastColumn) {
-        refuse(QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3")
-                   .arg(option.names().constFirst(), text, QString::number(lastColumn)));
+    const QString name = option.names().constFirst();
+    bool number = false;
+    const int value = text.toInt(&number, 10);
+    if (number && value >= 0 && value <= lastColumn) {
+        column = {value, {}};
+        return true;
+    }
+    if (number || text.trimmed().isEmpty()) {
+        refuse(QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
+                   .arg(name, text, QString::number(lastColumn)));
         return false;
     }
-    column = value;
+    column = {0, text};
+    return true;
+}
+
+bool RatioCommandLine::readPicture()
+{
+    if (parser.isSet(pngOption) && parser.isSet(plotOption)) {
+        refuse(QStringLiteral("--png and --plot both name the picture; give one"));
+        return false;
+    }
+    const bool plot = parser.isSet(plotOption);
+    parsed.pictureOption = plot ? QStringLiteral("--plot") : QStringLiteral("--png");
+    parsed.picture = parser.value(plot ? plotOption : pngOption);
+    if ((plot || parser.isSet(pngOption)) && parsed.picture.isEmpty()) {
+        refuse(parsed.pictureOption + QStringLiteral(": the file name is empty"));
+        return false;
+    }
+    if (parser.isSet(formatOption)) {
+        if (!plot) {
+            refuse(QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
+            return false;
+        }
+        const std::optional<PlotPicture::Format> named = PlotPicture::formatNamed(parser.value(formatOption));
+        if (!named) {
+            refuse(QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
+            return false;
+        }
+        parsed.format = *named;
+    } else if (plot) {
+        const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
+        if (!ofFile) {
+            refuse(QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
+                       .arg(parsed.picture));
+            return false;
+        }
+        parsed.format = *ofFile;
+    }
+    return true;
+}
+
+bool RatioCommandLine::readPictureShape()
+{
+    parsed.decorate = parser.isSet(decorateOption);
+    const bool titled = parser.isSet(titleOption) || parser.isSet(xLabelOption) || parser.isSet(yLabelOption)
+        || parser.isSet(ratioLabelOption);
+    // Options that only shape the picture are refused without one, rather than ignored.
+    const bool shaped = parser.isSet(sizeOption) || parser.isSet(dpiOption) || parsed.decorate || titled;
+    if (parsed.picture.isEmpty() && shaped) {
+        refuse(QStringLiteral("--size, --dpi, --decorate and the titles need --png or --plot FILE"));
+        return false;
+    }
+    if (titled && !parsed.decorate) {
+        refuse(QStringLiteral("--title, --x-label, --y-label and --ratio-label need --decorate"));
+        return false;
+    }
+    if (!readSize())
+        return false;
+    const QString dpiText = parser.value(dpiOption);
+    bool number = false;
+    parsed.dpi = dpiText.toInt(&number, 10);
+    if (!number || parsed.dpi < DecoratedPlot::minimumDpi || parsed.dpi > DecoratedPlot::maximumDpi) {
+        refuse(QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
+                   .arg(dpiText)
+                   .arg(DecoratedPlot::minimumDpi)
+                   .arg(DecoratedPlot::maximumDpi));
+        return false;
+    }
+    if (parser.isSet(titleOption))
+        parsed.title = parser.value(titleOption);
+    if (parser.isSet(xLabelOption))
+        parsed.xLabel = parser.value(xLabelOption);
+    if (parser.isSet(yLabelOption))
+        parsed.yLabel = parser.value(yLabelOption);
+    if (parser.isSet(ratioLabelOption))
+        parsed.ratioLabel = parser.value(ratioLabelOption);
+
+    DecoratedPlot::Figure figure;
+    figure.dpi = parsed.dpi;
+    if (parsed.decorate && !DecoratedPlot(parsed.size, figure).fits()) {
+        const QSize least = DecoratedPlot::minimumSize(parsed.dpi);
+        const QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString()
+                                                                   : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
+        refuse(QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
+                   .arg(sizeText(parsed.size), sizeText(least), at));
+        return false;
+    }
     return true;
 }
 
@@ -102,6 +362,7 @@ bool RatioCommandLine::readSize()
 
 RatioCommandLine::Request RatioCommandLine::refuse(const QString &why)
 {
-    message = why;
+    // The values quoted in it are the user's, and may hold any character.
+    message = MessageText::oneLine(why);
     return Request::UsageError;
 }

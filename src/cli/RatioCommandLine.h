@@ -7,12 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-// The command line of marlovex-ratio: LOW HIGH and the options. Everything is checked before
-// anything is read, so a usage error never leaves a file behind.
+// The command line of marlovex-ratio: LOW HIGH and the options, or --columns FILE. Everything is
+// checked before anything is read, so a usage error never leaves a file behind; only a column
+// name waits for the file's header.
 class RatioCommandLine
 {
 public:
-    enum class Request { Run, Help, Version, UsageError };
+    enum class Request { Run, Columns, Help, Version, UsageError };
 
     RatioCommandLine();
 
@@ -25,37 +26,35 @@ public:
     QString helpText() const { return parser.helpText(); }
 
 private:
-    bool readColumn(const QCommandLineOption &option, int &column);
+    bool readColumn(const QCommandLineOption &option, ColumnChoice &column);
     bool readSize();
+    bool readPicture();
+    bool readPictureShape();
     Request refuse(const QString &why);
 
     QCommandLineParser parser;
     QCommandLineOption helpOption;
     QCommandLineOption versionOption;
-    QCommandLineOption lowXOption{QStringLiteral("low-x"),
-                                  QStringLiteral("X column of the low-energy scan, 0 to 99 (default 0)."),
-                                  QStringLiteral("N"), QStringLiteral("0")};
-    QCommandLineOption lowYOption{QStringLiteral("low-y"),
-                                  QStringLiteral("Y column of the low-energy scan, 0 to 99 (default 1)."),
-                                  QStringLiteral("N"), QStringLiteral("1")};
-    QCommandLineOption highXOption{QStringLiteral("high-x"),
-                                   QStringLiteral("X column of the high-energy scan, 0 to 99 (default 0)."),
-                                   QStringLiteral("N"), QStringLiteral("0")};
-    QCommandLineOption highYOption{QStringLiteral("high-y"),
-                                   QStringLiteral("Y column of the high-energy scan, 0 to 99 (default 1)."),
-                                   QStringLiteral("N"), QStringLiteral("1")};
-    QCommandLineOption jsonOption{QStringLiteral("json"),
-                                  QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, "
-                                                 "highPoints and ratio; a value that is not a finite number is null.")};
-    QCommandLineOption pngOption{QStringLiteral("png"),
-                                 QStringLiteral("Write the plot, painted as the window paints it, to FILE. Nothing "
-                                                "is written unless the run succeeds."),
-                                 QStringLiteral("FILE")};
-    QCommandLineOption sizeOption{QStringLiteral("size"), QStringLiteral("Size of the picture (default 800x600)."),
-                                  QStringLiteral("WxH"), QStringLiteral("800x600")};
-    QCommandLineOption decorateOption{QStringLiteral("decorate"),
-                                      QStringLiteral("Add numbered ticks along the bottom and left edges and a "
-                                                     "legend to the picture.")};
+    QCommandLineOption lowXOption;
+    QCommandLineOption lowYOption;
+    QCommandLineOption highXOption;
+    QCommandLineOption highYOption;
+    QCommandLineOption columnsOption;
+    QCommandLineOption pairByOption;
+    QCommandLineOption xRangeOption;
+    QCommandLineOption jsonOption;
+    QCommandLineOption quietOption;
+    QCommandLineOption tableOption;
+    QCommandLineOption pngOption;
+    QCommandLineOption plotOption;
+    QCommandLineOption formatOption;
+    QCommandLineOption sizeOption;
+    QCommandLineOption dpiOption;
+    QCommandLineOption decorateOption;
+    QCommandLineOption titleOption;
+    QCommandLineOption xLabelOption;
+    QCommandLineOption yLabelOption;
+    QCommandLineOption ratioLabelOption;
     RatioOptions parsed;
     QString message;
 };

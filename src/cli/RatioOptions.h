@@ -1,27 +1,60 @@
 #pragma once
 
+#include "PlotPicture.h"
+#include "RatioPairs.h"
+#include "XWindow.h"
+
 #include <QSize>
 #include <QString>
+
+#include <optional>
+
+// One column as an option gives it: a number, or a name that the file's header gives a column.
+struct ColumnChoice
+{
+    int number = 0; // 0 to 99; the column once a name is found
+    QString name;   // empty: the number as given
+
+    bool isName() const { return !name.isEmpty(); }
+};
 
 // What one run of marlovex-ratio is asked to do, as its command line gave it.
 struct RatioOptions
 {
+    // "-" stands for standard input.
     QString lowFile;
     QString highFile;
-    // Columns as the panel's choosers take them, 0 to 99.
-    int lowX = 0;
-    int lowY = 1;
-    int highX = 0;
-    int highY = 1;
+    // Columns as the panel's choosers take them, 0 to 99, or by name.
+    ColumnChoice lowX{0, {}};
+    ColumnChoice lowY{1, {}};
+    ColumnChoice highX{0, {}};
+    ColumnChoice highY{1, {}};
     bool json = false;
-    QString png; // empty: no picture
+    bool quiet = false; // no warnings
+    XWindow window;
+    RatioPairs::Pairing pairing = RatioPairs::Pairing::ByIndex;
+    // --columns: list the column names of this file instead of a run.
+    QString columnsFile;
+    // The ratio curve as a table; "-" for standard output. Empty: none.
+    QString table;
+
+    // The picture: empty: none. --png and --plot both set it.
+    QString picture;
+    QString pictureOption; // the option that named it, for messages
+    PlotPicture::Format format = PlotPicture::Format::Png;
     QSize size{800, 600};
     bool decorate = false;
+    int dpi = 96;
+    // Axis titles and the title line; unset: from the column names (the title: none).
+    std::optional<QString> xLabel;
+    std::optional<QString> yLabel;
+    std::optional<QString> ratioLabel;
+    QString title;
 };
 
 // The exit statuses, which scripts tell apart.
 enum RatioExit {
     RatioFound = 0,
-    NoRatio = 1,     // a scan has no points
+    NoRatio = 1,     // a scan has no points, no pair is in the window, or no ratio is a number
     RatioFailure = 2 // a usage error, or a file that cannot be opened, read or written
 };

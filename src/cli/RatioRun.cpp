@@ -1,26 +1,21 @@
 #include "RatioRun.h"
 
-#include "ChCoord.h"
-#include "DecoratedPlot.h"
-#include "FileSystem.h"
-#include "MaxLabels.h"
+#include "ColumnNames.h"
+#include "MessageText.h"
 #include "OutputFile.h"
-#include "PlotFindings.h"
+#include "RatioDiagnostics.h"
+#include "RatioMaximum.h"
+#include "RatioPairs.h"
+#include "RatioPicture.h"
+#include "RatioReport.h"
+#include "RatioTable.h"
 #include "ScanFile.h"
-#include "ScanPlot.h"
+#include "TextStreamDevice.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QImage>
-#include <QImageWriter>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QPainter>
 #include <QTextStream>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -29,16 +24,11 @@ QTextStream &failure(QTextStream &err)
     return err << QCoreApplication::applicationName() << ": ";
 }
 
-// JSON has no NaN or infinity; such a value is written as null.
-QJsonValue jsonNumber(double value)
-{
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
-
 } // namespace
 
-RatioRun::RatioRun(const RatioOptions &options)
+RatioRun::RatioRun(const RatioOptions &options, QIODevice *standardInput)
     : options(options)
+    , inputs{ScanInput(options.lowFile, standardInput), ScanInput(options.highFile, standardInput)}
 {
 }
 
@@ -46,126 +36,214 @@ int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
     if (!refuseInputsAsOutputs(err))
         return RatioFailure;
+    for (int fno = 0; fno < 2; ++fno) {
+        if (!prepareInput(fno, err))
+            return RatioFailure;
+    }
     if (!readScan(0, err) || !readScan(1, err))
         return RatioFailure;
 
-    // What the painting finds; it pairs the points both scans have.
-    const PlotFindings found = PlotFindings::of(scans[0], scans[1]);
-    if (!found.hasMax) {
-        const Source empty = source(scans[0].points.isEmpty() ? 0 : 1);
-        failure(err) << "no ratio: the " << empty.role << " scan \"" << empty.file
-                     << "\" has no points (no data line with columns " << empty.x << " and " << empty.y << ")\n";
-        return NoRatio;
-    }
-    // The picture comes first, so a run that cannot write it prints nothing.
-    if (!options.png.isEmpty() && !writePicture(err))
+    const std::optional<RatioPairs> paired = pairs(err);
+    if (!paired)
         return RatioFailure;
-    out << resultText(found);
+    const RatioMaximum maximum = RatioMaximum::of(*paired, options.window);
+    if (const std::optional<int> status = refuseNoMaximum(*paired, maximum, err))
+        return *status;
+    const RatioDiagnostics diagnostics =
+        RatioDiagnostics::of(*paired, maximum, options.window, counts[0], counts[1]);
+
+    // The files come first, so a run that cannot write them prints nothing.
+    if (!writeFiles(*paired, out, err))
+        return RatioFailure;
+    const RatioReport report(maximum, diagnostics);
+    if (!options.json && !options.quiet) {
+        err << report.warnings(QCoreApplication::applicationName());
+        err.flush(); // before the result, where both streams meet
+    }
+    if (options.table != QLatin1String("-"))
+        out << (options.json ? report.json() : report.line());
     return RatioFound;
 }
 
 RatioRun::Source RatioRun::source(int fno) const
 {
     if (fno == 0)
-        return {QStringLiteral("low-energy"), options.lowFile, options.lowX, options.lowY};
-    return {QStringLiteral("high-energy"), options.highFile, options.highX, options.highY};
+        return {QStringLiteral("low-energy"), options.lowX, options.lowY};
+    return {QStringLiteral("high-energy"), options.highX, options.highY};
 }
 
-bool RatioRun::readScan(int fno, QTextStream &err)
+bool RatioRun::needsHeader(int fno) const
 {
     const Source from = source(fno);
-    ScanFile file(from.x, from.y);
-    switch (file.read(from.file, scans[fno].points)) {
-    case ScanFile::Status::Read:
-        scans[fno].loaded = true;
+    if (from.x.isName() || from.y.isName())
         return true;
-    case ScanFile::Status::CannotOpen:
-        failure(err) << "cannot open the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
-                     << '\n';
+    if (!options.decorate)
         return false;
-    case ScanFile::Status::ReadFailed:
-        failure(err) << "cannot read the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
-                     << '\n';
-        return false;
-    case ScanFile::Status::OutOfMemory:
-    case ScanFile::Status::TooManyPoints:
-        failure(err) << "cannot load the " << from.role << " scan \"" << from.file << "\": " << file.errorString()
-                     << '\n';
-        return false;
-    case ScanFile::Status::Canceled: // nothing here cancels
-        return false;
-    }
-    return false;
+    // The low scan names the X axis; both name the Y and the ratio axes.
+    return (fno == 0 && !options.xLabel) || !options.yLabel || !options.ratioLabel;
 }
 
 bool RatioRun::refuseInputsAsOutputs(QTextStream &err) const
 {
-    for (int fno = 0; fno < 2; ++fno) {
-        const Source from = source(fno);
-        if (!options.png.isEmpty() && FileSystem::sameFile(options.png, from.file)) {
-            failure(err) << "--png \"" << options.png << "\" is the " << from.role << " scan \"" << from.file
-                         << "\"; an input is never overwritten\n";
-            return false;
+    const std::pair<QString, QString> outputs[] = {{options.pictureOption, options.picture},
+                                                   {QStringLiteral("--table"), options.table}};
+    for (const auto &[option, path] : outputs) {
+        if (path.isEmpty() || (option == QLatin1String("--table") && path == QLatin1String("-")))
+            continue;
+        for (int fno = 0; fno < 2; ++fno) {
+            if (inputs[fno].isOverwrittenBy(path)) {
+                failure(err) << option << ' ' << MessageText::quoted(path) << " is the " << source(fno).role << " scan "
+                             << inputs[fno].described() << "; an input is never overwritten\n";
+                return false;
+            }
         }
     }
     return true;
 }
 
-QByteArray RatioRun::pictureBytes() const
+bool RatioRun::prepareInput(int fno, QTextStream &err)
 {
-    // Every image and painter is checked: a picture with parts missing is never written.
-    QImage image(options.size, QImage::Format_RGB32);
-    QPainter painter;
-    if (image.isNull() || !painter.begin(&image))
-        return QByteArray();
-    const ScanPlotColors colors = ScanPlotColors::defaults();
-    if (options.decorate) {
-        const DecoratedPlot::Legend legend{QStringLiteral("low: ") + QFileInfo(options.lowFile).fileName(),
-                                           QStringLiteral("high: ") + QFileInfo(options.highFile).fileName(),
-                                           QStringLiteral("ratio low / high")};
-        DecoratedPlot(options.size, legend).paint(&painter, scans[0], scans[1], colors);
-    } else {
-        ChCoord coord;
-        paintScanPlot(&painter, image.width(), image.height(), scans[0], scans[1], colors, coord);
-    }
-    painter.end();
-
-    // Encoded in memory, where only memory can run out, so that a failing file is reported
-    // once, in the system's words.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-bool RatioRun::writePicture(QTextStream &err) const
-{
-    const QByteArray png = pictureBytes();
-    if (png.isEmpty()) {
-        failure(err) << "out of memory for a picture of " << options.size.width() << 'x' << options.size.height()
-                     << " pixels; \"" << options.png << "\" is left as it was\n";
+    const Source from = source(fno);
+    ScanInput &input = inputs[fno];
+    const bool header = needsHeader(fno);
+    QString why;
+    if (!input.prepare(header, &why)) {
+        failure(err) << "cannot read the " << from.role << " scan " << input.described() << ": " << why << '\n';
         return false;
     }
-    OutputFile file(options.png);
-    if (!file.write(png)) {
-        failure(err) << "cannot write \"" << options.png << "\": " << file.errorString() << '\n';
+    // The larger column given as a number decides, as for the reader, which lines are data.
+    const int larger = std::max({1, from.x.isName() ? 0 : from.x.number, from.y.isName() ? 0 : from.y.number});
+    if (header && !input.readNames(larger, &why)) {
+        failure(err) << "cannot read the header of the " << from.role << " scan " << input.described() << ": "
+                     << why << '\n';
+        return false;
+    }
+    const char *const options[2][2] = {{"--low-x", "--low-y"}, {"--high-x", "--high-y"}};
+    for (int axis = 0; axis < 2; ++axis) {
+        const ColumnChoice &choice = axis == 0 ? from.x : from.y;
+        columns[fno][axis] = choice.number;
+        if (!choice.isName())
+            continue;
+        const ColumnNames::Match match = input.names().find(choice.name);
+        if (match.result != ColumnNames::Match::Result::Found) {
+            failure(err) << options[fno][axis] << ": " << MessageText::oneLine(match.message) << " (the "
+                         << from.role << " scan " << input.described() << ")\n";
+            return false;
+        }
+        columns[fno][axis] = match.number;
+    }
+    return true;
+}
+
+bool RatioRun::readScan(int fno, QTextStream &err)
+{
+    const QString role = source(fno).role;
+    const ScanInput &input = inputs[fno];
+    ScanFile file(columns[fno][0], columns[fno][1]);
+    file.setCounts(&counts[fno]);
+    const char *problem = nullptr;
+    switch (file.read(input.path(), scans[fno].points)) {
+    case ScanFile::Status::Read:
+        scans[fno].loaded = true;
+        return true;
+    case ScanFile::Status::CannotOpen:
+        problem = "cannot open";
+        break;
+    case ScanFile::Status::ReadFailed:
+        problem = "cannot read";
+        break;
+    case ScanFile::Status::OutOfMemory:
+    case ScanFile::Status::TooManyPoints:
+        problem = "cannot load";
+        break;
+    case ScanFile::Status::Canceled: // nothing here cancels
+        return false;
+    }
+    failure(err) << problem << " the " << role << " scan " << input.described() << ": " << file.errorString() << '\n';
+    return false;
+}
+
+std::optional<RatioPairs> RatioRun::pairs(QTextStream &err) const
+{
+    if (options.pairing == RatioPairs::Pairing::ByIndex)
+        return RatioPairs::byIndex(scans[0].points, scans[1].points);
+    RatioPairs::OrderError order;
+    std::optional<RatioPairs> byX = RatioPairs::byX(scans[0].points, scans[1].points, &order);
+    if (!byX)
+        failure(err) << "--pair-by x: the high-energy scan " << inputs[1].described()
+                     << " cannot be paired by X: " << order.message << '\n';
+    return byX;
+}
+
+std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const RatioMaximum &maximum,
+                                             QTextStream &err) const
+{
+    const QString window = options.window.isUnlimited()
+        ? QString()
+        : QStringLiteral(" whose low-energy X lies in --x-range %1").arg(options.window.text());
+    for (int fno = 0; fno < 2 && !maximum.found; ++fno) {
+        if (!scans[fno].points.isEmpty())
+            continue;
+        const Source empty = source(fno);
+        failure(err) << "no ratio: the " << empty.role << " scan " << inputs[fno].described()
+                     << " has no points (no data line with columns " << columns[fno][0] << " and "
+                     << columns[fno][1] << ")\n";
+        return NoRatio;
+    }
+    if (!maximum.found && pairs.size() == 0) {
+        failure(err) << "no ratio: no low-energy point lies within the high-energy scan's X range\n";
+        return NoRatio;
+    }
+    if (!maximum.found) {
+        failure(err) << "no ratio: no pair" << window << '\n';
+        return NoRatio;
+    }
+    if (!maximum.numeric) {
+        failure(err) << "no ratio is a number: the " << maximum.inWindow << " pairs" << window
+                     << " all divide to NaN\n";
+        return NoRatio;
+    }
+    return std::nullopt;
+}
+
+bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const
+{
+    // Names that were not read are none, and the titles say "column N".
+    const RatioPicture picture(options, {inputs[0].shortName(), &inputs[0].names(), columns[0][0], columns[0][1]},
+                               {inputs[1].shortName(), &inputs[1].names(), columns[1][0], columns[1][1]});
+    QString why;
+    QByteArray bytes;
+    if (!options.picture.isEmpty()) {
+        bytes = picture.render(pairs, &why);
+        if (bytes.isEmpty()) {
+            failure(err) << why << '\n';
+            return false;
+        }
+    }
+    if (!options.table.isEmpty() && !writeTable(pairs, out, err))
+        return false;
+    if (!options.picture.isEmpty() && !picture.write(bytes, &why)) {
+        failure(err) << why << '\n';
         return false;
     }
     return true;
 }
 
-QString RatioRun::resultText(const PlotFindings &found) const
+bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const
 {
-    if (options.json) {
-        const QJsonObject result{{QStringLiteral("index"), found.best},
-                                 {QStringLiteral("lowX"), jsonNumber(found.lowX)},
-                                 {QStringLiteral("highX"), jsonNumber(found.highX)},
-                                 {QStringLiteral("lowPoints"), scans[0].points.size()},
-                                 {QStringLiteral("highPoints"), scans[1].points.size()},
-                                 {QStringLiteral("ratio"), jsonNumber(found.ratio)}};
-        return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    const auto table = [&pairs](QIODevice &device) { return RatioTable::write(device, pairs); };
+    if (options.table == QLatin1String("-")) {
+        TextStreamDevice device(out);
+        if (!table(device)) {
+            failure(err) << "cannot write the table to standard output: " << device.errorString() << '\n';
+            return false;
+        }
+        return true;
     }
-    const MaxLabels labels = MaxLabels::of(found.best, found.lowX, found.highX);
-    return labels.index + QLatin1Char('\t') + labels.lowX + QLatin1Char('\t') + labels.highX + QLatin1Char('\n');
+    OutputFile file(options.table);
+    if (!file.write(table)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << file.errorString() << '\n';
+        return false;
+    }
+    return true;
 }

@@ -1,43 +1,61 @@
 #pragma once
 
 #include "RatioOptions.h"
+#include "ScanInput.h"
+#include "ScanReadCounts.h"
 #include "ScanSet.h"
 
-#include <QByteArray>
 #include <QString>
 
-class QTextStream;
-struct PlotFindings;
+#include <optional>
 
-// One run of marlovex-ratio once its command line is accepted: reads both scans, finds where
-// their ratio is largest, writes the picture when asked and prints the result.
+class QIODevice;
+class QTextStream;
+class RatioPairs;
+struct RatioMaximum;
+
+// One run of marlovex-ratio once its command line is accepted: reads both scans (their headers
+// too where a column is named or a figure titled), pairs their points, finds where the ratio is
+// largest within the window, writes the picture and the table when asked and prints the result
+// with its warnings.
 class RatioRun
 {
 public:
-    explicit RatioRun(const RatioOptions &options);
+    // standardInput is what "-" reads; it may be nullptr when no input is "-".
+    RatioRun(const RatioOptions &options, QIODevice *standardInput);
 
-    // Returns the exit status; the result goes to out, one line per failure to err.
+    // Returns the exit status; the result goes to out, warnings and one line per failure to err.
     int exec(QTextStream &out, QTextStream &err);
 
 private:
-    // Which file and columns scan fno (0 low, 1 high) comes from, and its name in messages.
+    // Which input and columns scan fno (0 low, 1 high) comes from, and its name in messages.
     struct Source
     {
         QString role;
-        QString file;
-        int x = 0;
-        int y = 1;
+        const ColumnChoice &x;
+        const ColumnChoice &y;
     };
 
     Source source(int fno) const;
+    // Whether the scan's header must be read: a column is given by name, or a figure's title
+    // names its columns.
+    bool needsHeader(int fno) const;
     // A target that is one of the inputs, under any name, is refused before anything is read.
     bool refuseInputsAsOutputs(QTextStream &err) const;
+    // Spools what must be, reads the headers needed and turns column names into numbers.
+    bool prepareInput(int fno, QTextStream &err);
     bool readScan(int fno, QTextStream &err);
-    // The picture as PNG bytes; none when the memory for an image or a painter ran out.
-    QByteArray pictureBytes() const;
-    bool writePicture(QTextStream &err) const;
-    QString resultText(const PlotFindings &found) const;
+    std::optional<RatioPairs> pairs(QTextStream &err) const;
+    // The exit status when there is no maximum to report (with its line on err), else none.
+    std::optional<int> refuseNoMaximum(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &err) const;
+    // The picture is made in memory before any file is written, and written after the table.
+    bool writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const;
+    bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const;
 
     const RatioOptions options;
+    ScanInput inputs[2];
+    // The columns, numbers once names are looked up: x and y of each scan.
+    int columns[2][2] = {{0, 1}, {0, 1}};
     ScanSet scans[2];
+    ScanReadCounts counts[2];
 };

@@ -1,6 +1,7 @@
 #include "CurveCrossings.h"
 
 #include "AxisMap.h"
+#include "PlotCurves.h"
 #include "PlotFindings.h"
 #include "ScanSet.h"
 
@@ -65,8 +66,10 @@ QVector<QPointF> sampled(int n, const AxisMap &x, const AxisMap &y, QSize size, 
 
 } // namespace
 
-CurveCrossings::CurveCrossings(const ScanSet &low, const ScanSet &high, const PlotFindings &found, QSize plotSize)
+CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, QSize plotSize)
 {
+    const ScanSet &low = plotted.low;
+    const ScanSet &high = plotted.high;
     const ValueBounds &b = found.scans;
     const AxisMap x(0, plotSize.width(), b.minX, b.maxX);
     const AxisMap scanY(plotSize.height(), 0, b.minY, b.maxY, AxisMap::Direction::Upward);
@@ -77,8 +80,8 @@ CurveCrossings::CurveCrossings(const ScanSet &low, const ScanSet &high, const Pl
     if (!low.loaded || !high.loaded)
         return;
     const AxisMap ratioY(plotSize.height(), 0, found.ratioMin, found.ratioMax, AxisMap::Direction::Upward);
-    const QVector<QPointF> &lp = low.points;
-    const QVector<QPointF> &hp = high.points;
+    const QVector<QPointF> &lp = plotted.ratioLow.points;
+    const QVector<QPointF> &hp = plotted.ratioHigh.points;
     curves.append(sampled(found.pairs, x, ratioY, plotSize,
                           [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
 }

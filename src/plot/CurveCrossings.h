@@ -5,8 +5,8 @@
 #include <QSize>
 #include <QVector>
 
+struct PlotCurves;
 struct PlotFindings;
-struct ScanSet;
 
 // How many segments of a plot's curves (both scans and, with both loaded, the ratio) cross a
 // rectangle of the plot, found from the data with the painting's mappings (the reals before their
@@ -18,7 +18,7 @@ class CurveCrossings
 public:
     static constexpr int sampleLimit = 20000;
 
-    CurveCrossings(const ScanSet &low, const ScanSet &high, const PlotFindings &found, QSize plotSize);
+    CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, QSize plotSize);
 
     // Counts the crossings of rect, in the plot's pixels, up to enough: a count of enough or more
     // is returned as enough, and the count stops there.

@@ -8,6 +8,7 @@
 #include "LegendBox.h"
 #include "MaxLabels.h"
 #include "PixelMap.h"
+#include "PlotCurves.h"
 #include "ScanSet.h"
 #include "TickStep.h"
 
@@ -169,7 +170,7 @@ struct Decorations
     // on the right; the tick marks' outer end where none is drawn.
     double yTicks(double low, double high, bool right);
     void frame();
-    void maximum(const ScanSet &low, const ScanSet &high, const PlotFindings &found);
+    void maximum(const PlotCurves &curves, const PlotFindings &found);
 };
 
 void Decorations::titles()
@@ -312,7 +313,7 @@ double Decorations::yTicks(double low, double high, bool right)
     return outer;
 }
 
-void Decorations::maximum(const ScanSet &low, const ScanSet &high, const PlotFindings &found)
+void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
 {
     const QRect &plot = layout.plot;
     const ValueBounds &b = found.scans;
@@ -333,10 +334,10 @@ void Decorations::maximum(const ScanSet &low, const ScanSet &high, const PlotFin
 
     // The label goes to the place next to the marker, inside the plot and clear of every other
     // label, where it crosses the fewest curve segments; on a tie, the earlier place.
-    const MaxLabels texts = MaxLabels::of(found.best, found.lowX, found.highX);
+    const MaxLabels texts = MaxLabels::of(curves.indexOf(found.best), found.lowX, found.highX);
     const QFont textFont = font(FigureLayout::labelPoints);
     const QFontMetricsF metrics(textFont, painter->device());
-    const CurveCrossings crossings(low, high, found, plot.size());
+    const CurveCrossings crossings(curves, found, plot.size());
     const QRectF inside(plot);
     // Places beside the marker, then farther off in steps of a text line down or up and of two
     // lines sideways, nearest first; a place that juts out of the plot sideways is moved in. The
@@ -431,6 +432,13 @@ QSize DecoratedPlot::minimumSize(int dpi)
 PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
                                   const ScanPlotColors &colors) const
 {
+    return paint(painter, PlotCurves(low, high), colors);
+}
+
+PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const ScanPlotColors &colors) const
+{
+    const ScanSet &low = curves.low;
+    const ScanSet &high = curves.high;
     painter->save();
     painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
     if (!fits()) {
@@ -450,7 +458,7 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const S
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
         ChCoord coord;
-        found = paintScanPlot(painter, plot.width(), plot.height(), low, high, pens, coord);
+        found = paintScanPlot(painter, plot.width(), plot.height(), curves, pens, coord);
         painter->restore();
     }
 
@@ -467,7 +475,7 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const S
         found.hasMax ? decorations.yTicks(found.ratioMin, found.ratioMax, true) : plot.right() + 1.0;
     decorations.sideTitles(found, yLabelsLeft, ratioLabelsRight);
     if (found.hasMax && figure.markMaximum && std::isfinite(found.ratio))
-        decorations.maximum(low, high, found);
+        decorations.maximum(curves, found);
     painter->restore();
     return found;
 }

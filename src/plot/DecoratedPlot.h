@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+struct PlotCurves;
 struct ScanSet;
 
 // The plot for a report or a paper: the curves exactly as the view paints them, in a rectangle
@@ -70,6 +71,9 @@ public:
     // what the painting of the curves found.
     PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
                        const ScanPlotColors &colors) const;
+    // The same for curves whose ratio divides sets of their own (PlotCurves); the marker's label
+    // gives the whole scans' index of the pair.
+    PlotFindings paint(QPainter *painter, const PlotCurves &curves, const ScanPlotColors &colors) const;
 
     // The width of the curves at a resolution, in pixels: 1 at 96 DPI. The frame and the tick
     // marks take it rounded to whole pixels.

@@ -1,5 +1,6 @@
 #include "PlotFindings.h"
 
+#include "PlotCurves.h"
 #include "ScanSet.h"
 
 #include <algorithm>
@@ -45,16 +46,21 @@ void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
 
 PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high)
 {
+    return of(PlotCurves(low, high));
+}
+
+PlotFindings PlotFindings::of(const PlotCurves &curves)
+{
     PlotFindings found;
-    for (const ScanSet *set : {&low, &high}) {
+    for (const ScanSet *set : {&curves.low, &curves.high}) {
         if (set->loaded)
             found.scans = widened(found.scans, set->points);
     }
-    if (!low.loaded || !high.loaded)
+    if (!curves.low.loaded || !curves.high.loaded)
         return found;
 
-    const QVector<QPointF> &lp = low.points;
-    const QVector<QPointF> &hp = high.points;
+    const QVector<QPointF> &lp = curves.ratioLow.points;
+    const QVector<QPointF> &hp = curves.ratioHigh.points;
     found.pairs = std::min(lp.size(), hp.size());
     findRatio(found, lp.constData(), hp.constData());
     found.hasMax = found.pairs > 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+struct PlotCurves;
 struct ScanSet;
 
 // The low/high ratio at one index: low divided by high, where a high whose magnitude is below
@@ -49,4 +50,7 @@ struct PlotFindings
     double ratio = 0.0;
 
     static PlotFindings of(const ScanSet &low, const ScanSet &high);
+    // The same for curves whose ratio divides sets of their own (PlotCurves): the range over the
+    // scans, the ratio over the ratio's sets, and best the position among them.
+    static PlotFindings of(const PlotCurves &curves);
 };

@@ -1,6 +1,7 @@
 #include "PlotPicture.h"
 
 #include "ChCoord.h"
+#include "PlotCurves.h"
 #include "PlotFindings.h"
 #include "ScanSet.h"
 
@@ -82,27 +83,38 @@ QString PlotPicture::check() const
     return QString();
 }
 
-PlotFindings PlotPicture::paint(QPainter *painter, const ScanSet &low, const ScanSet &high) const
+PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves) const
 {
     if (decorate)
-        return DecoratedPlot(size, figure).paint(painter, low, high, colors);
+        return DecoratedPlot(size, figure).paint(painter, curves, colors);
     ScanPlotColors pens = colors;
     pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
     ChCoord coord;
-    return paintScanPlot(painter, size.width(), size.height(), low, high, pens, coord);
+    return paintScanPlot(painter, size.width(), size.height(), curves, pens, coord);
 }
 
-bool PlotPicture::paintOn(QPaintDevice *device, const ScanSet &low, const ScanSet &high, PlotFindings &painted) const
+bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted) const
 {
     QPainter painter;
     if (!painter.begin(device))
         return false;
-    painted = paint(&painter, low, high);
+    painted = paint(&painter, curves);
     return painter.end();
 }
 
 bool PlotPicture::write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
                         QString *error, PlotFindings *found) const
+{
+    return write(device, format, PlotCurves(low, high), error, found);
+}
+
+QByteArray PlotPicture::render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const
+{
+    return render(format, PlotCurves(low, high), error);
+}
+
+bool PlotPicture::write(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+                        PlotFindings *found) const
 {
     const QString refused = check();
     if (!refused.isEmpty())
@@ -110,26 +122,25 @@ bool PlotPicture::write(QIODevice *device, Format format, const ScanSet &low, co
     // The toolkit reports memory it cannot get by throwing; a picture too large for the memory
     // left is a failure like any other, not the end of the program.
     try {
-        return format == Format::Png ? writeImage(device, low, high, error, found)
-                                     : writeVector(device, format, low, high, error, found);
+        return format == Format::Png ? writeImage(device, curves, error, found)
+                                     : writeVector(device, format, curves, error, found);
     } catch (const std::bad_alloc &) {
         return fail(error, QStringLiteral("no memory for a picture of %1 pixels").arg(sizeText(size)));
     }
 }
 
-QByteArray PlotPicture::render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const
+QByteArray PlotPicture::render(Format format, const PlotCurves &curves, QString *error) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!write(&buffer, format, low, high, error))
+    if (!write(&buffer, format, curves, error))
         return QByteArray();
     buffer.close();
     return bytes;
 }
 
-bool PlotPicture::writeImage(QIODevice *device, const ScanSet &low, const ScanSet &high, QString *error,
-                             PlotFindings *found) const
+bool PlotPicture::writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const
 {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
@@ -139,7 +150,7 @@ bool PlotPicture::writeImage(QIODevice *device, const ScanSet &low, const ScanSe
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     PlotFindings painted;
-    if (!paintOn(&image, low, high, painted))
+    if (!paintOn(&image, curves, painted))
         return fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
     QImageWriter writer(device, "png");
     if (!writer.write(image))
@@ -149,8 +160,8 @@ bool PlotPicture::writeImage(QIODevice *device, const ScanSet &low, const ScanSe
     return true;
 }
 
-bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
-                              QString *error, PlotFindings *found) const
+bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+                              PlotFindings *found) const
 {
     // Drawn into memory, so that only a whole file reaches the device: the writers themselves
     // do not report a device that fails.
@@ -168,7 +179,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &l
         svg.setResolution(figure.dpi);
         svg.setTitle(title);
         svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
-        if (!paintOn(&svg, low, high, painted))
+        if (!paintOn(&svg, curves, painted))
             return fail(error, cannot);
     } else {
         QPdfWriter pdf(&buffer);
@@ -177,7 +188,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const ScanSet &l
         pdf.setTitle(title);
         const QPageSize page(QSizeF(size) / figure.dpi, QPageSize::Inch, QString(), QPageSize::ExactMatch);
         if (!pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()))
-            || !paintOn(&pdf, low, high, painted))
+            || !paintOn(&pdf, curves, painted))
             return fail(error, cannot);
     }
     buffer.close();

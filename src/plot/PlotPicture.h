@@ -11,6 +11,7 @@
 
 class QIODevice;
 class QPaintDevice;
+struct PlotCurves;
 struct ScanSet;
 
 // A picture of two scans as a file: a PNG image, or an SVG or PDF file in which the curves are
@@ -52,13 +53,17 @@ public:
     // The whole file in memory; empty, with a message in error, on failure.
     QByteArray render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const;
 
+    // Both for curves whose ratio divides sets of their own (PlotCurves).
+    bool write(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+               PlotFindings *found = nullptr) const;
+    QByteArray render(Format format, const PlotCurves &curves, QString *error) const;
+
 private:
     // The painting on a device of the picture's size.
-    PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high) const;
+    PlotFindings paint(QPainter *painter, const PlotCurves &curves) const;
     // The same with a painter of its own, which must start and end well: false when it does not.
-    bool paintOn(QPaintDevice *device, const ScanSet &low, const ScanSet &high, PlotFindings &painted) const;
-    bool writeImage(QIODevice *device, const ScanSet &low, const ScanSet &high, QString *error,
-                    PlotFindings *found) const;
-    bool writeVector(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high, QString *error,
+    bool paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted) const;
+    bool writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const;
+    bool writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
                      PlotFindings *found) const;
 };

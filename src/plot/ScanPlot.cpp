@@ -3,6 +3,7 @@
 #include "ChCoord.h"
 #include "MergedCurve.h"
 #include "PixelMap.h"
+#include "PlotCurves.h"
 #include "PlotFindings.h"
 #include "ScanSet.h"
 #include "VectorState.h"
@@ -90,12 +91,18 @@ private:
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                            const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
 {
+    return paintScanPlot(painter, w, h, PlotCurves(low, high), colors, coord, drawing);
+}
+
+PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const ScanPlotColors &colors,
+                           ChCoord &coord, LineDrawing drawing)
+{
     // Earlier raster calls may have left the vector registers in the state that slows the pass
     // over the points; clearUpperVectorState ends it.
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-    const PlotFindings found = PlotFindings::of(low, high);
-    paintScanPlot(painter, w, h, low, high, found, colors, coord, drawing);
+    const PlotFindings found = PlotFindings::of(curves);
+    paintScanPlot(painter, w, h, curves, found, colors, coord, drawing);
     return found;
 }
 
@@ -113,6 +120,14 @@ void leavePlotCoordinates(ChCoord &coord, int w, int h, const ScanSet &low, cons
 void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                    const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
 {
+    paintScanPlot(painter, w, h, PlotCurves(low, high), found, colors, coord, drawing);
+}
+
+void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
+                   const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
+{
+    const ScanSet &low = curves.low;
+    const ScanSet &high = curves.high;
     coord.setPixelRect(0, 0, w, h);
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
     if (!low.loaded && !high.loaded)
@@ -148,8 +163,8 @@ void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const Sc
     painter->setPen(colors.pen(colors.ratio));
     coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
     // The ratio curve stands on the low scan's X values.
-    const QVector<QPointF> &lp = low.points;
-    const QVector<QPointF> &hp = high.points;
+    const QVector<QPointF> &lp = curves.ratioLow.points;
+    const QVector<QPointF> &hp = curves.ratioHigh.points;
     drawCurve(colors.ratio, PixelMap(coord, w, h), found.pairs,
               [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
 }

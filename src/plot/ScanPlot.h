@@ -8,6 +8,7 @@
 
 class ChCoord;
 class QPainter;
+struct PlotCurves;
 struct ScanSet;
 
 // Pens of the three curves: their colours and one width, in the painter's units. The width 1
@@ -55,3 +56,10 @@ void leavePlotCoordinates(ChCoord &coord, int w, int h, const ScanSet &low, cons
 void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                    const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord,
                    LineDrawing drawing = LineDrawing::Merged);
+
+// The same painting of curves whose ratio divides sets of their own (PlotCurves), with what
+// PlotFindings::of(curves) gives.
+PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const ScanPlotColors &colors,
+                           ChCoord &coord, LineDrawing drawing = LineDrawing::Merged);
+void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
+                   const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing = LineDrawing::Merged);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's command-line examples, run as written with the build's marlovex-ratio first on the
 # PATH, as the README's PATH step sets it:
-#   examples    every "$ command" of its console blocks, in a folder with the clone's examples,
-#               prints exactly the lines below it and nothing on standard error; the batch loop
+#   examples    every "$ command" of its console blocks, in a folder with the clone's examples
+#               and test data, prints exactly the lines below it and nothing on standard error
+#               (a command shows its warnings with 2>&1) and exits 0; the batch loop
 #               gives one line per pair, and an empty table for an empty folder;
 #   many-pairs  the one-machine block of "Many pairs" (xargs -P) over a few generated pairs
 #               gives one JSON line per pair, each the pair's own run, and a table of them all.
@@ -52,6 +53,7 @@ cd "$work" || exit 1
 case "$mode" in
 examples)
     ln -s "$source/examples" examples
+    mkdir tests && ln -s "$source/tests/data" tests/data
     commands=0
     # Each command with the lines it must print, as "$ command" then its output.
     blocks console "Command line: marlovex-ratio" >transcript

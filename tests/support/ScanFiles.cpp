@@ -12,6 +12,12 @@ bool writeScanFile(const QString &path, const QByteArray &bytes)
         && file.flush();
 }
 
+QByteArray readWholeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
 QVector<QPointF> readScanFilePoints(const QString &path, int xColumn, int yColumn)
 {
     QVector<QPointF> points;

@@ -12,6 +12,10 @@
 // Writes bytes to path, replacing what was there. False when the whole file cannot be written.
 bool writeScanFile(const QString &path, const QByteArray &bytes);
 
+// The whole file as it is on disk, or "(cannot be read)", so that a comparison with it shows why
+// it fails.
+QByteArray readWholeFile(const QString &path);
+
 // The points the window and marlovex-ratio get from the file: ScanFile, the fast reader. None
 // when the file does not open.
 QVector<QPointF> readScanFilePoints(const QString &path, int xColumn, int yColumn);

@@ -1,0 +1,63 @@
+#include "InputSpool.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+qint64 testLimit = 0;
+constexpr qint64 blockSize = qint64(1) << 16;
+
+QString bytesText(qint64 bytes)
+{
+    return bytes % (qint64(1) << 20) == 0 ? QStringLiteral("%1 MiB").arg(bytes >> 20)
+                                          : QStringLiteral("%1 bytes").arg(bytes);
+}
+
+} // namespace
+
+qint64 InputSpool::limit()
+{
+    return testLimit > 0 ? testLimit : defaultLimit;
+}
+
+void InputSpool::setLimit(qint64 bytes)
+{
+    testLimit = std::clamp(bytes, qint64(0), defaultLimit);
+}
+
+bool InputSpool::take(QIODevice &source)
+{
+    error.clear();
+    file.setFileTemplate(QDir::temp().filePath(QStringLiteral("marlovex-ratio-input.XXXXXX")));
+    if (!file.open())
+        return fail(QStringLiteral("no temporary file to keep it in: ") + file.errorString());
+    const qint64 most = limit();
+    QByteArray block(int(blockSize), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = source.read(block.data(), blockSize);
+        if (got < 0)
+            return fail(QStringLiteral("reading stopped: ") + source.errorString());
+        if (got == 0 && !source.waitForReadyRead(-1))
+            break; // the end: a file or pipe at its end, or a device with nothing more to come
+        total += got;
+        if (total > most)
+            return fail(QStringLiteral("it holds more than %1; give it as a file").arg(bytesText(most)));
+        if (file.write(block.constData(), got) != got)
+            return fail(QStringLiteral("cannot keep it in a temporary file: ") + file.errorString());
+    }
+    if (!file.flush())
+        return fail(QStringLiteral("cannot keep it in a temporary file: ") + file.errorString());
+    file.close();
+    return true;
+}
+
+bool InputSpool::fail(const QString &why)
+{
+    error = why;
+    return false;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryFile>
+
+class QIODevice;
+
+// An input that can be read only once (standard input, a FIFO), kept whole in a temporary file,
+// so that its header and its data are both read from the same bytes, by the same reader as any
+// scan file. The file is removed with the object.
+//
+// At most limit() bytes are kept: a stream that goes on past them is refused rather than left to
+// fill the disk. A scan larger than that can be given as a file.
+class InputSpool
+{
+public:
+    static constexpr qint64 defaultLimit = qint64(1) << 30;
+
+    // The limit in force: defaultLimit, or a smaller one a test sets (0 restores the default).
+    static qint64 limit();
+    static void setLimit(qint64 bytes);
+
+    // Copies source, open for reading, to its end. False when the source cannot be read, when it
+    // holds more than limit() bytes, or when the temporary file cannot be written; errorString()
+    // then says why in one clause ("it holds more than 1024 MiB; give it as a file").
+    bool take(QIODevice &source);
+
+    // The temporary file's name, once taken.
+    QString path() const { return file.fileName(); }
+    QString errorString() const { return error; }
+
+private:
+    bool fail(const QString &why);
+
+    QTemporaryFile file;
+    QString error;
+};

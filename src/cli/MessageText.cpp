@@ -1,0 +1,38 @@
+#include "MessageText.h"
+
+namespace MessageText {
+
+QString oneLine(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code >= 0x20 && code != 0x7f) {
+            shown += c;
+            continue;
+        }
+        switch (code) {
+        case '\n':
+            shown += QStringLiteral("\\n");
+            break;
+        case '\t':
+            shown += QStringLiteral("\\t");
+            break;
+        case '\r':
+            shown += QStringLiteral("\\r");
+            break;
+        default:
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+            break;
+        }
+    }
+    return shown;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + oneLine(text) + QLatin1Char('"');
+}
+
+} // namespace MessageText

@@ -1,0 +1,47 @@
+#include "PictureCurves.h"
+
+#include "RatioPairs.h"
+#include "XWindow.h"
+
+namespace {
+
+QVector<QPointF> pointsIn(const QVector<QPointF> &points, const XWindow &window)
+{
+    QVector<QPointF> kept;
+    for (const QPointF &p : points) {
+        if (window.contains(p.x()))
+            kept.append(p);
+    }
+    return kept;
+}
+
+} // namespace
+
+PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window)
+    : whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited())
+{
+    low.loaded = high.loaded = ratioLow.loaded = ratioHigh.loaded = true;
+    if (whole) {
+        // Shared, not copied.
+        low.points = pairs.low();
+        high.points = pairs.high();
+        return;
+    }
+    low.points = pointsIn(pairs.low(), window);
+    high.points = pointsIn(pairs.high(), window);
+    for (int k = 0; k < pairs.size(); ++k) {
+        const RatioPair pair = pairs.at(k);
+        if (!window.contains(pair.lowX))
+            continue;
+        ratioLow.points.append({pair.lowX, pair.lowY});
+        ratioHigh.points.append({pair.highX, pair.highY});
+        index.append(pair.index);
+    }
+}
+
+PlotCurves PictureCurves::curves() const
+{
+    if (whole)
+        return PlotCurves(low, high);
+    return PlotCurves(low, high, ratioLow, ratioHigh, &index);
+}

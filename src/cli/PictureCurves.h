@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PlotCurves.h"
+#include "ScanSet.h"
+
+#include <QVector>
+
+class RatioPairs;
+class XWindow;
+
+// The curves a picture shows of a run's pairs within its window of X, to be painted as the window
+// paints two scans:
+// - paired by index without a window limit: the scans themselves, so the picture is the window's;
+// - otherwise each scan cut to its points whose X lies in the window (all of them without a
+//   limit), in file order, and the ratio curve made of the pairs whose low X lies in it: by
+//   index the points divided, by X the low point and the high Y interpolated at its X. The
+//   marker's label gives each pair's index in the whole scans.
+// So the plot's X range is that of the points in the window, and the Y axes are scaled to what is
+// shown.
+class PictureCurves
+{
+public:
+    PictureCurves(const RatioPairs &pairs, const XWindow &window);
+
+    // Valid while this object lives.
+    PlotCurves curves() const;
+
+private:
+    ScanSet low;
+    ScanSet high;
+    ScanSet ratioLow;
+    ScanSet ratioHigh;
+    QVector<int> index;
+    bool whole = false;
+};

@@ -1,0 +1,76 @@
+#include "RatioPicture.h"
+
+#include "ColumnNames.h"
+#include "MessageText.h"
+#include "OutputFile.h"
+#include "PictureCurves.h"
+#include "PlotPicture.h"
+#include "RatioPairs.h"
+
+RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high)
+    : options(options)
+    , low(low)
+    , high(high)
+{
+}
+
+QString RatioPicture::columnTitle(const ColumnNames *names, int column)
+{
+    if (names) {
+        for (const ColumnNames::Column &named : names->columns()) {
+            if (named.number == column)
+                return named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
+        }
+    }
+    return QStringLiteral("column %1").arg(column);
+}
+
+DecoratedPlot::Figure RatioPicture::figure() const
+{
+    DecoratedPlot::Figure figure;
+    const bool byX = options.pairing == RatioPairs::Pairing::ByX;
+    figure.legend = {QStringLiteral("low: ") + low.name, QStringLiteral("high: ") + high.name,
+                     byX ? QStringLiteral("ratio low / high, paired by X") : QStringLiteral("ratio low / high")};
+    const QString lowY = columnTitle(low.names, low.y);
+    const QString highY = columnTitle(high.names, high.y);
+    const bool sameY = lowY == highY;
+    figure.xTitle = options.xLabel.value_or(columnTitle(low.names, low.x));
+    figure.yTitle = options.yLabel.value_or(sameY ? lowY : lowY + QStringLiteral(" / ") + highY);
+    figure.ratioTitle = options.ratioLabel.value_or(sameY ? QStringLiteral("ratio low / high")
+                                                          : QStringLiteral("ratio ") + lowY + QStringLiteral(" / ")
+                                                                + highY);
+    figure.title = options.title;
+    figure.markMaximum = true;
+    figure.dpi = options.dpi;
+    return figure;
+}
+
+QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
+{
+    PlotPicture picture;
+    picture.size = options.size;
+    picture.decorate = options.decorate;
+    picture.figure = figure();
+    const PictureCurves curves(pairs, options.window);
+    // Drawn in memory, where only memory can run out (the command line checked the rest), so
+    // that a failing file is reported once, in the system's words.
+    QString why;
+    const QByteArray bytes = picture.render(options.format, curves.curves(), &why);
+    if (bytes.isEmpty())
+        *error = QStringLiteral("out of memory for a picture of %1x%2 pixels; %3 is left as it was")
+                     .arg(options.size.width())
+                     .arg(options.size.height())
+                     .arg(MessageText::quoted(options.picture));
+    return bytes;
+}
+
+bool RatioPicture::write(const QByteArray &bytes, QString *error) const
+{
+    OutputFile file(options.picture);
+    if (!file.write(bytes)) {
+        *error =
+            QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), file.errorString());
+        return false;
+    }
+    return true;
+}

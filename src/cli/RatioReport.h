@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RatioDiagnostics.h"
+#include "RatioMaximum.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a run that found its maximum prints: the result line as the window's labels show it, or
+// one JSON object with the maximum and what it rests on, and the warnings.
+class RatioReport
+{
+public:
+    RatioReport(const RatioMaximum &maximum, const RatioDiagnostics &diagnostics);
+
+    // "index<TAB>lowX<TAB>highX" and a line feed.
+    QString line() const;
+    // One JSON object on one line, keys in alphabetical order, and a line feed. A value that is
+    // not a finite number is null.
+    QString json() const;
+    // One line per warning of the diagnostics, each after "PROGRAM: warning: " and with its line
+    // feed.
+    QString warnings(const QString &program) const;
+
+private:
+    RatioMaximum maximum;
+    RatioDiagnostics diagnostics;
+};

@@ -1,0 +1,88 @@
+#include "ScanInput.h"
+
+#include "FileSystem.h"
+#include "MessageText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+ScanInput::ScanInput(const QString &argument, QIODevice *standardInput)
+    : given(argument)
+    , standardInput(standardInput)
+{
+}
+
+bool ScanInput::isOverwrittenBy(const QString &output) const
+{
+    // Standard input redirected from a file is that file.
+    return isStandardInput() ? FileSystem::isStandardInput(output) : FileSystem::sameFile(output, given);
+}
+
+QString ScanInput::described() const
+{
+    return isStandardInput() ? QStringLiteral("on standard input") : MessageText::quoted(given);
+}
+
+QString ScanInput::shortName() const
+{
+    return isStandardInput() ? QStringLiteral("standard input") : QFileInfo(given).fileName();
+}
+
+bool ScanInput::prepare(bool headerNeeded, QString *error)
+{
+    if (!isStandardInput() && !(headerNeeded && FileSystem::kindOf(given) == FileSystem::Kind::Other))
+        return true;
+    spool = std::make_unique<InputSpool>();
+    if (isStandardInput()) {
+        if (!standardInput || !spool->take(*standardInput)) {
+            *error = standardInput ? spool->errorString() : QStringLiteral("there is none");
+            return false;
+        }
+        return true;
+    }
+    QFile stream(given);
+    if (!stream.open(QIODevice::ReadOnly)) {
+        *error = stream.errorString();
+        return false;
+    }
+    if (!spool->take(stream)) {
+        *error = spool->errorString();
+        return false;
+    }
+    return true;
+}
+
+QString ScanInput::path() const
+{
+    return spool ? spool->path() : given;
+}
+
+bool ScanInput::readNames(int largerColumn, QString *error)
+{
+    if (namesRead)
+        return true;
+    // Standard input read for its header alone is read only as far as the header goes.
+    if (isStandardInput() && !spool) {
+        if (!standardInput) {
+            *error = QStringLiteral("there is none");
+            return false;
+        }
+        columnNames = ColumnNames::read(*standardInput, largerColumn);
+        const auto *file = qobject_cast<const QFileDevice *>(standardInput);
+        if (file && file->error() != QFileDevice::NoError) {
+            *error = file->errorString();
+            return false;
+        }
+        namesRead = true;
+        return true;
+    }
+    switch (ColumnNames::readFile(path(), columnNames, error, largerColumn)) {
+    case ColumnNames::FileStatus::Read:
+        namesRead = true;
+        return true;
+    case ColumnNames::FileStatus::CannotOpen:
+    case ColumnNames::FileStatus::ReadFailed:
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,361 @@
+#include "TestMain.h"
+#include "ChCoord.h"
+#include "DecoratedPlot.h"
+#include "ImageDifference.h"
+#include "ProgramRun.h"
+#include "ScanFiles.h"
+#include "ScanPlot.h"
+#include "ScanSet.h"
+#include "SvgContent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QString cliPath()
+{
+    return QStringLiteral(MARLOVEX_RATIO_PROGRAM);
+}
+
+const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
+const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
+
+// The Cu pair with the absorption (mutrans) of both: the ratio peaks at index 72 by index.
+QStringList cuPair()
+{
+    return {"--high-y", "mutrans", data + "cu_metal_10K.xdi", data + "cu_metal_rt.xdi"};
+}
+
+// X 0 to 40 on one grid for both scans; the low scan has a spike at X 5, far above the rest.
+QByteArray gridScan(bool spike)
+{
+    QByteArray text = "# energy counts\n";
+    for (int i = 0; i <= 40; ++i) {
+        const double y = spike && i == 5 ? 1000.0 : 10.0 + std::sin(i / 3.0) * (spike ? 3.0 : 1.0) + i * 0.1;
+        text += QByteArray::number(i) + ' ' + QByteArray::number(y, 'g', 17) + '\n';
+    }
+    return text;
+}
+
+// The window's painting of two scans at a size.
+QImage windowPainting(const ScanSet &low, const ScanSet &high, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    ChCoord coord;
+    paintScanPlot(&painter, size.width(), size.height(), low, high, ScanPlotColors::defaults(), coord);
+    return image;
+}
+
+ScanSet pointsWithin(const QVector<QPointF> &points, double from, double to)
+{
+    ScanSet set;
+    set.loaded = true;
+    for (const QPointF &p : points) {
+        if (p.x() >= from && p.x() <= to)
+            set.points.append(p);
+    }
+    return set;
+}
+
+enum class Check { Png, Svg, Pdf };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Check)
+
+// marlovex-ratio's pictures for reports and papers: --plot in PNG, SVG and PDF, each read back by
+// a reader of its own; the resolution; the titles from the column names or the options; the
+// picture of a window of X and of pairs made by X; and the plain PNG as the window paints it.
+class TestCliFigures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formats_data();
+    void formats();
+    void refused_data();
+    void refused();
+    void texts_data();
+    void texts();
+    void plainPictures();
+    void windowOfX_data();
+    void windowOfX();
+    void smallestSizeInHelp();
+
+private:
+    // Runs the program in the fixture folder, or in folder where given.
+    ProgramRun cli(const QStringList &arguments, const QString &folder = QString()) const;
+
+    ScanFixtures dir;
+};
+
+void TestCliFigures::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY2(QFile::exists(cliPath()), qPrintable(cliPath()));
+}
+
+ProgramRun TestCliFigures::cli(const QStringList &arguments, const QString &folder) const
+{
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment());
+    process.setWorkingDirectory(folder.isEmpty() ? dir.path() : folder);
+    return runProgram(process, cliPath(), arguments);
+}
+
+void TestCliFigures::formats_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Check>("check");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("physical"); // the SVG's width, the PDF's page size; the PNG's DPI
+
+    QTest::newRow("png by extension") << QStringList{"--decorate"} << "fig.png" << Check::Png << QSize(800, 600) << "96";
+    QTest::newRow("svg by extension") << QStringList{"--decorate"} << "fig.svg" << Check::Svg << QSize(800, 600)
+                                      << "211.667mm";
+    QTest::newRow("plain svg") << QStringList() << "fig.svg" << Check::Svg << QSize(800, 600) << "211.667mm";
+    QTest::newRow("pdf by extension") << QStringList{"--decorate"} << "fig.pdf" << Check::Pdf << QSize(800, 600)
+                                      << "600 x 450 pts";
+    QTest::newRow("extension in capitals") << QStringList{"--decorate"} << "fig.PDF" << Check::Pdf << QSize(800, 600)
+                                           << "600 x 450 pts";
+    QTest::newRow("--format svg for another extension")
+        << QStringList{"--format", "svg"} << "fig.out" << Check::Svg << QSize(800, 600) << "211.667mm";
+    QTest::newRow("--format pdf over .svg") << QStringList{"--format", "pdf", "--decorate"} << "fig.svg" << Check::Pdf
+                                            << QSize(800, 600) << "600 x 450 pts";
+    QTest::newRow("pdf at 300 DPI") << QStringList{"--decorate", "--dpi", "300", "--size", "4000x3000"} << "fig.pdf"
+                                    << Check::Pdf << QSize(4000, 3000) << "960 x 720 pts";
+    QTest::newRow("svg at 300 DPI") << QStringList{"--decorate", "--dpi", "300", "--size", "1200x900"} << "fig.svg"
+                                    << Check::Svg << QSize(1200, 900) << "101.6mm";
+    QTest::newRow("png at 300 DPI") << QStringList{"--decorate", "--dpi", "300", "--size", "1200x900"} << "fig.png"
+                                    << Check::Png << QSize(1200, 900) << "300";
+}
+
+// Each format as its own reader sees it: a PNG that decodes at the size and states the DPI, an
+// SVG that parses as XML with the three curves as lines in their colours and no embedded image,
+// a PDF of one page whose size is the picture's at the DPI.
+void TestCliFigures::formats()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(Check, check);
+    QFETCH(QSize, size);
+    QFETCH(QString, physical);
+
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (check == Check::Pdf && pdfinfo.isEmpty())
+        QSKIP("pdfinfo is not installed (Debian: poppler-utils; scripts/deps test installs it)");
+    const QString path = dir.filePath(file);
+    QFile::remove(path);
+    const ProgramRun run = cli(options + QStringList{"--quiet", "--plot", path} + cuPair());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.outText(), QStringLiteral("72\t8964.07\t8986\n"));
+    QCOMPARE(run.err, QString());
+    const QByteArray bytes = readWholeFile(path);
+
+    switch (check) {
+    case Check::Png: {
+        const QImage image = QImage::fromData(bytes, "png");
+        QCOMPARE(image.size(), size);
+        QCOMPARE(QString::number(qRound(image.dotsPerMeterX() * 0.0254)), physical);
+        break;
+    }
+    case Check::Svg: {
+        const SvgContent svg = readSvg(bytes);
+        QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+        QCOMPARE(svg.width, physical);
+        QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(size.width()).arg(size.height()));
+        for (const char *colour : {"#000000", "#0000ff", "#ff0000"})
+            QVERIFY2(svg.linesByStroke.value(QLatin1String(colour)) >= 10, colour);
+        QVERIFY(!svg.hasImage);
+        break;
+    }
+    case Check::Pdf: {
+        QProcess process;
+        const ProgramRun info = runProgram(process, pdfinfo, {path});
+        QCOMPARE(info.status, 0);
+        QStringList lines;
+        for (const QString &line : info.outText().split(QLatin1Char('\n')))
+            lines << line.simplified();
+        QVERIFY2(lines.contains(QStringLiteral("Pages: 1")), qPrintable(info.outText()));
+        QVERIFY2(lines.contains(QStringLiteral("Page size: ") + physical), qPrintable(info.outText()));
+        break;
+    }
+    }
+}
+
+void TestCliFigures::refused_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("message"); // parts of the one line
+
+    QTest::newRow("unknown extension") << QStringList{"--plot", "fig.eps"}
+                                       << QStringList{"--plot", "fig.eps", ".png, .svg or .pdf", "--format"};
+    QTest::newRow("no extension") << QStringList{"--plot", "figure"} << QStringList{"--plot", "figure"};
+    QTest::newRow("unknown --format") << QStringList{"--plot", "fig.png", "--format", "jpg"}
+                                     << QStringList{"--format", "jpg"};
+    QTest::newRow("--format with --png") << QStringList{"--png", "fig.png", "--format", "svg"}
+                                         << QStringList{"--format needs --plot"};
+    QTest::newRow("--png and --plot") << QStringList{"--png", "a.png", "--plot", "fig.svg"}
+                                      << QStringList{"--png and --plot"};
+    QTest::newRow("--table over the picture") << QStringList{"--plot", "fig.svg", "--table", "fig.svg"}
+                                              << QStringList{"--table and --plot", "same file"};
+    QTest::newRow("--dpi below 72") << QStringList{"--plot", "fig.png", "--dpi", "71"}
+                                    << QStringList{"--dpi", "\"71\"", "72 to 2400"};
+    QTest::newRow("--dpi above 2400") << QStringList{"--plot", "fig.png", "--dpi", "2401"} << QStringList{"--dpi"};
+    QTest::newRow("--dpi without a picture") << QStringList{"--dpi", "300"} << QStringList{"--dpi", "need --png or --plot"};
+    QTest::newRow("--title without --decorate") << QStringList{"--plot", "fig.png", "--title", "Cu"}
+                                                << QStringList{"--title", "need --decorate"};
+    QTest::newRow("too small at 300 DPI") << QStringList{"--plot", "fig.png", "--decorate", "--dpi", "300", "--size",
+                                                         "1000x800"}
+                                          << QStringList{"1000x800", "1049x721", "300 DPI"};
+}
+
+// A usage error is one line naming the option, and no picture is written.
+void TestCliFigures::refused()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, message);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const ProgramRun run = cli(options + cuPair(), folder.path());
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith(QLatin1String("marlovex-ratio: ")) && run.err.count(QLatin1Char('\n')) == 1,
+             qPrintable(run.err));
+    for (const QString &part : message)
+        QVERIFY2(run.err.contains(part), qPrintable(run.err));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestCliFigures::texts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("titles from XDI column names")
+        << cuPair()
+        << QStringList{"energy (eV)", "mutrans", "ratio low / high", "low: cu_metal_10K.xdi", "high: cu_metal_rt.xdi",
+                       "maximum: index 72, X = 8964.07"}
+        << QStringList{"column 0"};
+    QTest::newRow("Y columns of different names")
+        << QStringList{"--low-y", "itrans", "--high-y", "mutrans", data + "cu_metal_rt.xdi", data + "cu_metal_10K.xdi"}
+        << QStringList{"itrans / mutrans", "ratio itrans / mutrans"} << QStringList{"mutrans"};
+    QTest::newRow("titles from a label line") << QStringList{examples + "low_energy.dat", examples + "high_energy.dat"}
+                                              << QStringList{"energy(eV)", "counts", "maximum: index 62, X = 8981"}
+                                              << QStringList();
+    QTest::newRow("no names") << QStringList{"plain_low.dat", "plain_high.dat"}
+                              << QStringList{"column 0", "column 1", "ratio low / high"} << QStringList();
+    QTest::newRow("titles given")
+        << QStringList{"--x-label", "E (eV)", "--y-label", "absorption", "--ratio-label", "10 K / RT", "--title",
+                       "Cu K edge"}
+            + cuPair()
+        << QStringList{"E (eV)", "absorption", "10 K / RT", "Cu K edge"}
+        << QStringList{"energy (eV)", "mutrans"};
+    // The label gives the index in the whole scans, not among the pairs shown.
+    QTest::newRow("paired by X within a window")
+        << QStringList{"--pair-by", "x", "--x-range", "8950:9100"} + cuPair()
+        << QStringList{"ratio low / high, paired by X", "maximum: index 118, X = 8986.31"} << QStringList();
+}
+
+// The figure's texts are text in the SVG: axis titles from the headers or the options, the
+// legend, the title line and the maximum's label.
+void TestCliFigures::texts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+
+    dir.write(QStringLiteral("plain_low.dat"), "1 2\n2 4\n3 3\n");
+    dir.write(QStringLiteral("plain_high.dat"), "1 1\n2 1\n3 1\n");
+    const QString path = dir.filePath(QStringLiteral("fig.svg"));
+    const ProgramRun run = cli(QStringList{"--quiet", "--plot", path, "--decorate"} + arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    const SvgContent svg = readSvg(readWholeFile(path));
+    QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+    const QStringList texts = svg.fontSizeOfText.keys();
+    for (const QString &text : present)
+        QVERIFY2(texts.contains(text), qPrintable(text + QStringLiteral(" is not among: ") + texts.join(" | ")));
+    for (const QString &text : absent)
+        QVERIFY2(!texts.contains(text), qPrintable(text));
+    QFile::remove(path);
+    QFile::remove(dir.filePath(QStringLiteral("plain_low.dat")));
+    QFile::remove(dir.filePath(QStringLiteral("plain_high.dat")));
+}
+
+// Without a window and paired by index, --plot FILE.png and --png FILE give the same file, the
+// window's painting (tst_cli checks its pixels); a window of X changes it.
+void TestCliFigures::plainPictures()
+{
+    const QStringList pair{examples + "low_energy.dat", examples + "high_energy.dat"};
+    const QString png = dir.filePath(QStringLiteral("png.png"));
+    const QString plot = dir.filePath(QStringLiteral("plot.png"));
+    const QString window = dir.filePath(QStringLiteral("window.png"));
+    QCOMPARE(cli(QStringList{"--png", png} + pair).status, 0);
+    QCOMPARE(cli(QStringList{"--plot", plot} + pair).status, 0);
+    QCOMPARE(cli(QStringList{"--plot", window, "--x-range", "8960:9000"} + pair).status, 0);
+    QVERIFY(!QImage::fromData(readWholeFile(png), "png").isNull());
+    QCOMPARE(readWholeFile(plot), readWholeFile(png));
+    QVERIFY(readWholeFile(window) != readWholeFile(png));
+    for (const QString &path : {png, plot, window})
+        QFile::remove(path);
+}
+
+void TestCliFigures::windowOfX_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("paired by index") << QStringList();
+    // On one X grid, pairs made by X are the pairs by index.
+    QTest::newRow("paired by X") << QStringList{"--pair-by", "x"};
+}
+
+// A window of X shows the scans cut to their points in it, painted as the window paints them:
+// the spike outside it no longer sets the scale.
+void TestCliFigures::windowOfX()
+{
+    QFETCH(QStringList, options);
+    const QString low = dir.write(QStringLiteral("grid_low.dat"), gridScan(true));
+    const QString high = dir.write(QStringLiteral("grid_high.dat"), gridScan(false));
+    const QString path = dir.filePath(QStringLiteral("window.png"));
+    const ProgramRun run = cli(options + QStringList{"--quiet", "--x-range", "20:40", "--plot", path, low, high});
+    QCOMPARE(run.status, 0);
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage want = windowPainting(pointsWithin(readScanFilePoints(low, 0, 1), 20, 40),
+                                       pointsWithin(readScanFilePoints(high, 0, 1), 20, 40), QSize(800, 600));
+    const QString diff = firstDifference(image, want);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QFile::remove(path);
+}
+
+// --help states the smallest decorated size at 96 and at 300 DPI, from the figure's own rule.
+void TestCliFigures::smallestSizeInHelp()
+{
+    const ProgramRun run = cli({"--help"});
+    QCOMPARE(run.status, 0);
+    const QString help = run.outText().simplified();
+    for (int dpi : {96, 300}) {
+        const QSize least = DecoratedPlot::minimumSize(dpi);
+        const QString size = QStringLiteral("%1x%2").arg(least.width()).arg(least.height());
+        QVERIFY2(help.contains(size), qPrintable(size));
+    }
+    for (const char *option : {"--plot", "--format", "--dpi", "--title", "--x-label", "--y-label", "--ratio-label"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+MARLOVEX_TEST_MAIN(TestCliFigures)
+#include "tst_cli_figures.moc"
