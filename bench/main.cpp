@@ -351,10 +351,12 @@ void benchLoading(const QStringList &paths, int repeat)
         qint64 points = -1;
         qint64 worstRise = -1;
         std::vector<double> seconds;
+        std::vector<double> rises;
         for (const LoadRun &run : fileRuns) {
             points = run.points;
             worstRise = std::max(worstRise, run.peakRise);
             seconds.push_back(run.seconds);
+            rises.push_back(double(run.peakRise));
         }
         if (points < 0 || std::any_of(fileRuns.begin(), fileRuns.end(), [](const LoadRun &run) { return run.points < 0; })) {
             std::printf("  %s: the loading process failed\n", qPrintable(QFileInfo(paths[i]).fileName()));
@@ -365,10 +367,13 @@ void benchLoading(const QStringList &paths, int repeat)
         const double high = *std::max_element(seconds.begin(), seconds.end());
         QByteArray memory = "peak memory not available here";
         if (worstRise >= 0 && points >= million) {
-            const double perPoint = double(worstRise) / double(points);
-            memory = QByteArray::number(double(worstRise) / (1024 * 1024), 'f', 0) + " MiB over the start, "
-                + QByteArray::number(perPoint, 'f', 2) + " B per point (target <= 17: " + verdict(perPoint <= 17.0)
-                + ")";
+            // The median run decides: a kernel that gathers a process's pages into large pages
+            // now and then (Linux's DAMON, khugepaged) can add up to 2 MiB to one run's peak.
+            const double perPoint = median(rises) / double(points);
+            memory = QByteArray::number(median(rises) / (1024 * 1024), 'f', 1) + " MiB over the start, "
+                + QByteArray::number(perPoint, 'f', 2) + " B per point (worst run "
+                + QByteArray::number(double(worstRise) / double(points), 'f', 2)
+                + "; target <= 17: " + verdict(perPoint <= 17.0) + ")";
         } else if (worstRise >= 0) {
             memory = "peak " + QByteArray::number(double(worstRise) / (1024 * 1024), 'f', 1) + " MiB over the start";
         }
@@ -496,7 +501,7 @@ int main(int argc, char *argv[])
     benchMessages(dir, runs);
 
     std::printf("\nLoading through ScanFile as the window does, each load in a process of its own: peak resident\n"
-                "memory above the process's before the load (the worst run), and the load's time\n");
+                "memory above the process's before the load (median and worst run), and the load's time\n");
     QStringList scans{file1m, file10m};
     if (!file64m.isEmpty())
         scans << file64m;
