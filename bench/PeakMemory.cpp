@@ -9,6 +9,21 @@
 
 qint64 peakResidentBytes()
 {
+#if defined(Q_OS_LINUX)
+    // VmHWM belongs to this program's own address space. getrusage's ru_maxrss survives exec:
+    // a child started by fork, as QProcess starts it, would report its parent's size.
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long long kibibytes = -1;
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "VmHWM: %lld kB", &kibibytes) == 1)
+                break;
+        }
+        std::fclose(status);
+        if (kibibytes >= 0)
+            return kibibytes * 1024;
+    }
+#endif
 #if defined(Q_OS_UNIX)
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
