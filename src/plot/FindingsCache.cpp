@@ -1,6 +1,7 @@
 #include "FindingsCache.h"
 
 #include "ScanSet.h"
+#include "VectorState.h"
 
 bool FindingsCache::Key::operator==(const Key &other) const
 {
@@ -27,6 +28,9 @@ const PlotFindings &FindingsCache::of(const ScanSet &low, const ScanSet &high)
 {
     const Key now = keyOf(low, high);
     if (!(now == key)) {
+        // The painter's earlier raster calls may have left the vector registers in the state
+        // that slows the pass over the points.
+        clearUpperVectorState();
         findings = PlotFindings::of(low, high);
         key = now;
         ++revisions;

@@ -2,7 +2,6 @@
 
 #include "ScanPlot.h"
 #include "TimingLog.h"
-#include "VectorState.h"
 
 #include <QStylePainter>
 
@@ -73,9 +72,6 @@ void ScanView::drawScans(QPainter *painter)
         painter->fillRect(rect(), QColor(255, 255, 255));
         return;
     }
-    // The painter's earlier raster calls may have left the vector registers in the state that
-    // slows a pass over the points.
-    clearUpperVectorState();
     const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
     paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, {lowColor, highColor, ratioColor},
                   coord);
