@@ -161,7 +161,8 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
         return;
 
     painter->setPen(colors.pen(colors.ratio));
-    coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
+    // The ratio curve is mapped with what the painting leaves in coord.
+    leavePlotCoordinates(coord, w, h, low, high, found);
     // The ratio curve stands on the low scan's X values.
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
