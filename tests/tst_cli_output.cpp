@@ -79,6 +79,8 @@ private slots:
     void replacedFiles();
     void inputAsTarget_data();
     void inputAsTarget();
+    void tableOverPicture_data();
+    void tableOverPicture();
     void failedWrites_data();
     void failedWrites();
     void outOfMemory_data();
@@ -382,6 +384,44 @@ void TestCliOutput::inputAsTarget()
     const QString problem = oneLineWith(run.err, {target, role, "never overwritten"});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(readWholeFile(scan), before);
+}
+
+void TestCliOutput::tableOverPicture_data()
+{
+    QTest::addColumn<QStringList>("options"); // names in the folder "clash" of the fixture
+    QTest::addColumn<QString>("pictureOption");
+
+    QTest::newRow("./x and x, not there yet") << QStringList{"--table", "clash/./out.txt", "--png", "clash/out.txt"}
+                                             << "--png";
+    QTest::newRow("symlink to the picture") << QStringList{"--table", "clash/link.png", "--png", "clash/old.png"}
+                                            << "--png";
+    QTest::newRow("symlink to a picture not there yet")
+        << QStringList{"--plot", "clash/new.svg", "--table", "clash/dangling.svg"} << "--plot";
+    QTest::newRow("- and /dev/stdout") << QStringList{"--table", "-", "--png", "/dev/stdout"} << "--png";
+}
+
+// A table and a picture that are one file under different names are refused before anything is
+// written: the picture would replace the table, or mix with it on standard output.
+void TestCliOutput::tableOverPicture()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, pictureOption);
+
+    QDir folder(dir.filePath(QStringLiteral("clash")));
+    QVERIFY(folder.removeRecursively() && folder.mkpath(QStringLiteral(".")));
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("old.png")), "old"));
+    QVERIFY(QFile::link(QStringLiteral("old.png"), folder.filePath(QStringLiteral("link.png"))));
+    QVERIFY(QFile::link(QStringLiteral("new.svg"), folder.filePath(QStringLiteral("dangling.svg"))));
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const ProgramRun run = cli(options + QStringList{low, high});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    const QString problem = oneLineWith(run.err, {"--table and " + pictureOption + " name the same file"});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
+    QCOMPARE(readWholeFile(folder.filePath(QStringLiteral("old.png"))), QByteArray("old"));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("link.png"))).isSymLink());
 }
 
 void TestCliOutput::failedWrites_data()
