@@ -443,6 +443,11 @@ void TestCliOutput::failedWrites_data()
     QTest::newRow("JSON onto a full disk") << QStringList{"--json"} << "full" << noSpace;
     QTest::newRow("picture and result onto a full disk")
         << QStringList{"--png", "picture.png"} << "full" << noSpace;
+    // LONG: scans of 5000 points, whose table fills more than the stream's buffer, so that the
+    // table's own write fails.
+    QTest::newRow("table of 5000 pairs onto a full disk")
+        << QStringList{"LONG", "--table", "-"} << "full"
+        << QStringList{"cannot write the table to standard output", "No space left on device"};
     QTest::newRow("result with standard output closed")
         << QStringList() << "closed" << QStringList{"cannot write to standard output", "Bad file descriptor"};
     QTest::newRow("result to a reader that has ended")
@@ -467,7 +472,15 @@ void TestCliOutput::failedWrites()
         options.replaceInStrings(QStringLiteral("FULL"), full);
         message.replaceInStrings(QStringLiteral("FULL"), full);
     }
-    const QStringList arguments = options + QStringList{low, high};
+    QStringList scans{low, high};
+    if (options.removeAll(QStringLiteral("LONG")) > 0) {
+        QByteArray points;
+        for (int i = 0; i < 5000; ++i)
+            points += QByteArray::number(i) + ' ' + QByteArray::number(i % 7 + 1) + '\n';
+        scans = QStringList{dir.write(QStringLiteral("long_low.dat"), points),
+                            dir.write(QStringLiteral("long_high.dat"), points)};
+    }
+    const QStringList arguments = options + scans;
     ProgramRun run;
     if (output.isEmpty()) {
         run = cli(arguments);
