@@ -30,11 +30,6 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-QString sizeText(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
 } // namespace
 
 std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
@@ -65,6 +60,11 @@ QString PlotPicture::formatName(Format format)
         return QStringLiteral("pdf");
     }
     return QString();
+}
+
+QString PlotPicture::sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
 QString PlotPicture::check() const
