@@ -79,6 +79,8 @@ private slots:
     void replacedFiles();
     void inputAsTarget_data();
     void inputAsTarget();
+    void tableOverPicture_data();
+    void tableOverPicture();
     void failedWrites_data();
     void failedWrites();
     void outOfMemory_data();
@@ -384,6 +386,44 @@ void TestCliOutput::inputAsTarget()
     QCOMPARE(readWholeFile(scan), before);
 }
 
+void TestCliOutput::tableOverPicture_data()
+{
+    QTest::addColumn<QStringList>("options"); // names in the folder "clash" of the fixture
+    QTest::addColumn<QString>("pictureOption");
+
+    QTest::newRow("./x and x, not there yet") << QStringList{"--table", "clash/./out.txt", "--png", "clash/out.txt"}
+                                             << "--png";
+    QTest::newRow("symlink to the picture") << QStringList{"--table", "clash/link.png", "--png", "clash/old.png"}
+                                            << "--png";
+    QTest::newRow("symlink to a picture not there yet")
+        << QStringList{"--plot", "clash/new.svg", "--table", "clash/dangling.svg"} << "--plot";
+    QTest::newRow("- and /dev/stdout") << QStringList{"--table", "-", "--png", "/dev/stdout"} << "--png";
+}
+
+// A table and a picture that are one file under different names are refused before anything is
+// written: the picture would replace the table, or mix with it on standard output.
+void TestCliOutput::tableOverPicture()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, pictureOption);
+
+    QDir folder(dir.filePath(QStringLiteral("clash")));
+    QVERIFY(folder.removeRecursively() && folder.mkpath(QStringLiteral(".")));
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("old.png")), "old"));
+    QVERIFY(QFile::link(QStringLiteral("old.png"), folder.filePath(QStringLiteral("link.png"))));
+    QVERIFY(QFile::link(QStringLiteral("new.svg"), folder.filePath(QStringLiteral("dangling.svg"))));
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const ProgramRun run = cli(options + QStringList{low, high});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    const QString problem = oneLineWith(run.err, {"--table and " + pictureOption + " name the same file"});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), entries);
+    QCOMPARE(readWholeFile(folder.filePath(QStringLiteral("old.png"))), QByteArray("old"));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("link.png"))).isSymLink());
+}
+
 void TestCliOutput::failedWrites_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -403,6 +443,11 @@ void TestCliOutput::failedWrites_data()
     QTest::newRow("JSON onto a full disk") << QStringList{"--json"} << "full" << noSpace;
     QTest::newRow("picture and result onto a full disk")
         << QStringList{"--png", "picture.png"} << "full" << noSpace;
+    // LONG: scans of 5000 points, whose table fills more than the stream's buffer, so that the
+    // table's own write fails.
+    QTest::newRow("table of 5000 pairs onto a full disk")
+        << QStringList{"LONG", "--table", "-"} << "full"
+        << QStringList{"cannot write the table to standard output", "No space left on device"};
     QTest::newRow("result with standard output closed")
         << QStringList() << "closed" << QStringList{"cannot write to standard output", "Bad file descriptor"};
     QTest::newRow("result to a reader that has ended")
@@ -427,7 +472,15 @@ void TestCliOutput::failedWrites()
         options.replaceInStrings(QStringLiteral("FULL"), full);
         message.replaceInStrings(QStringLiteral("FULL"), full);
     }
-    const QStringList arguments = options + QStringList{low, high};
+    QStringList scans{low, high};
+    if (options.removeAll(QStringLiteral("LONG")) > 0) {
+        QByteArray points;
+        for (int i = 0; i < 5000; ++i)
+            points += QByteArray::number(i) + ' ' + QByteArray::number(i % 7 + 1) + '\n';
+        scans = QStringList{dir.write(QStringLiteral("long_low.dat"), points),
+                            dir.write(QStringLiteral("long_high.dat"), points)};
+    }
+    const QStringList arguments = options + scans;
     ProgramRun run;
     if (output.isEmpty()) {
         run = cli(arguments);

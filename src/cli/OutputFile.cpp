@@ -3,12 +3,36 @@
 #include "FileSystem.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+// The file a write under the name would make or replace: symlinks followed as QSaveFile follows
+// them, to a target that need not exist, in the canonical path of its folder where that exists.
+QString destination(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    const QString folder = info.absoluteDir().canonicalPath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return QDir(folder).filePath(info.fileName());
+}
+
+} // namespace
 
 OutputFile::OutputFile(const QString &path)
     : path(path)
 {
+}
+
+bool OutputFile::sameTarget(const QString &a, const QString &b)
+{
+    return FileSystem::sameFile(a, b) || destination(a) == destination(b);
 }
 
 bool OutputFile::write(const QByteArray &bytes)

@@ -27,6 +27,11 @@ public:
 
     explicit OutputFile(const QString &path);
 
+    // Whether writes under the two names would end in one file, so that the second would replace
+    // the first: one existing file under two names (links included), or one place once symlinks
+    // and folders are resolved, which covers a name that does not exist yet.
+    static bool sameTarget(const QString &a, const QString &b);
+
     bool write(const QByteArray &bytes);
     bool write(const Writer &writer);
 

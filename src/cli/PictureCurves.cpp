@@ -3,11 +3,19 @@
 #include "RatioPairs.h"
 #include "XWindow.h"
 
+#include <algorithm>
+
 namespace {
 
 QVector<QPointF> pointsIn(const QVector<QPointF> &points, const XWindow &window)
 {
+    // An unlimited window holds every point, NaN X too: the scan itself, shared, not copied.
+    if (window.isUnlimited())
+        return points;
+    // Counted first, so that a narrow window over a long scan holds no more than it keeps.
     QVector<QPointF> kept;
+    kept.reserve(int(std::count_if(points.cbegin(), points.cend(),
+                                   [&window](const QPointF &p) { return window.contains(p.x()); })));
     for (const QPointF &p : points) {
         if (window.contains(p.x()))
             kept.append(p);

@@ -3,6 +3,7 @@
 #include "DecoratedPlot.h"
 #include "InputSpool.h"
 #include "MessageText.h"
+#include "PlotPicture.h"
 #include "RatioDiagnostics.h"
 
 #include <QRegularExpression>
@@ -12,11 +13,6 @@ namespace {
 constexpr int lastColumn = 99;
 constexpr int largestSide = 16384;
 constexpr int helpWidth = 100;
-
-QString sizeText(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
 
 // Text broken into lines of at most helpWidth characters at spaces, each line after the first
 // indented by indent spaces: the help's description is printed as it stands.
@@ -67,7 +63,7 @@ QString description()
         + wrapped(QStringLiteral("--decorate needs a --size of at least %1 at 96 DPI, and DPI/96 times that at another "
                                  "--dpi (%2 at 300): the smallest picture whose legend and tick labels stay "
                                  "readable.")
-                      .arg(sizeText(least), sizeText(least300)))
+                      .arg(PlotPicture::sizeText(least), PlotPicture::sizeText(least300)))
         + wrapped(QStringLiteral(
             "Exit status: 0 a ratio was found; 1 no ratio: a scan has no points, no pair lies in --x-range or within "
             "the high-energy X range by --pair-by x, or no ratio is a number (with --columns: the header names no "
@@ -162,7 +158,7 @@ RatioCommandLine::RatioCommandLine()
                      QStringLiteral("Draw the figure: numbered ticks along the bottom (X), left (the scans' Y) and "
                                     "right (the ratio) edges with axis titles from the column names, a legend, and "
                                     "the largest ratio marked. Needs at least %1 at 96 DPI.")
-                         .arg(sizeText(DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi))))
+                         .arg(PlotPicture::sizeText(DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi))))
     , titleOption(labelOption("title", QStringLiteral("A title line above the figure (with --decorate).")))
     , xLabelOption(labelOption("x-label", QStringLiteral("The X axis title (with --decorate); by default the "
                                                          "low-energy scan's X column name, or \"column N\".")))
@@ -338,7 +334,7 @@ bool RatioCommandLine::readPictureShape()
         const QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString()
                                                                    : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
         refuse(QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
-                   .arg(sizeText(parsed.size), sizeText(least), at));
+                   .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
         return false;
     }
     return true;

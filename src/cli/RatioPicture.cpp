@@ -52,15 +52,16 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
     picture.decorate = options.decorate;
     picture.figure = figure();
     const PictureCurves curves(pairs, options.window);
-    // Drawn in memory, where only memory can run out (the command line checked the rest), so
-    // that a failing file is reported once, in the system's words.
+    // Drawn in memory first, so that a failing file is reported once, in the system's words.
     QString why;
     const QByteArray bytes = picture.render(options.format, curves.curves(), &why);
-    if (bytes.isEmpty())
-        *error = QStringLiteral("out of memory for a picture of %1x%2 pixels; %3 is left as it was")
-                     .arg(options.size.width())
-                     .arg(options.size.height())
-                     .arg(MessageText::quoted(options.picture));
+    if (bytes.isEmpty()) {
+        // Memory in the words the program uses for it everywhere; any other reason as given.
+        const QString reason = why == PlotPicture::noMemoryFor(options.size)
+            ? QStringLiteral("out of memory for a picture of %1 pixels").arg(PlotPicture::sizeText(options.size))
+            : why;
+        *error = QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture));
+    }
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "RatioRun.h"
 
 #include "ColumnNames.h"
+#include "FileSystem.h"
 #include "MessageText.h"
 #include "OutputFile.h"
 #include "RatioDiagnostics.h"
@@ -34,7 +35,7 @@ RatioRun::RatioRun(const RatioOptions &options, QIODevice *standardInput)
 
 int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
-    if (!refuseInputsAsOutputs(err))
+    if (!refuseInputsAsOutputs(err) || !refuseTableOverPicture(err))
         return RatioFailure;
     for (int fno = 0; fno < 2; ++fno) {
         if (!prepareInput(fno, err))
@@ -99,6 +100,19 @@ bool RatioRun::refuseInputsAsOutputs(QTextStream &err) const
         }
     }
     return true;
+}
+
+bool RatioRun::refuseTableOverPicture(QTextStream &err) const
+{
+    if (options.table.isEmpty() || options.picture.isEmpty())
+        return true;
+    // "-" is standard output, which the picture reaches through a name of descriptor 1.
+    const bool same = options.table == QLatin1String("-")
+        ? FileSystem::descriptorNamed(options.picture) == 1
+        : OutputFile::sameTarget(options.table, options.picture);
+    if (same)
+        failure(err) << "--table and " << options.pictureOption << " name the same file\n";
+    return !same;
 }
 
 bool RatioRun::prepareInput(int fno, QTextStream &err)

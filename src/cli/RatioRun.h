@@ -42,6 +42,9 @@ private:
     bool needsHeader(int fno) const;
     // A target that is one of the inputs, under any name, is refused before anything is read.
     bool refuseInputsAsOutputs(QTextStream &err) const;
+    // A table and a picture that are one file, under any names, are refused the same way: the
+    // picture, written last, would replace the table.
+    bool refuseTableOverPicture(QTextStream &err) const;
     // Spools what must be, reads the headers needed and turns column names into numbers.
     bool prepareInput(int fno, QTextStream &err);
     bool readScan(int fno, QTextStream &err);

@@ -6,7 +6,8 @@ class QTextStream;
 
 // A write-only device that hands what is written to a text stream as ASCII text, so that a
 // writer of bytes (the ratio table) can write where the result line goes: the program's checked
-// standard output, or a test's string. A write fails once the stream reports a failure.
+// standard output, or a test's string. A write fails once the stream reports a failure, with the
+// reason of the file beneath it where it has one.
 class TextStreamDevice : public QIODevice
 {
 public:

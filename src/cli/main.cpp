@@ -40,7 +40,10 @@ int main(int argc, char *argv[])
     const int status = command.exec(out.stream(), err);
     const QString lost = out.finish();
     if (!lost.isEmpty()) {
-        err << QCoreApplication::applicationName() << ": cannot write to standard output: " << lost << '\n';
+        // A failed run has reported its failure and ends with it, one line: most often it was
+        // this very write (the table on standard output), which a second line would repeat.
+        if (status != RatioFailure)
+            err << QCoreApplication::applicationName() << ": cannot write to standard output: " << lost << '\n';
         return RatioFailure;
     }
     return status;

@@ -30,11 +30,6 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-QString sizeText(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
 } // namespace
 
 std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
@@ -65,6 +60,16 @@ QString PlotPicture::formatName(Format format)
         return QStringLiteral("pdf");
     }
     return QString();
+}
+
+QString PlotPicture::sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QString PlotPicture::noMemoryFor(QSize size)
+{
+    return QStringLiteral("no memory for a picture of %1 pixels").arg(sizeText(size));
 }
 
 QString PlotPicture::check() const
@@ -125,7 +130,7 @@ bool PlotPicture::write(QIODevice *device, Format format, const PlotCurves &curv
         return format == Format::Png ? writeImage(device, curves, error, found)
                                      : writeVector(device, format, curves, error, found);
     } catch (const std::bad_alloc &) {
-        return fail(error, QStringLiteral("no memory for a picture of %1 pixels").arg(sizeText(size)));
+        return fail(error, noMemoryFor(size));
     }
 }
 
@@ -144,7 +149,7 @@ bool PlotPicture::writeImage(QIODevice *device, const PlotCurves &curves, QStrin
 {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
-        return fail(error, QStringLiteral("no memory for a picture of %1 pixels").arg(sizeText(size)));
+        return fail(error, noMemoryFor(size));
     // The PNG states the resolution, and text in points takes its size from it.
     const int dotsPerMetre = int(std::lround(figure.dpi / metresPerInch));
     image.setDotsPerMeterX(dotsPerMetre);

@@ -30,6 +30,11 @@ public:
     // The format a file name's extension states; none for another extension or none.
     static std::optional<Format> formatOfFile(const QString &path);
     static QString formatName(Format format);
+    // A size as messages and the command line write it: "800x600".
+    static QString sizeText(QSize size);
+    // The reason write and render give when there is no memory for a picture of that size, so
+    // that a caller can tell that reason from the others.
+    static QString noMemoryFor(QSize size);
 
     QSize size{800, 600};
     bool decorate = false;
