@@ -357,6 +357,26 @@ FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF>
     return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;
 }
 
+// Inline: every line of a block that is not plain ASCII takes it, as a CRLF file's lines all do.
+inline void FastScanReader::readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink) const
+{
+    if (streamed) {
+        streamPiece(fields, begin, end, true);
+        sink.append(fields.finish());
+        return;
+    }
+    if (begin == end)
+        return; // the end of a file whose every line was ended by a line feed
+    char *const text = end[-1] == '\n' ? end - 1 : end;
+    if (isAscii(begin, text)) {
+        readAsciiLine(begin, dropCarriageReturns(begin, text), sink);
+    } else {
+        // Decoded with its line feed, if any, which ends any broken sequence before it.
+        decodeInto(fields, begin, end, false);
+        sink.append(fields.finish());
+    }
+}
+
 FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes,
                                                  ReadProgress *progress) const
 {
@@ -405,16 +425,9 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
                 break;
             if (plain) {
                 readAsciiLine(line, feed, sink);
-            } else if (streaming) {
-                streamPiece(fields, line, feed + 1, true);
-                sink.append(fields.finish());
-                streaming = false;
-            } else if (isAscii(line, feed)) {
-                readAsciiLine(line, dropCarriageReturns(line, feed), sink);
             } else {
-                // Decoded with its line feed, which ends any broken sequence before it.
-                decodeInto(fields, line, feed + 1, false);
-                sink.append(fields.finish());
+                readLine(fields, line, feed + 1, streaming, sink);
+                streaming = false;
             }
             line = feed + 1;
             from = line;
@@ -434,17 +447,8 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
         if (progress && !progress->reading(bytesRead, totalBytes))
             return Outcome::Canceled;
     }
-    // The last line, without a line feed.
-    char *const begin = buffer.data();
-    if (streaming) {
-        streamPiece(fields, begin, begin + pending, true);
-        sink.append(fields.finish());
-    } else if (pending > 0 && isAscii(begin, begin + pending)) {
-        readAsciiLine(begin, dropCarriageReturns(begin, begin + pending), sink);
-    } else if (pending > 0) {
-        decodeInto(fields, begin, begin + pending, false);
-        sink.append(fields.finish());
-    }
+    // The last line, without a line feed (or, in a file of fewer than three bytes, with one).
+    readLine(fields, buffer.data(), buffer.data() + pending, streaming, sink);
     return Outcome::Done;
 }
 
