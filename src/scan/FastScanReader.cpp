@@ -4,6 +4,7 @@
 #include "LineFields.h"
 #include "PointSink.h"
 #include "ReadProgress.h"
+#include "ScanReader.h"
 #include "TextModeGuard.h"
 
 #include <QIODevice>
@@ -157,15 +158,11 @@ bool parseDecimal(const char *begin, const char *end, double &value, const char 
     return true;
 }
 
-// The value of a field the direct path did not take; one that reads as 0 without being a number
-// is counted where nonNumeric is given.
-double toolkitValue(const char *begin, const char *end, qint64 *nonNumeric)
+// The value of a field the direct path did not take, counted in counts when they are given.
+// Out of line: such fields are rare, and inlined its string handling would slow every line.
+Q_NEVER_INLINE double toolkitValue(const char *begin, const char *end, ScanReadCounts *counts)
 {
-    bool number = false;
-    const double value = QString::fromLatin1(begin, int(end - begin)).toDouble(&number);
-    if (nonNumeric && !number && value == 0.0)
-        ++*nonNumeric;
-    return value;
+    return scanFieldValue(QString::fromLatin1(begin, int(end - begin)), counts);
 }
 
 // Removes every carriage return in place, as the text stream does; returns the new end.
@@ -557,9 +554,9 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
     }
     // Only a field off the direct path can be no number; one that is both X and Y counts once.
     if (!xParsed)
-        x = toolkitValue(xField, xEnd, counts ? &counts->nonNumeric : nullptr);
+        x = toolkitValue(xField, xEnd, counts);
     if (!yParsed)
-        y = toolkitValue(yField, yEnd, counts && yColumn != xColumn ? &counts->nonNumeric : nullptr);
+        y = toolkitValue(yField, yEnd, yColumn != xColumn ? counts : nullptr);
     sink.append(QPointF(x, y));
     return true;
 }

@@ -100,8 +100,11 @@ std::optional<QPointF> LineFields::finish()
         const double xValue = x.value(counts ? &xNumber : nullptr);
         const double yValue = yColumn == xColumn ? xValue : y.value(counts ? &yNumber : nullptr);
         point = QPointF(xValue, yValue);
-        if (counts)
-            counts->nonNumeric += (!xNumber && xValue == 0.0 ? 1 : 0) + (!yNumber && yValue == 0.0 ? 1 : 0);
+        if (counts) {
+            counts->countField(xNumber, xValue);
+            if (yColumn != xColumn)
+                counts->countField(yNumber, yValue);
+        }
     } else if (counts && !comment && fields > 0) {
         ++counts->shortLines; // neither empty nor a comment, and still no point
     }
