@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int utf8Mib = 106;
 // The text stream reads its device in blocks of this size and decodes each as it comes.
 constexpr qint64 textStreamBlock = 16384;
 // How often the read loop reports, at most, in bytes.
@@ -227,12 +226,12 @@ bool isPlainAscii(const char *begin, const char *end)
 
 // Whether the text stream would read this device with something other than the UTF-8 decoding
 // this reader does: a byte-order mark for UTF-16 or UTF-32 at the very first byte, or a local
-// encoding other than UTF-8. The file-name codec counts as UTF-8: a program that keeps names'
-// bytes with it still reads the contents as the window does.
+// encoding other than UTF-8. Under the file-name codec the contents are UTF-8 all the same: a
+// program that keeps names' bytes with it still reads the contents as the window does.
 bool needsToolkitDecoding(QIODevice &device)
 {
-    const QTextCodec *local = QTextCodec::codecForLocale();
-    if (!local || (local->mibEnum() != utf8Mib && local->mibEnum() != FileNameCodec::mib))
+    const QTextCodec *const contents = FileNameCodec::contentsCodec();
+    if (!contents || contents->mibEnum() != FileNameCodec::utf8Mib)
         return true;
     const QByteArray head = device.peek(4);
     return head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")
@@ -280,7 +279,7 @@ inline bool isContinuation(char c)
 // file; a line feed at the end is white space to fields.
 void decodeInto(LineFields &fields, const char *begin, const char *end, bool terminated)
 {
-    static QTextCodec *const utf8 = QTextCodec::codecForMib(utf8Mib);
+    static QTextCodec *const utf8 = QTextCodec::codecForMib(FileNameCodec::utf8Mib);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     QString text = utf8->toUnicode(begin, int(end - begin), &state);
     if (terminated && state.remainingChars == 0)
@@ -469,7 +468,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
         bytesRead += got;
         if (!codec)
             codec = QTextCodec::codecForUtfText(QByteArray::fromRawData(block.constData(), int(got)),
-                                                QTextCodec::codecForLocale());
+                                                FileNameCodec::contentsCodec());
         const QString text = codec->toUnicode(block.constData(), int(got), &state);
         const QChar *p = text.constData();
         const QChar *const end = p + text.size();
