@@ -377,8 +377,9 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
                                                  ReadProgress *progress) const
 {
     // A file smaller than a block gets a buffer of its own size, so loading a small file costs
-    // no more memory than it holds.
-    const qint64 block = totalBytes < 0 ? limits.blockSize : std::clamp(totalBytes, qint64(1), limits.blockSize);
+    // no more memory than it holds. A size of 0 says nothing (files of /proc, a file that grows
+    // after it was opened): such a file is read in whole blocks, not a byte at a time.
+    const qint64 block = totalBytes <= 0 ? limits.blockSize : std::min(totalBytes, limits.blockSize);
     LineBuffer buffer;
     LineFields fields(xColumn, yColumn);
     fields.setCounts(counts);
