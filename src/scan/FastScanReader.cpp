@@ -190,32 +190,39 @@ bool isAscii(const char *begin, const char *end)
 
 // Whether the bytes hold neither a byte above 0x7F nor a carriage return: the lines among them
 // need no decoding and no carriage return dropped. Sixteen bytes at a time where the processor
-// has SSE2 (every x86-64 one), eight elsewhere.
+// has SSE2 (every x86-64 one), eight elsewhere; the answer is looked at every 64 bytes, so a block
+// of CRLF lines or non-ASCII text is told apart at its first line, not at its end.
 bool isPlainAscii(const char *begin, const char *end)
 {
+    constexpr std::ptrdiff_t stretch = 64;
     const char *p = begin;
 #if defined(__SSE2__)
     const __m128i returns = _mm_set1_epi8('\r');
-    __m128i found = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        found = _mm_or_si128(found, _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, returns)));
+    const auto mark = [&returns](const char *at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, returns)); // top bit set: not plain
+    };
+    for (; end - p >= stretch; p += stretch) {
+        const __m128i found = _mm_or_si128(_mm_or_si128(mark(p), mark(p + 16)),
+                                           _mm_or_si128(mark(p + 32), mark(p + 48)));
+        if (_mm_movemask_epi8(found) != 0)
+            return false;
     }
-    if (_mm_movemask_epi8(found) != 0)
-        return false;
 #else
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 highs = 0x8080808080808080ULL;
     constexpr quint64 returns = 0x0D0D0D0D0D0D0D0DULL;
-    quint64 found = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        const quint64 cr = word ^ returns; // a zero byte where a carriage return was
-        found |= word | ((cr - ones) & ~cr);
+    for (; end - p >= stretch; p += stretch) {
+        quint64 found = 0;
+        for (int i = 0; i < stretch; i += 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, sizeof word);
+            const quint64 cr = word ^ returns; // a zero byte where a carriage return was
+            found |= word | ((cr - ones) & ~cr);
+        }
+        if ((found & highs) != 0)
+            return false;
     }
-    if ((found & highs) != 0)
-        return false;
 #endif
     for (; p < end; ++p) {
         if ((static_cast<unsigned char>(*p) & 0x80) != 0 || *p == '\r')
