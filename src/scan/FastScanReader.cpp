@@ -10,7 +10,6 @@
 #include <QIODevice>
 #include <QString>
 #include <QTextCodec>
-#include <QTextStream>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +17,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <optional>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -338,8 +336,7 @@ FastScanReader::FastScanReader(int xColumn, int yColumn)
 FastScanReader::FastScanReader(int xColumn, int yColumn, const Limits &limits)
     : xColumn(xColumn)
     , yColumn(yColumn)
-    , lengthLimit(std::max(xColumn, yColumn))
-    , lastColumn(std::max(xColumn, yColumn))
+    , largerColumn(std::max(xColumn, yColumn))
     , limits{std::max<qint64>(limits.blockSize, 1), std::max<qint64>(limits.longLine, 1)}
 {
 }
@@ -502,7 +499,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
     return Outcome::Done;
 }
 
-bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
+void FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
 {
     // Walks the fields as the simplified line would show them: the simplified length is the sum
     // of the field lengths plus one space between neighbours. A chosen field that is a plain
@@ -511,7 +508,7 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
     while (p < end && isAsciiSpace(*p))
         ++p;
     if (p == end || *p == '#')
-        return false;
+        return;
     double x = 0.0;
     double y = 0.0;
     const char *xField = nullptr;
@@ -547,17 +544,17 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
                 ++p;
         }
         length += 1 + (p - start);
-        if (index >= lastColumn && length > lengthLimit)
+        if (index >= largerColumn && length > largerColumn)
             break; // both fields found and the line is long enough
         while (p < end && isAsciiSpace(*p))
             ++p;
         if (p == end)
             break;
     }
-    if (length <= lengthLimit || !xField || !yField) {
+    if (length <= largerColumn || !xField || !yField) {
         if (counts)
             ++counts->shortLines;
-        return false;
+        return;
     }
     // Only a field off the direct path can be no number; one that is both X and Y counts once.
     if (!xParsed)
@@ -565,5 +562,4 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
     if (!yParsed)
         y = toolkitValue(yField, yEnd, yColumn != xColumn ? counts : nullptr);
     sink.append(QPointF(x, y));
-    return true;
 }
