@@ -75,9 +75,11 @@ inline bool parseShortDecimal(const char *p, const char *end, bool negative, dou
     bool anyDigit = false;
     const auto take = [&](char c) {
         anyDigit = true;
-        if (digits != 0 || c != '0')
-            ++significant;
-        digits = digits * 10 + quint64(c - '0');
+        const quint64 digit = quint64(c - '0');
+        // Every digit from the first non-zero one is significant. One test on both, not a
+        // branch on the digit: a branch on whether it is a 0 goes wrong on a tenth of them.
+        significant += (digits | digit) != 0 ? 1 : 0;
+        digits = digits * 10 + digit;
     };
     for (; p < end && isDigit(*p); ++p)
         take(*p);
