@@ -111,6 +111,9 @@ void TestFastReader::fixtures_data()
     QTest::newRow("comments") << QByteArray("   # energy\n5 6 # note\n#1 2\n") << 0 << 1;
     QTest::newRow("column 99") << QByteArray("1 2\n" + QByteArray("9 ").repeated(150) + "\n") << 99 << 0;
     QTest::newRow("empty") << QByteArray() << 0 << 1;
+    // Shorter than a byte-order mark: the line feed is still among the bytes kept for the end.
+    QTest::newRow("two bytes, line feed last") << QByteArray("1\n") << 0 << 0;
+    QTest::newRow("two bytes, line feed first") << QByteArray("\n1") << 0 << 0;
 }
 
 void TestFastReader::fixtures()

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int utf8Mib = 106;
 constexpr ushort escapeBase = 0xDC00; // + the byte, 0x80 to 0xFF
 
 // The length of the sequence a lead byte starts and the least code point it may encode (shorter
@@ -55,6 +54,14 @@ void FileNameCodec::install()
     const QTextCodec *locale = QTextCodec::codecForLocale();
     if (locale && locale->mibEnum() == utf8Mib)
         QTextCodec::setCodecForLocale(new FileNameCodec); // Qt keeps every codec until it exits
+}
+
+QTextCodec *FileNameCodec::contentsCodec()
+{
+    QTextCodec *const locale = QTextCodec::codecForLocale();
+    if (locale && locale->mibEnum() == mib)
+        return QTextCodec::codecForMib(utf8Mib);
+    return locale;
 }
 
 QByteArray FileNameCodec::name() const

@@ -23,6 +23,12 @@ public:
     // never finds this codec. A scan reader seeing it as the locale's codec reads the contents
     // as UTF-8 all the same.
     static constexpr int mib = -106000;
+    // The number of UTF-8 itself.
+    static constexpr int utf8Mib = 106;
+
+    // The codec a file's contents are read with when no byte-order mark says otherwise: UTF-8
+    // where this codec is the locale's (it is only for names), else the locale's codec.
+    static QTextCodec *contentsCodec();
 
 protected:
     QString convertToUnicode(const char *in, int length, ConverterState *state) const override;

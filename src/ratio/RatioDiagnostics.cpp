@@ -1,14 +1,13 @@
 #include "RatioDiagnostics.h"
 
+#include "PlotFindings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
-
-// The ratio's floor on the high Y (scanRatio).
-constexpr double ratioFloor = 1e-10;
 
 QString shown(double value)
 {

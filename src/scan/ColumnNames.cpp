@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int utf8Mib = 106;
-
 // Characters taken from the stream at a time: small, so that little past the first data line is
 // decoded, and large enough that a long header takes few calls.
 constexpr int chunkCharacters = 4096;
@@ -58,11 +56,10 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
     ColumnNames names;
     const TextModeGuard textMode(device, true);
     // The stream decodes as the reader does: the encoding a byte-order mark announces, otherwise
-    // the local one, where UTF-8 under the file-name codec too; the device drops carriage returns.
+    // the contents codec; the device drops carriage returns.
     QTextStream stream(&device);
-    const QTextCodec *const local = QTextCodec::codecForLocale();
-    if (local && local->mibEnum() == FileNameCodec::mib)
-        stream.setCodec(QTextCodec::codecForMib(utf8Mib));
+    if (QTextCodec *const contents = FileNameCodec::contentsCodec())
+        stream.setCodec(contents);
     QString pending; // the unfinished line
     int taken = 0;
     // One character past the limit tells an incomplete header from a stream that ends there.

@@ -4,12 +4,12 @@
 #include "LineFields.h"
 #include "PointSink.h"
 #include "ReadProgress.h"
+#include "ScanReader.h"
 #include "TextModeGuard.h"
 
 #include <QIODevice>
 #include <QString>
 #include <QTextCodec>
-#include <QTextStream>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <optional>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr int utf8Mib = 106;
 // The text stream reads its device in blocks of this size and decodes each as it comes.
 constexpr qint64 textStreamBlock = 16384;
 // How often the read loop reports, at most, in bytes.
@@ -77,9 +75,11 @@ inline bool parseShortDecimal(const char *p, const char *end, bool negative, dou
     bool anyDigit = false;
     const auto take = [&](char c) {
         anyDigit = true;
-        if (digits != 0 || c != '0')
-            ++significant;
-        digits = digits * 10 + quint64(c - '0');
+        const quint64 digit = quint64(c - '0');
+        // Every digit from the first non-zero one is significant. One test on both, not a
+        // branch on the digit: a branch on whether it is a 0 goes wrong on a tenth of them.
+        significant += (digits | digit) != 0 ? 1 : 0;
+        digits = digits * 10 + digit;
     };
     for (; p < end && isDigit(*p); ++p)
         take(*p);
@@ -157,15 +157,11 @@ bool parseDecimal(const char *begin, const char *end, double &value, const char 
     return true;
 }
 
-// The value of a field the direct path did not take; one that reads as 0 without being a number
-// is counted where nonNumeric is given.
-double toolkitValue(const char *begin, const char *end, qint64 *nonNumeric)
+// The value of a field the direct path did not take, counted in counts when they are given.
+// Out of line: such fields are rare, and inlined its string handling would slow every line.
+Q_NEVER_INLINE double toolkitValue(const char *begin, const char *end, ScanReadCounts *counts)
 {
-    bool number = false;
-    const double value = QString::fromLatin1(begin, int(end - begin)).toDouble(&number);
-    if (nonNumeric && !number && value == 0.0)
-        ++*nonNumeric;
-    return value;
+    return scanFieldValue(QString::fromLatin1(begin, int(end - begin)), counts);
 }
 
 // Removes every carriage return in place, as the text stream does; returns the new end.
@@ -194,32 +190,39 @@ bool isAscii(const char *begin, const char *end)
 
 // Whether the bytes hold neither a byte above 0x7F nor a carriage return: the lines among them
 // need no decoding and no carriage return dropped. Sixteen bytes at a time where the processor
-// has SSE2 (every x86-64 one), eight elsewhere.
+// has SSE2 (every x86-64 one), eight elsewhere; the answer is looked at every 64 bytes, so a block
+// of CRLF lines or non-ASCII text is told apart at its first line, not at its end.
 bool isPlainAscii(const char *begin, const char *end)
 {
+    constexpr std::ptrdiff_t stretch = 64;
     const char *p = begin;
 #if defined(__SSE2__)
     const __m128i returns = _mm_set1_epi8('\r');
-    __m128i found = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        found = _mm_or_si128(found, _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, returns)));
+    const auto mark = [&returns](const char *at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, returns)); // top bit set: not plain
+    };
+    for (; end - p >= stretch; p += stretch) {
+        const __m128i found = _mm_or_si128(_mm_or_si128(mark(p), mark(p + 16)),
+                                           _mm_or_si128(mark(p + 32), mark(p + 48)));
+        if (_mm_movemask_epi8(found) != 0)
+            return false;
     }
-    if (_mm_movemask_epi8(found) != 0)
-        return false;
 #else
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 highs = 0x8080808080808080ULL;
     constexpr quint64 returns = 0x0D0D0D0D0D0D0D0DULL;
-    quint64 found = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        const quint64 cr = word ^ returns; // a zero byte where a carriage return was
-        found |= word | ((cr - ones) & ~cr);
+    for (; end - p >= stretch; p += stretch) {
+        quint64 found = 0;
+        for (int i = 0; i < stretch; i += 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, sizeof word);
+            const quint64 cr = word ^ returns; // a zero byte where a carriage return was
+            found |= word | ((cr - ones) & ~cr);
+        }
+        if ((found & highs) != 0)
+            return false;
     }
-    if ((found & highs) != 0)
-        return false;
 #endif
     for (; p < end; ++p) {
         if ((static_cast<unsigned char>(*p) & 0x80) != 0 || *p == '\r')
@@ -230,12 +233,12 @@ bool isPlainAscii(const char *begin, const char *end)
 
 // Whether the text stream would read this device with something other than the UTF-8 decoding
 // this reader does: a byte-order mark for UTF-16 or UTF-32 at the very first byte, or a local
-// encoding other than UTF-8. The file-name codec counts as UTF-8: a program that keeps names'
-// bytes with it still reads the contents as the window does.
+// encoding other than UTF-8. Under the file-name codec the contents are UTF-8 all the same: a
+// program that keeps names' bytes with it still reads the contents as the window does.
 bool needsToolkitDecoding(QIODevice &device)
 {
-    const QTextCodec *local = QTextCodec::codecForLocale();
-    if (!local || (local->mibEnum() != utf8Mib && local->mibEnum() != FileNameCodec::mib))
+    const QTextCodec *const contents = FileNameCodec::contentsCodec();
+    if (!contents || contents->mibEnum() != FileNameCodec::utf8Mib)
         return true;
     const QByteArray head = device.peek(4);
     return head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")
@@ -283,7 +286,7 @@ inline bool isContinuation(char c)
 // file; a line feed at the end is white space to fields.
 void decodeInto(LineFields &fields, const char *begin, const char *end, bool terminated)
 {
-    static QTextCodec *const utf8 = QTextCodec::codecForMib(utf8Mib);
+    static QTextCodec *const utf8 = QTextCodec::codecForMib(FileNameCodec::utf8Mib);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     QString text = utf8->toUnicode(begin, int(end - begin), &state);
     if (terminated && state.remainingChars == 0)
@@ -335,8 +338,7 @@ FastScanReader::FastScanReader(int xColumn, int yColumn)
 FastScanReader::FastScanReader(int xColumn, int yColumn, const Limits &limits)
     : xColumn(xColumn)
     , yColumn(yColumn)
-    , lengthLimit(std::max(xColumn, yColumn))
-    , lastColumn(std::max(xColumn, yColumn))
+    , largerColumn(std::max(xColumn, yColumn))
     , limits{std::max<qint64>(limits.blockSize, 1), std::max<qint64>(limits.longLine, 1)}
 {
 }
@@ -357,12 +359,33 @@ FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF>
     return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;
 }
 
+// Inline: every line of a block that is not plain ASCII takes it, as a CRLF file's lines all do.
+inline void FastScanReader::readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink) const
+{
+    if (streamed) {
+        streamPiece(fields, begin, end, true);
+        sink.append(fields.finish());
+        return;
+    }
+    if (begin == end)
+        return; // the end of a file whose every line was ended by a line feed
+    char *const text = end[-1] == '\n' ? end - 1 : end;
+    if (isAscii(begin, text)) {
+        readAsciiLine(begin, dropCarriageReturns(begin, text), sink);
+    } else {
+        // Decoded with its line feed, if any, which ends any broken sequence before it.
+        decodeInto(fields, begin, end, false);
+        sink.append(fields.finish());
+    }
+}
+
 FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes,
                                                  ReadProgress *progress) const
 {
     // A file smaller than a block gets a buffer of its own size, so loading a small file costs
-    // no more memory than it holds.
-    const qint64 block = totalBytes < 0 ? limits.blockSize : std::clamp(totalBytes, qint64(1), limits.blockSize);
+    // no more memory than it holds. A size of 0 says nothing (files of /proc, a file that grows
+    // after it was opened): such a file is read in whole blocks, not a byte at a time.
+    const qint64 block = totalBytes <= 0 ? limits.blockSize : std::min(totalBytes, limits.blockSize);
     LineBuffer buffer;
     LineFields fields(xColumn, yColumn);
     fields.setCounts(counts);
@@ -405,16 +428,9 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
                 break;
             if (plain) {
                 readAsciiLine(line, feed, sink);
-            } else if (streaming) {
-                streamPiece(fields, line, feed + 1, true);
-                sink.append(fields.finish());
-                streaming = false;
-            } else if (isAscii(line, feed)) {
-                readAsciiLine(line, dropCarriageReturns(line, feed), sink);
             } else {
-                // Decoded with its line feed, which ends any broken sequence before it.
-                decodeInto(fields, line, feed + 1, false);
-                sink.append(fields.finish());
+                readLine(fields, line, feed + 1, streaming, sink);
+                streaming = false;
             }
             line = feed + 1;
             from = line;
@@ -434,17 +450,8 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
         if (progress && !progress->reading(bytesRead, totalBytes))
             return Outcome::Canceled;
     }
-    // The last line, without a line feed.
-    char *const begin = buffer.data();
-    if (streaming) {
-        streamPiece(fields, begin, begin + pending, true);
-        sink.append(fields.finish());
-    } else if (pending > 0 && isAscii(begin, begin + pending)) {
-        readAsciiLine(begin, dropCarriageReturns(begin, begin + pending), sink);
-    } else if (pending > 0) {
-        decodeInto(fields, begin, begin + pending, false);
-        sink.append(fields.finish());
-    }
+    // The last line, without a line feed (or, in a file of fewer than three bytes, with one).
+    readLine(fields, buffer.data(), buffer.data() + pending, streaming, sink);
     return Outcome::Done;
 }
 
@@ -468,7 +475,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
         bytesRead += got;
         if (!codec)
             codec = QTextCodec::codecForUtfText(QByteArray::fromRawData(block.constData(), int(got)),
-                                                QTextCodec::codecForLocale());
+                                                FileNameCodec::contentsCodec());
         const QString text = codec->toUnicode(block.constData(), int(got), &state);
         const QChar *p = text.constData();
         const QChar *const end = p + text.size();
@@ -494,7 +501,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
     return Outcome::Done;
 }
 
-bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
+void FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink) const
 {
     // Walks the fields as the simplified line would show them: the simplified length is the sum
     // of the field lengths plus one space between neighbours. A chosen field that is a plain
@@ -503,7 +510,7 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
     while (p < end && isAsciiSpace(*p))
         ++p;
     if (p == end || *p == '#')
-        return false;
+        return;
     double x = 0.0;
     double y = 0.0;
     const char *xField = nullptr;
@@ -539,23 +546,22 @@ bool FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
                 ++p;
         }
         length += 1 + (p - start);
-        if (index >= lastColumn && length > lengthLimit)
+        if (index >= largerColumn && length > largerColumn)
             break; // both fields found and the line is long enough
         while (p < end && isAsciiSpace(*p))
             ++p;
         if (p == end)
             break;
     }
-    if (length <= lengthLimit || !xField || !yField) {
+    if (length <= largerColumn || !xField || !yField) {
         if (counts)
             ++counts->shortLines;
-        return false;
+        return;
     }
     // Only a field off the direct path can be no number; one that is both X and Y counts once.
     if (!xParsed)
-        x = toolkitValue(xField, xEnd, counts ? &counts->nonNumeric : nullptr);
+        x = toolkitValue(xField, xEnd, counts);
     if (!yParsed)
-        y = toolkitValue(yField, yEnd, counts && yColumn != xColumn ? &counts->nonNumeric : nullptr);
+        y = toolkitValue(yField, yEnd, yColumn != xColumn ? counts : nullptr);
     sink.append(QPointF(x, y));
-    return true;
 }

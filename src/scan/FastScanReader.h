@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QVector>
 
+class LineFields;
 class PointSink;
 class QIODevice;
 class ReadProgress;
@@ -66,13 +67,16 @@ public:
 private:
     Outcome readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
     Outcome readDecoded(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
+    // The point of the line [begin, end), its line feed included if it has one, that is not
+    // known to be plain ASCII; streamed when fields already hold what its start gave.
+    void readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink) const;
     // The point of one line of ASCII without carriage returns.
-    bool readAsciiLine(const char *begin, const char *end, PointSink &sink) const;
+    void readAsciiLine(const char *begin, const char *end, PointSink &sink) const;
 
     int xColumn = 0;
     int yColumn = 1;
-    int lengthLimit = 1;
-    int lastColumn = 1;
+    // The larger column number: the last field a line needs, and the length a data line exceeds.
+    int largerColumn = 1;
     Limits limits;
     ScanReadCounts *counts = nullptr;
 };

@@ -29,8 +29,7 @@ inline bool isSpace(ushort c)
 LineFields::LineFields(int xColumn, int yColumn)
     : xColumn(xColumn)
     , yColumn(yColumn)
-    , lengthLimit(std::max(xColumn, yColumn))
-    , lastColumn(std::max(xColumn, yColumn))
+    , largerColumn(std::max(xColumn, yColumn))
 {
 }
 
@@ -57,7 +56,7 @@ void LineFields::addCharacters(const Char *p, const Char *end)
         }
         if (!inField && !startField(c))
             return;
-        if (length <= lengthLimit)
+        if (length <= largerColumn)
             ++length;
         if (toX)
             x.add(QChar(c));
@@ -69,7 +68,7 @@ void LineFields::addCharacters(const Char *p, const Char *end)
 bool LineFields::startField(ushort first)
 {
     // Every chosen field has ended and the line is long enough, or it is a comment: decided.
-    if (fields > lastColumn && length > lengthLimit) {
+    if (fields > largerColumn && length > largerColumn) {
         done = true;
         return false;
     }
@@ -78,7 +77,7 @@ bool LineFields::startField(ushort first)
         done = true;
         return false;
     }
-    if (fields > 0 && length <= lengthLimit)
+    if (fields > 0 && length <= largerColumn)
         ++length; // the one space the simplified line has between fields
     toX = fields == xColumn;
     toY = fields == yColumn && yColumn != xColumn;
@@ -94,14 +93,17 @@ bool LineFields::startField(ushort first)
 std::optional<QPointF> LineFields::finish()
 {
     std::optional<QPointF> point;
-    if (!comment && length > lengthLimit && fields > lastColumn) {
+    if (!comment && length > largerColumn && fields > largerColumn) {
         bool xNumber = true;
         bool yNumber = true;
         const double xValue = x.value(counts ? &xNumber : nullptr);
         const double yValue = yColumn == xColumn ? xValue : y.value(counts ? &yNumber : nullptr);
         point = QPointF(xValue, yValue);
-        if (counts)
-            counts->nonNumeric += (!xNumber && xValue == 0.0 ? 1 : 0) + (!yNumber && yValue == 0.0 ? 1 : 0);
+        if (counts) {
+            counts->countField(xNumber, xValue);
+            if (yColumn != xColumn)
+                counts->countField(yNumber, yValue);
+        }
     } else if (counts && !comment && fields > 0) {
         ++counts->shortLines; // neither empty nor a comment, and still no point
     }

@@ -40,11 +40,11 @@ private:
 
     int xColumn = 0;
     int yColumn = 1;
-    int lengthLimit = 1;
-    int lastColumn = 1;
+    // The larger column number: the last field a line needs, and the length a data line exceeds.
+    int largerColumn = 1;
 
     int fields = 0; // fields begun so far
-    int length = 0; // length of the simplified line so far, counted up to lengthLimit + 1
+    int length = 0; // length of the simplified line so far, counted up to largerColumn + 1
     bool inField = false;
     bool comment = false;
     bool done = false;

@@ -76,10 +76,8 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
             return Status::Canceled;
         }
         appendPoints(points, read);
-        if (counts) {
-            counts->nonNumeric += counted.nonNumeric;
-            counts->shortLines += counted.shortLines;
-        }
+        if (counts)
+            *counts += counted;
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("out of memory");
         return Status::OutOfMemory;

@@ -15,4 +15,19 @@ struct ScanReadCounts
     // Lines that, once simplified, are neither empty nor begin with "#" and still give no point:
     // too short for the larger column number, or without a field at the X or the Y column.
     qint64 shortLines = 0;
+
+    // Counts a field at the X or Y column that the conversion gave value for, number saying
+    // whether it took the field as one: a rejected field that reads as 0 is non-numeric.
+    void countField(bool number, double value)
+    {
+        if (!number && value == 0.0)
+            ++nonNumeric;
+    }
+
+    ScanReadCounts &operator+=(const ScanReadCounts &other)
+    {
+        nonNumeric += other.nonNumeric;
+        shortLines += other.shortLines;
+        return *this;
+    }
 };

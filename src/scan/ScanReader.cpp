@@ -23,20 +23,17 @@ bool hasField(const QStringList &fields, int column)
     return column >= 0 && column < fields.size();
 }
 
-// A field's value as the toolkit converts it; a field it rejects reads as 0 and is counted
-// when counts are kept.
-double fieldValue(const QString &field, qint64 *nonNumeric)
+} // namespace
+
+double scanFieldValue(const QString &field, ScanReadCounts *counts)
 {
-    if (!nonNumeric)
+    if (!counts)
         return field.toDouble();
     bool number = false;
     const double value = field.toDouble(&number);
-    if (!number && value == 0.0)
-        ++*nonNumeric;
+    counts->countField(number, value);
     return value;
 }
-
-} // namespace
 
 bool isScanDataLine(const QString &simplified, int largerColumn)
 {
@@ -68,9 +65,8 @@ std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int y
 
     // Whether a field is a number is not asked for the point: anything else reads as 0. It is
     // only counted, once for a field that is both X and Y.
-    qint64 *const xCount = counts ? &counts->nonNumeric : nullptr;
-    qint64 *const yCount = xColumn == yColumn ? nullptr : xCount;
-    return QPointF(fieldValue(fields.at(xColumn), xCount), fieldValue(fields.at(yColumn), yCount));
+    ScanReadCounts *const yCounts = xColumn == yColumn ? nullptr : counts;
+    return QPointF(scanFieldValue(fields.at(xColumn), counts), scanFieldValue(fields.at(yColumn), yCounts));
 }
 
 void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points, ScanReadCounts *counts)

@@ -29,6 +29,10 @@ bool isScanDataLine(const QString &simplified, int largerColumn);
 // The fields of a simplified line, numbered from 0, as the reader splits a data line.
 QStringList scanLineFields(const QString &simplified);
 
+// A field's value as the toolkit converts it: one it rejects reads as 0, and is counted as
+// non-numeric in counts when they are given.
+double scanFieldValue(const QString &field, ScanReadCounts *counts = nullptr);
+
 // The point that one line as read gives, or nothing when the line is skipped.
 std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn,
                                          ScanReadCounts *counts = nullptr);
