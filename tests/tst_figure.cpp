@@ -167,6 +167,8 @@ private slots:
     void ratioAxis();
     void svgFile_data();
     void svgFile();
+    void svgTextOutsideXml_data();
+    void svgTextOutsideXml();
     void pdfFile_data();
     void pdfFile();
     void largerDpiLooksTheSame();
@@ -383,6 +385,41 @@ void TestFigure::svgFile()
         QVERIFY2(svg.fontSizeOfText.contains(QLatin1String(text)), text);
     QCOMPARE(svg.fontSizeOfText.value(QStringLiteral("low: cu_metal_10K.xdi")), nine);
     QVERIFY(numbers(svg).size() >= 10);
+}
+
+void TestFigure::svgTextOutsideXml_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("drawn");
+    const QString replaced(QChar(0xFFFD));
+    QTest::newRow("control characters") << QStringLiteral("i0\x01mu\x1ftrans\x7f")
+                                        << QStringLiteral("i0%1mu%1trans\x7f").arg(replaced);
+    QTest::newRow("NUL") << QString::fromLatin1("a\0b", 3) << QStringLiteral("a%1b").arg(replaced);
+    QTest::newRow("U+FFFE and U+FFFF") << QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD)
+                                       << replaced + replaced + replaced;
+    QTest::newRow("the rest of Unicode") << QStringLiteral("b \u00e9 \U0001F600")
+                                         << QStringLiteral("b \u00e9 \U0001F600");
+}
+
+// Column names and titles are outside input: whatever characters they hold, the SVG stays a file
+// that XML readers open, with U+FFFD where a character has no place in XML.
+void TestFigure::svgTextOutsideXml()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, drawn);
+    const Pair pair = examplePair();
+    PlotPicture p = picture(QSize(800, 600), 96, true, true);
+    p.figure.title = text;
+    p.figure.xTitle = text + QStringLiteral(" (X)");
+    p.figure.legend.low = text + QStringLiteral(" (low)");
+    QString error;
+    const QByteArray bytes = p.render(Format::Svg, pair.low, pair.high, &error);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(error));
+    const SvgContent svg = readSvg(bytes);
+    QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+    QVERIFY(svg.fontSizeOfText.contains(drawn + QStringLiteral(" (X)")));
+    QVERIFY(svg.fontSizeOfText.contains(drawn + QStringLiteral(" (low)")));
+    QCOMPARE(bytes.contains("\xEF\xBF\xBD"), drawn.contains(QChar(0xFFFD)));
 }
 
 void TestFigure::pdfFile_data()

@@ -30,6 +30,41 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
+// The SVG writer passes text through as it stands, but XML has no place for the C0 control
+// characters other than tab, line feed and carriage return, nor for U+FFFE and U+FFFF: a column
+// name or a title holding one would leave a file no reader opens. Each becomes U+FFFD in the
+// UTF-8 the writer made, where a byte below 0x20 is always such a character itself.
+QByteArray withXmlCharactersOnly(const QByteArray &utf8)
+{
+    static const QByteArray replacement("\xEF\xBF\xBD");
+    // The length of the character at i that XML cannot hold, or 0.
+    const auto outside = [&utf8](int i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x20)
+            return byte == '\t' || byte == '\n' || byte == '\r' ? 0 : 1;
+        return byte == 0xEF && i + 2 < utf8.size() && utf8[i + 1] == '\xBF'
+                && (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')
+            ? 3
+            : 0;
+    };
+    int i = 0;
+    while (i < utf8.size() && outside(i) == 0)
+        ++i;
+    if (i == utf8.size())
+        return utf8; // the usual case: shared, not copied
+    QByteArray result = utf8.left(i);
+    while (i < utf8.size()) {
+        const int length = outside(i);
+        if (length > 0) {
+            result += replacement;
+            i += length;
+        } else {
+            result += utf8[i++];
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
@@ -186,6 +221,8 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
         svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
         if (!paintOn(&svg, curves, painted))
             return fail(error, cannot);
+        buffer.close();
+        bytes = withXmlCharactersOnly(bytes);
     } else {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(figure.dpi);
