@@ -397,12 +397,15 @@ void TestFigure::svgTextOutsideXml_data()
     QTest::newRow("NUL") << QString::fromLatin1("a\0b", 3) << QStringLiteral("a%1b").arg(replaced);
     QTest::newRow("U+FFFE and U+FFFF") << QString(QChar(0xFFFE)) + QChar(0xFFFF) + QChar(0xFFFD)
                                        << replaced + replaced + replaced;
+    QTest::newRow("markup") << QStringLiteral("</title><script>alert(1)</script> &amp; \"q\" ]]>")
+                            << QStringLiteral("</title><script>alert(1)</script> &amp; \"q\" ]]>");
     QTest::newRow("the rest of Unicode") << QStringLiteral("b \u00e9 \U0001F600")
                                          << QStringLiteral("b \u00e9 \U0001F600");
 }
 
 // Column names and titles are outside input: whatever characters they hold, the SVG stays a file
-// that XML readers open, with U+FFFD where a character has no place in XML.
+// that XML readers open, holding them as text (markup in a title adds no element), with U+FFFD
+// where a character has no place in XML.
 void TestFigure::svgTextOutsideXml()
 {
     QFETCH(QString, text);
@@ -417,6 +420,8 @@ void TestFigure::svgTextOutsideXml()
     QVERIFY2(!bytes.isEmpty(), qPrintable(error));
     const SvgContent svg = readSvg(bytes);
     QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+    QCOMPARE(svg.title, drawn);
+    QVERIFY(svg.fontSizeOfText.contains(drawn));
     QVERIFY(svg.fontSizeOfText.contains(drawn + QStringLiteral(" (X)")));
     QVERIFY(svg.fontSizeOfText.contains(drawn + QStringLiteral(" (low)")));
     QCOMPARE(bytes.contains("\xEF\xBF\xBD"), drawn.contains(QChar(0xFFFD)));

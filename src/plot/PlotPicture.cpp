@@ -217,7 +217,8 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(figure.dpi);
-        svg.setTitle(title);
+        // The generator escapes the text it draws but writes the title element as it is given.
+        svg.setTitle(title.toHtmlEscaped());
         svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
         if (!paintOn(&svg, curves, painted))
             return fail(error, cannot);

@@ -26,6 +26,10 @@ SvgContent readSvg(const QByteArray &bytes)
             } else if (name == QLatin1String("polyline") || name == QLatin1String("path")
                        || name == QLatin1String("line")) {
                 ++svg.linesByStroke[strokes.constLast()];
+            } else if (name == QLatin1String("title")) {
+                svg.title = xml.readElementText();
+                strokes.removeLast();
+                fontSizes.removeLast();
             } else if (name == QLatin1String("image")) {
                 svg.hasImage = true;
             } else if (name == QLatin1String("text")) {

@@ -5,7 +5,7 @@
 #include <QString>
 
 // What an SVG file holds, as an XML reader finds it: the line elements under each stroke
-// colour, the texts with their font sizes, whether any picture is embedded, and the size.
+// colour, the texts with their font sizes, the title, whether any picture is embedded, and the size.
 struct SvgContent
 {
     QString error;
@@ -15,6 +15,7 @@ struct SvgContent
     QString width;
     QString height;
     QString viewBox;
+    QString title; // the document's title element
 };
 
 SvgContent readSvg(const QByteArray &bytes);
