@@ -101,7 +101,7 @@ PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &cu
     // over the points; clearUpperVectorState ends it.
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-    const PlotFindings found = PlotFindings::of(curves);
+    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
     paintScanPlot(painter, w, h, curves, found, colors, coord, drawing);
     return found;
 }
