@@ -1,14 +1,15 @@
 #include "DecoratedPlot.h"
 
 #include "AxisMap.h"
-#include "ChCoord.h"
 #include "CurveCrossings.h"
 #include "FigureLayout.h"
 #include "FittedText.h"
+#include "LabelRects.h"
 #include "LegendBox.h"
 #include "MaxLabels.h"
 #include "PixelMap.h"
 #include "PlotCurves.h"
+#include "PlotMapping.h"
 #include "ScanSet.h"
 #include "TickStep.h"
 
@@ -111,7 +112,8 @@ struct Decorations
     const DecoratedPlot::Figure &figure;
     const FigureLayout &layout;
     const ScanPlotColors &colors;
-    ChCoord aids;
+    const LegendBox::Colors legendColors;
+    QVector<QRectF> labelRects;
 
     QFont font(double points, bool bold = false) const { return figureFont(painter, figure.dpi, points, bold); }
     double gap() const { return labelGap * layout.scale; }
@@ -130,9 +132,9 @@ struct Decorations
         painter->setFont(font);
         const QRectF taken = FittedText::rect(painter, rect, font, flags, 0, text);
         const double g = gap() / 2;
-        if (yields && aids.overlapsLabel(taken.adjusted(-g, -g, g, g)))
+        if (yields && overlapsLabel(labelRects, taken.adjusted(-g, -g, g, g)))
             return QRectF();
-        aids.addLabelRect(taken.adjusted(-g, -g, g, g));
+        labelRects.append(taken.adjusted(-g, -g, g, g));
         painter->setPen(color);
         FittedText::draw(painter, rect, font, flags, 0, text);
         return taken;
@@ -159,23 +161,23 @@ struct Decorations
         painter->setPen(color);
         painter->drawText(along, centred, shown);
         painter->restore();
-        aids.addLabelRect(taken);
+        labelRects.append(taken);
     }
 
     void titles();
     void sideTitles(const PlotFindings &found, double yLabelsLeft, double ratioLabelsRight);
     void legend(bool ratio);
-    void xTicks(const ValueBounds &bounds);
-    // Returns the outer edge of the labels drawn: the leftmost on the left side, the rightmost
-    // on the right; the tick marks' outer end where none is drawn.
-    double yTicks(double low, double high, bool right);
+    void xTicks(const PlotMapping &mapping);
+    // Ticks of the mapping's Y range. Returns the outer edge of the labels drawn: the leftmost on
+    // the left side, the rightmost on the right; the tick marks' outer end where none is drawn.
+    double yTicks(const PlotMapping &mapping, bool right);
     void frame();
     void maximum(const PlotCurves &curves, const PlotFindings &found);
 };
 
 void Decorations::titles()
 {
-    const QColor &text = aids.textColor;
+    const QColor &text = legendColors.text;
     if (!figure.title.isEmpty())
         line(layout.title, centred, font(FigureLayout::titlePoints, true), figure.title, text);
     if (!figure.xTitle.isEmpty())
@@ -189,7 +191,7 @@ void Decorations::sideTitles(const PlotFindings &found, double yLabelsLeft, doub
     if (!figure.yTitle.isEmpty()) {
         QRect strip = layout.yTitle;
         strip.moveRight(std::max(strip.right(), int(std::floor(yLabelsLeft)) - layout.titleGap - 1));
-        upwardLine(strip, titleFont, figure.yTitle, aids.textColor);
+        upwardLine(strip, titleFont, figure.yTitle, legendColors.text);
     }
     if (!figure.ratioTitle.isEmpty() && found.hasMax) {
         QRect strip = layout.ratioTitle;
@@ -250,11 +252,11 @@ void Decorations::legend(bool ratio)
     int top = area.top();
     for (const Entry &e : entries) {
         const QRect box(x, top + (layout.legendRow - layout.legendBox) / 2, layout.legendBox, layout.legendBox);
-        LegendBox::drawBox(painter, {aids.boxLineColor, e.color, aids.boxOffColor, aids.textColor}, true, box,
+        LegendBox::drawBox(painter, {legendColors.line, e.color, legendColors.off, legendColors.text}, true, box,
                            layout.line);
-        aids.addLabelRect(QRectF(box.adjusted(0, 0, layout.line, layout.line)));
+        labelRects.append(QRectF(box.adjusted(0, 0, layout.line, layout.line)));
         const QRectF textRect(x + boxRoom, top, e.width, layout.legendRow);
-        line(textRect, leftCentred, textFont, e.text, aids.textColor);
+        line(textRect, leftCentred, textFont, e.text, legendColors.text);
         if (oneRow) {
             x += int(boxRoom + e.width) + layout.legendEntryGap;
         } else {
@@ -274,27 +276,29 @@ void Decorations::frame()
     painter->fillRect(QRect(p.right() + 1, p.top(), w, p.height()), frameColor);
 }
 
-void Decorations::xTicks(const ValueBounds &bounds)
+void Decorations::xTicks(const PlotMapping &mapping)
 {
     const QRect &plot = layout.plot;
     // The same mapping and truncation as the curves, so that a tick sits under its data.
-    const AxisMap axis(0, plot.width(), bounds.minX, bounds.maxX);
+    const AxisMap axis = mapping.xMap();
+    const double low = mapping.valX0, high = mapping.valX1;
     const int markTop = plot.bottom() + 1 + layout.line;
     const QFont textFont = font(FigureLayout::labelPoints);
-    const Ticks ticks = tickValues(std::max(1.0, plot.width() / (xTickLines * layout.textLine)), bounds.minX, bounds.maxX);
+    const Ticks ticks = tickValues(std::max(1.0, plot.width() / (xTickLines * layout.textLine)), low, high);
     for (double value : ticks.values) {
         const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
         painter->fillRect(QRect(x - (layout.line - 1) / 2, markTop, layout.line, layout.tick), frameColor);
         const QRectF rect(x + 0.5 - layout.xLabelRoom / 2.0, markTop + layout.tick + layout.tickGap, layout.xLabelRoom,
                           layout.textLine);
-        label(rect, centred, textFont, tickLabel(value, ticks), aids.textColor);
+        label(rect, centred, textFont, tickLabel(value, ticks), legendColors.text);
     }
 }
 
-double Decorations::yTicks(double low, double high, bool right)
+double Decorations::yTicks(const PlotMapping &mapping, bool right)
 {
     const QRect &plot = layout.plot;
-    const AxisMap axis(plot.height(), 0, low, high, AxisMap::Direction::Upward);
+    const AxisMap axis = mapping.yMap();
+    const double low = mapping.valY0, high = mapping.valY1;
     const int markStart = right ? plot.right() + 1 + layout.line : plot.left() - layout.line - layout.tick;
     const int labelStart = right ? markStart + layout.tick + layout.tickGap
                                  : markStart - layout.tickGap - layout.yLabelRoom;
@@ -306,7 +310,7 @@ double Decorations::yTicks(double low, double high, bool right)
         painter->fillRect(QRect(markStart, y - (layout.line - 1) / 2, layout.tick, layout.line), frameColor);
         const QRectF rect(labelStart, y + 0.5 - layout.textLine / 2.0, layout.yLabelRoom, layout.textLine);
         const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, tickLabel(value, ticks),
-                                   aids.textColor);
+                                   legendColors.text);
         if (!taken.isNull())
             outer = right ? std::max(outer, taken.right()) : std::min(outer, taken.left());
     }
@@ -316,9 +320,9 @@ double Decorations::yTicks(double low, double high, bool right)
 void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
 {
     const QRect &plot = layout.plot;
-    const ValueBounds &b = found.scans;
-    const AxisMap x(0, plot.width(), b.minX, b.maxX);
-    const AxisMap y(plot.height(), 0, found.ratioMin, found.ratioMax, AxisMap::Direction::Upward);
+    const PlotMapping mapping = PlotMapping::ratio(plot.width(), plot.height(), found);
+    const AxisMap x = mapping.xMap();
+    const AxisMap y = mapping.yMap();
     // On the pixel the ratio curve passes through there.
     const QPointF local(PixelMap::placed(x.transform(found.lowX), plot.width() / 2) + 0.5,
                         PixelMap::placed(y.transform(found.ratio), plot.height() / 2) + 0.5);
@@ -375,7 +379,7 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
         for (const Place &place : places) {
             QRectF rect(centre + place.corner, size);
             rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
-            if (!inside.contains(rect) || aids.overlapsLabel(rect))
+            if (!inside.contains(rect) || overlapsLabel(labelRects, rect))
                 continue;
             const int n = crossings.count(rect.translated(-inside.topLeft()), best);
             if (n < best) {
@@ -394,7 +398,7 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
     // Over a curve, a pale ground keeps the text readable and the curve seen through it.
     if (best > 0)
         painter->fillRect(chosen, QColor(255, 255, 255, 210));
-    label(chosen, centred, textFont, chosenText, aids.textColor);
+    label(chosen, centred, textFont, chosenText, legendColors.text);
 }
 
 } // namespace
@@ -457,22 +461,22 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
         painter->save();
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
-        ChCoord coord;
-        found = paintScanPlot(painter, plot.width(), plot.height(), curves, pens, coord);
+        found = paintScanPlot(painter, plot.width(), plot.height(), curves, pens);
         painter->restore();
     }
 
-    Decorations decorations{painter, figure, layout, pens, {}};
+    Decorations decorations{painter, figure, layout, pens, LegendBox::defaultColors(), {}};
     decorations.frame();
     // Titles and legend first: tick labels give way to them, and the marker's label to all.
     // The side titles go beside the tick labels, once these are known.
     decorations.titles();
     decorations.legend(low.loaded && high.loaded);
-    const ValueBounds &bounds = found.scans;
-    decorations.xTicks(bounds);
-    const double yLabelsLeft = decorations.yTicks(bounds.minY, bounds.maxY, false);
-    const double ratioLabelsRight =
-        found.hasMax ? decorations.yTicks(found.ratioMin, found.ratioMax, true) : plot.right() + 1.0;
+    const PlotMapping scans = PlotMapping::scans(plot.width(), plot.height(), found.scans);
+    decorations.xTicks(scans);
+    const double yLabelsLeft = decorations.yTicks(scans, false);
+    const double ratioLabelsRight = found.hasMax
+        ? decorations.yTicks(PlotMapping::ratio(plot.width(), plot.height(), found), true)
+        : plot.right() + 1.0;
     decorations.sideTitles(found, yLabelsLeft, ratioLabelsRight);
     if (found.hasMax && figure.markMaximum && std::isfinite(found.ratio))
         decorations.maximum(curves, found);
