@@ -1,10 +1,10 @@
 #include "ChCoord.h"
 
+#include "AxisTicks.h"
 #include "FittedText.h"
 #include "LabelRects.h"
 #include "LegendBox.h"
 #include "PlotMapping.h"
-#include "TickStep.h"
 
 ChCoord::ChCoord()
     : QObject(nullptr)
@@ -214,7 +214,7 @@ void ChCoord::stepRange(double *low, double *high, double *step, int n) const
 
 void ChCoord::tickStep(double count, double a, double b, double &first, double &step) const
 {
-    const TickStep ticks = TickStep::of(count, a, b);
+    const AxisTicks::Step ticks = AxisTicks::roundedStep(count, a, b);
     first = ticks.first;
     step = ticks.step;
 }

@@ -1,6 +1,7 @@
 #include "DecoratedPlot.h"
 
 #include "AxisMap.h"
+#include "AxisTicks.h"
 #include "CurveCrossings.h"
 #include "FigureLayout.h"
 #include "FittedText.h"
@@ -11,7 +12,6 @@
 #include "PlotCurves.h"
 #include "PlotMapping.h"
 #include "ScanSet.h"
-#include "TickStep.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -26,9 +26,7 @@
 namespace {
 
 const QColor frameColor(0, 0, 0);
-// A bound on the ticks of one axis, whatever the range and the step.
-constexpr int maxTicks = 1000;
-// Tick counts asked of TickStep: the plot's width in eight text lines, its height in four.
+// A tick per eight text lines of the plot's width, and per four of its height.
 constexpr double xTickLines = 8.0;
 constexpr double yTickLines = 4.0;
 // Lengths at 96 DPI: the least air between two labels, the marker's radius and pen, the
@@ -41,55 +39,6 @@ constexpr double markerLabelGap = 4.0;
 constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
-
-// The tick values inside [low, high], about count intervals apart, and their step. None when
-// TickStep refuses the range (an end that is not finite, an overflowing span).
-struct Ticks
-{
-    QVector<double> values;
-    double step = 0.0;
-};
-
-Ticks tickValues(double count, double low, double high)
-{
-    Ticks ticks;
-    if (!(low <= high))
-        return ticks;
-    const TickStep tick = TickStep::of(count, low, high);
-    double first = tick.first;
-    const double step = tick.step;
-    if (!std::isfinite(first) || !std::isfinite(step) || !(step > 0.0))
-        return ticks;
-    // TickStep's first tick lies above the lower end and may pass a multiple over; step back to
-    // the lowest multiple still inside. A step lost in the precision of first cannot step back.
-    for (int back = 0; back < 2 && first - step >= low && first - step < first; ++back)
-        first -= step;
-    ticks.step = step;
-    for (int i = 0; i < maxTicks; ++i) {
-        double value = first + i * step;
-        if (value > high)
-            break;
-        // 3 * 0.1 - 0.3 is not quite zero; it is labelled 0, not -5.55112e-17.
-        if (std::fabs(value) < step * 1e-9)
-            value = 0.0;
-        ticks.values.append(value);
-    }
-    return ticks;
-}
-
-// A tick value with as many digits as its step needs, the same for every tick of an axis: fixed
-// decimals for values of ordinary size (0.5, 1.0, 1.5), else an exponent with enough significant
-// digits to tell neighbouring ticks apart (1.0005e+06).
-QString tickLabel(double value, const Ticks &ticks)
-{
-    const double largest = std::max(std::fabs(ticks.values.constFirst()), std::fabs(ticks.values.constLast()));
-    const int stepDecade = int(std::floor(std::log10(ticks.step)));
-    const int decimals = std::max(0, -stepDecade);
-    if (largest < 1e6 && (largest >= 1e-4 || largest == 0.0) && decimals <= 6)
-        return QString::number(value, 'f', decimals);
-    const int valueDecade = largest > 0.0 ? int(std::floor(std::log10(largest))) : stepDecade;
-    return QString::number(value, 'g', std::clamp(valueDecade - stepDecade + 1, 1, 17));
-}
 
 // Text of the figure's face at a size in points for the figure's resolution, whatever resolution
 // the device has: on a device of that resolution the size is the one given.
@@ -284,13 +233,14 @@ void Decorations::xTicks(const PlotMapping &mapping)
     const double low = mapping.valX0, high = mapping.valX1;
     const int markTop = plot.bottom() + 1 + layout.line;
     const QFont textFont = font(FigureLayout::labelPoints);
-    const Ticks ticks = tickValues(std::max(1.0, plot.width() / (xTickLines * layout.textLine)), low, high);
-    for (double value : ticks.values) {
+    const AxisTicks ticks = AxisTicks::of(low, high, plot.width(), layout.textLine, xTickLines);
+    for (int i = 0; i < ticks.values.size(); ++i) {
+        const double value = ticks.values[i];
         const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
         painter->fillRect(QRect(x - (layout.line - 1) / 2, markTop, layout.line, layout.tick), frameColor);
         const QRectF rect(x + 0.5 - layout.xLabelRoom / 2.0, markTop + layout.tick + layout.tickGap, layout.xLabelRoom,
                           layout.textLine);
-        label(rect, centred, textFont, tickLabel(value, ticks), legendColors.text);
+        label(rect, centred, textFont, ticks.labels[i], legendColors.text);
     }
 }
 
@@ -303,13 +253,14 @@ double Decorations::yTicks(const PlotMapping &mapping, bool right)
     const int labelStart = right ? markStart + layout.tick + layout.tickGap
                                  : markStart - layout.tickGap - layout.yLabelRoom;
     const QFont textFont = font(FigureLayout::labelPoints);
-    const Ticks ticks = tickValues(std::max(1.0, plot.height() / (yTickLines * layout.textLine)), low, high);
+    const AxisTicks ticks = AxisTicks::of(low, high, plot.height(), layout.textLine, yTickLines);
     double outer = right ? markStart + layout.tick : markStart;
-    for (double value : ticks.values) {
+    for (int i = 0; i < ticks.values.size(); ++i) {
+        const double value = ticks.values[i];
         const int y = plot.top() + PixelMap::placed(axis.transform(value), plot.height() / 2);
         painter->fillRect(QRect(markStart, y - (layout.line - 1) / 2, layout.tick, layout.line), frameColor);
         const QRectF rect(labelStart, y + 0.5 - layout.textLine / 2.0, layout.yLabelRoom, layout.textLine);
-        const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, tickLabel(value, ticks),
+        const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, ticks.labels[i],
                                    legendColors.text);
         if (!taken.isNull())
             outer = right ? std::max(outer, taken.right()) : std::min(outer, taken.left());
