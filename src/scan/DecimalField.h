@@ -93,7 +93,17 @@ private:
     static ushort code(char c) { return static_cast<unsigned char>(c); }
     static ushort code(QChar c) { return c.unicode() == 0x2212 ? ushort('-') : c.unicode(); }
     static bool isDigit(ushort c) { return c >= '0' && c <= '9'; }
-    static bool isSign(ushort c) { return c == '+' || c == '-'; }
+
+    // Past a sign at p, if there is one, noting whether it is a minus.
+    template <typename Char>
+    static const Char *afterSign(const Char *p, bool &minus)
+    {
+        const ushort c = code(*p);
+        if (c != '+' && c != '-')
+            return p;
+        minus = c == '-';
+        return p + 1;
+    }
 
     // Each stage takes what it can and hands the rest to the stage it leads to; a resumed take
     // starts at the stage it stopped in.
@@ -103,11 +113,7 @@ private:
         part = Part::Start;
         if (p == end)
             return p;
-        if (isSign(code(*p))) {
-            negativeSign = code(*p) == '-';
-            ++p;
-        }
-        return fromSign(p, end);
+        return fromSign(afterSign(p, negativeSign), end);
     }
 
     template <typename Char>
@@ -163,10 +169,7 @@ private:
         part = Part::ExponentStart;
         if (p == end)
             return p;
-        if (isSign(code(*p))) {
-            exponentNegative = code(*p) == '-';
-            ++p;
-        }
+        p = afterSign(p, exponentNegative);
         part = Part::ExponentSign;
         return fromExponentDigits(p, end);
     }
