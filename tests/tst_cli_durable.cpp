@@ -467,22 +467,28 @@ void TestCliDurable::nothingLeftOnSignal()
 {
     QFETCH(int, signal);
     QFETCH(bool, paints);
+#ifndef Q_OS_LINUX
+    QSKIP("sees what the run has open through /proc/PID/fd");
+#endif
 
     QTemporaryDir temporary;
     QTemporaryDir folder;
     QVERIFY(temporary.isValid() && folder.isValid());
-    const QString fifo = folder.filePath(QStringLiteral("input"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString input = folder.filePath(QStringLiteral("input"));
+    const QString highFifo = folder.filePath(QStringLiteral("high"));
+    for (const QString &fifo : {input, highFifo})
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QProcessEnvironment environment = scriptEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QStringList arguments{"-", high};
+    QStringList arguments{"-", highFifo};
     if (paints)
         arguments = QStringList{"--png", folder.filePath(QStringLiteral("out.png"))} + arguments;
 
-    // Both ends opened here, the reading end without waiting, so that the child starts at once.
-    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+    // Both ends of standard input opened here, the reading end without waiting, so that the
+    // child starts at once.
+    const int reader = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int writer = ::open(QFile::encodeName(input).constData(), O_WRONLY | O_CLOEXEC);
     QVERIFY(reader >= 0 && writer >= 0);
     QCOMPARE(::fcntl(reader, F_SETFL, 0), 0); // the child reads as from any pipe
     Child child;
@@ -490,28 +496,22 @@ void TestCliDurable::nothingLeftOnSignal()
     ::close(reader);
     const QByteArray lines = readWholeFile(low);
     QCOMPARE(::write(writer, lines.constData(), size_t(lines.size())), ssize_t(lines.size()));
-    // Standard input is being kept once the temporary file exists: named in TMPDIR, or open
-    // without a name.
-    const QString procFolder = QStringLiteral("/proc/%1/fd").arg(child.pid);
-    const QByteArray temporaryName = QFile::encodeName(temporary.path()) + '/';
-    const auto spooling = [&] {
-        if (!entries(temporary.path()).filter(QStringLiteral("marlovex-ratio-input")).isEmpty())
-            return true;
-        for (const QString &fd : entries(procFolder)) {
-            char target[4096];
-            const ssize_t length =
-                ::readlink(QFile::encodeName(procFolder + QLatin1Char('/') + fd).constData(), target, sizeof target);
-            if (length > 0 && QByteArray(target, int(length)).startsWith(temporaryName))
+    ::close(writer);
+    // Standard input is kept whole and the low scan read from it once the run has opened the
+    // high scan's FIFO, whose writer never comes.
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(child.pid);
+    const auto waitsForHigh = [&] {
+        for (const QString &fd : entries(descriptors)) {
+            if (QFile::symLinkTarget(descriptors + QLatin1Char('/') + fd) == highFifo)
                 return true;
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(spooling(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(waitsForHigh(), 20000);
     if (paints)
         QVERIFY(!entries(temporary.path()).filter(QStringLiteral("marlovex-ratio-runtime-")).isEmpty());
     child.send(signal);
     const int status = child.wait();
-    ::close(writer);
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QString::number(status)));
     QCOMPARE(entries(temporary.path()), QStringList());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.png"))));
