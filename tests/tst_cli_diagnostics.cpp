@@ -468,7 +468,8 @@ void TestCliDiagnostics::longColumnLists()
                                      "low-energy scan \"many.dat\")\n"));
 }
 
-// --help says how points are paired and states the rules behind the warnings.
+// --help says how points are paired, states the rules behind the warnings, and what a signal
+// can do to a file rewritten in place.
 void TestCliDiagnostics::help()
 {
     const ProgramRun run = cli({"--help"});
@@ -479,7 +480,9 @@ void TestCliDiagnostics::help()
                          "high-energy scan, whatever their X"),
           RatioDiagnostics::smallDenominatorRule(), RatioDiagnostics::xGapRule(), QStringLiteral("--pair-by"),
           QStringLiteral("--x-range"), QStringLiteral("--columns"), QStringLiteral("--table"),
-          QStringLiteral("--quiet")})
+          QStringLiteral("--quiet"),
+          QStringLiteral("SIGINT, SIGTERM and SIGHUP wait until that rewrite is done, but SIGKILL or a crash during it "
+                         "leaves the file part new, part old.")})
         QVERIFY2(help.contains(part.simplified()), qPrintable(part));
 }
 
