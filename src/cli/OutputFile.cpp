@@ -22,6 +22,18 @@
 
 namespace {
 
+// The writer's whole output in memory: the new content of a file rewritten in place, complete
+// before the first byte of the file changes. False with the reason in why.
+bool madeInMemory(const OutputFile::Writer &writer, QByteArray *bytes, QString *why)
+{
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (writer(buffer))
+        return true;
+    *why = buffer.errorString();
+    return false;
+}
+
 #ifdef Q_OS_UNIX
 
 // A descriptor of the process's own, closed with the object.
@@ -292,19 +304,16 @@ bool OutputFile::replace(const Writer &writer)
 bool OutputFile::rewriteInPlace(const Writer &writer)
 {
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!writer(buffer))
-            return fail(buffer.errorString());
-    }
+    QString why;
+    if (!madeInMemory(writer, &bytes, &why))
+        return fail(why);
     const Descriptor file(
         ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return fail(FileSystem::reason(errno));
     if (!isTheFile(file.fd, target.id))
         return fail(changedMeanwhile);
-    QString why = lockExclusively(file.fd);
+    why = lockExclusively(file.fd);
     if (!why.isEmpty())
         return fail(why);
     const SignalCleanup::Held held;
@@ -348,12 +357,9 @@ bool OutputFile::replace(const Writer &writer)
 bool OutputFile::rewriteInPlace(const Writer &writer)
 {
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!writer(buffer))
-            return fail(buffer.errorString());
-    }
+    QString why;
+    if (!madeInMemory(writer, &bytes, &why))
+        return fail(why);
     QFile file(target.path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fail(file.errorString());
