@@ -72,27 +72,34 @@ QTemporaryDir &scratch()
 }
 
 // A file size limit while it lives: a write past it fails with EFBIG ("File too large"), as a
-// write to a full disk fails, and the limit goes again with the object.
+// write to a full disk fails, with SIGXFSZ ignored (libFuzzer's own handler would take it for a
+// finding); the limit and the handler are restored with the object.
 class FileSizeLimit
 {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         active = bytes > 0 && ::getrlimit(RLIMIT_FSIZE, &previous) == 0;
-        if (active) {
-            struct rlimit limit = previous;
-            limit.rlim_cur = bytes;
-            active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        }
+        if (!active)
+            return;
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit()
     {
-        if (active)
-            ::setrlimit(RLIMIT_FSIZE, &previous);
+        if (!active)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
     }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
     struct rlimit previous = {};
+    void (*previousHandler)(int) = SIG_DFL;
     bool active = false;
 };
 
@@ -233,8 +240,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qputenv("LC_ALL", "C.UTF-8");
     FileNameCodec::install();
     startGuiApplication("marlovex-ratio");
-    // A write past the file size limit fails instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
     if (!scratch().isValid())
         fail("no scratch folder", scratch().path());
