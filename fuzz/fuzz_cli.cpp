@@ -1,7 +1,9 @@
 // Fuzz target: marlovex-ratio's whole command, in-process, with its output in memory.
 //
 // The bytes give the arguments and the two scan files. The first byte is the number of
-// arguments; each argument is one byte that picks an option, a value or one of the files of the
+// arguments and, above that, a file size limit for the run (none in the seeds written before it
+// came), so that a write to any file, an output or standard input's temporary copy, fails at a
+// byte the fuzzer picks, as on a full disk; each argument is one byte that picks an option, a value or one of the files of the
 // scratch folder, or, from 224 on, a length and that many bytes of free text. The rest of the
 // input is split by its next byte between the low and the high scan; the low scan's bytes are
 // also what "-" reads as standard input. So option handling, column names, the scan reading,
@@ -15,7 +17,8 @@
 // default are not run, for speed; the parser still sees every size.
 //
 // What must hold: no crash or sanitizer report; exit status 0, 1 or 2; a failure is one line on
-// the error stream and nothing on the output, and leaves the old picture as it was; a success
+// the error stream and nothing on the output, and leaves the old picture as it was, whatever byte
+// a write failed at; a success
 // prints nothing on the error stream but warnings (none with --json or --quiet), one line (or one
 // JSON object) as its result, or the table for "--table -", or the column listing, and a picture
 // that reads back in its format at the asked size.
@@ -38,8 +41,10 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,6 +70,38 @@ QTemporaryDir &scratch()
     static QTemporaryDir dir;
     return dir;
 }
+
+// A file size limit while it lives: a write past it fails with EFBIG ("File too large"), as a
+// write to a full disk fails, with SIGXFSZ ignored (libFuzzer's own handler would take it for a
+// finding); the limit and the handler are restored with the object.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        active = bytes > 0 && ::getrlimit(RLIMIT_FSIZE, &previous) == 0;
+        if (!active)
+            return;
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        if (!active)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit previous = {};
+    void (*previousHandler)(int) = SIG_DFL;
+    bool active = false;
+};
 
 [[noreturn]] void fail(const char *what, const QString &detail)
 {
@@ -213,7 +250,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
     QStringList arguments{QStringLiteral("marlovex-ratio")};
-    const int count = in.byte() % (mostArguments + 1);
+    const uint8_t first = in.byte();
+    const int count = first % (mostArguments + 1);
+    // 0: no limit; else 61 bytes and then a KiB more for each step, so that pictures, tables and
+    // the copy of standard input fail at all kinds of places, a block's middle among them.
+    const int fault = first / (mostArguments + 1);
+    const rlim_t fileSizeLimit = fault == 0 ? 0 : rlim_t(fault - 1) * 1024 + 61;
     for (int i = 0; i < count; ++i) {
         const uint8_t pick = in.byte();
         arguments << (pick >= 224 ? freeText(in) : QString::fromLatin1(tokens[pick % tokenCount]));
@@ -242,6 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         input.open(QIODevice::ReadOnly);
         RatioCommand command(arguments);
         command.setStandardInput(&input);
+        const FileSizeLimit limit(fileSizeLimit);
         status = command.exec(outStream, errStream);
     }
     const QString context = arguments.join(QLatin1Char(' ')) + QStringLiteral("\nout: ") + out

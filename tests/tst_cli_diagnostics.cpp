@@ -85,6 +85,7 @@ private slots:
     void spoolLimit();
     void oneLineMessages_data();
     void oneLineMessages();
+    void longColumnLists();
     void help();
 
 private:
@@ -342,6 +343,11 @@ void TestCliDiagnostics::columns_data()
     QTest::newRow("a label line") << labelledLow << 0 << "0\tenergy\n1\ti0\n2\tmu\n" << QString();
     QTest::newRow("no names") << QByteArray("# energy counts error\n1 2\n") << 1 << QString()
                               << "the header of \"scan.dat\" names no column";
+    // Escape and control sequences in a header (a window title, a colour, a one-character CSI)
+    // are shown as escapes, never sent to the terminal.
+    QTest::newRow("control characters")
+        << QByteArray("# Column.1: a\x1b]0;T\x07 u\x1b[31m\n# Column.2: b\xc2\x9b" "1m\n1 2\n") << 0
+        << "0\ta\\x1b]0;T\\x07\tu\\x1b[31m\n1\tb\\x9b1m\n" << QString();
 }
 
 void TestCliDiagnostics::columns()
@@ -370,6 +376,8 @@ void TestCliDiagnostics::standardInput_data()
         << QStringList{"--low-y", "2", "--high-y", "mu", "low.dat", "-"} << xdiHigh << 0 << "1\t2\t2\n" << QString();
     QTest::newRow("--columns -") << QStringList{"--columns", "-"} << xdiHigh << 0 << "0\tenergy\teV\n1\tmu\n"
                                  << QString();
+    QTest::newRow("--columns -, no names") << QStringList{"--columns", "-"} << QByteArray("1 2\n") << 1 << QString()
+                                           << "marlovex-ratio: the header on standard input names no column\n";
     QTest::newRow("empty") << QStringList{"-", "high.dat"} << QByteArray() << 1 << QString()
                            << "the low-energy scan on standard input has no points";
     QTest::newRow("both -") << QStringList{"-", "-"} << labelledLow << 2 << QString()
@@ -441,7 +449,27 @@ void TestCliDiagnostics::oneLineMessages()
     QVERIFY2(run.err.contains(shown), qPrintable(run.err));
 }
 
-// --help says how points are paired and states the rules behind the warnings.
+// A name looked up in a header of a hundred thousand columns gives a line that lists ten of
+// them and counts the rest.
+void TestCliDiagnostics::longColumnLists()
+{
+    QByteArray header = "#";
+    QByteArray data;
+    for (int i = 0; i < 100000; ++i) {
+        header += " c" + QByteArray::number(i);
+        data += " 1";
+    }
+    writePair(labelledLow, xdiHigh);
+    dir.write(QStringLiteral("many.dat"), header + '\n' + data + '\n');
+    const ProgramRun run = cli({"--low-y", "nope", "many.dat", "high.dat"});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, QStringLiteral("marlovex-ratio: --low-y: no column is named \"nope\"; the file's header names 0 c0, "
+                                     "1 c1, 2 c2, 3 c3, 4 c4, 5 c5, 6 c6, 7 c7, 8 c8, 9 c9, ... and 99,990 more (the "
+                                     "low-energy scan \"many.dat\")\n"));
+}
+
+// --help says how points are paired, states the rules behind the warnings, and what a signal
+// can do to a file rewritten in place.
 void TestCliDiagnostics::help()
 {
     const ProgramRun run = cli({"--help"});
@@ -452,7 +480,9 @@ void TestCliDiagnostics::help()
                          "high-energy scan, whatever their X"),
           RatioDiagnostics::smallDenominatorRule(), RatioDiagnostics::xGapRule(), QStringLiteral("--pair-by"),
           QStringLiteral("--x-range"), QStringLiteral("--columns"), QStringLiteral("--table"),
-          QStringLiteral("--quiet")})
+          QStringLiteral("--quiet"),
+          QStringLiteral("SIGINT, SIGTERM and SIGHUP wait until that rewrite is done, but SIGKILL or a crash during it "
+                         "leaves the file part new, part old.")})
         QVERIFY2(help.contains(part.simplified()), qPrintable(part));
 }
 

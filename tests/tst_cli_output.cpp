@@ -448,6 +448,9 @@ void TestCliOutput::failedWrites_data()
     QTest::newRow("table of 5000 pairs onto a full disk")
         << QStringList{"LONG", "--table", "-"} << "full"
         << QStringList{"cannot write the table to standard output", "No space left on device"};
+    QTest::newRow("table of 5000 pairs to a reader that has ended")
+        << QStringList{"LONG", "--table", "-"} << "gone"
+        << QStringList{"cannot write the table to standard output", "Broken pipe"};
     QTest::newRow("result with standard output closed")
         << QStringList() << "closed" << QStringList{"cannot write to standard output", "Bad file descriptor"};
     QTest::newRow("result to a reader that has ended")

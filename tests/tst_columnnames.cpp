@@ -316,6 +316,23 @@ void TestColumnNames::find_data()
                               << "no column is named \"mu\": the file's header names no columns";
     QTest::newRow("ambiguous") << QByteArray("# a b a a\n1 2 3 4\n") << "a" << R::Ambiguous << -1
                                << "the column name \"a\" is ambiguous: it names columns 0, 2 and 3";
+    // A header of many columns is cut to its first ten names and a count of the rest.
+    QByteArray many = "#";
+    QByteArray data;
+    for (int i = 0; i < 12345; ++i) {
+        many += " c" + QByteArray::number(i);
+        data += " 1";
+    }
+    QTest::newRow("many names") << many + '\n' + data + '\n' << "mu" << R::Unknown << -1
+                                << "no column is named \"mu\"; the file's header names 0 c0, 1 c1, 2 c2, 3 c3, 4 c4, "
+                                   "5 c5, 6 c6, 7 c7, 8 c8, 9 c9, ... and 12,335 more";
+    QTest::newRow("eleven names") << QByteArray("# a b c d e f g h i j k\n1 2 3 4 5 6 7 8 9 10 11\n") << "mu"
+                                  << R::Unknown << -1
+                                  << "no column is named \"mu\"; the file's header names 0 a, 1 b, 2 c, 3 d, 4 e, 5 f, "
+                                     "6 g, 7 h, 8 i, 9 j, ... and 1 more";
+    QTest::newRow("ambiguous many times")
+        << QByteArray("# a a a a a a a a a a a a\n1 2 3 4 5 6 7 8 9 10 11 12\n") << "a" << R::Ambiguous << -1
+        << "the column name \"a\" is ambiguous: it names columns 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ... and 2 more";
     QTest::newRow("incomplete header")
         << QByteArray("# Column.1: e\n#" + QByteArray(ColumnNames::headerLimit, 'x')) << "mu" << R::Unknown << -1
         << QStringLiteral("no column is named \"mu\"; the file's header names 0 e (its header was read only to its "

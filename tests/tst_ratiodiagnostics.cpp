@@ -50,6 +50,8 @@ private slots:
     void conditions();
     void realScans();
     void rules();
+    void rangeBeyondTheLargestDouble_data();
+    void rangeBeyondTheLargestDouble();
 };
 
 void TestRatioDiagnostics::conditions_data()
@@ -198,6 +200,38 @@ void TestRatioDiagnostics::rules()
     QVERIFY(!RatioDiagnostics::isSmallDenominator(std::numeric_limits<double>::quiet_NaN(), 1.0));
     QCOMPARE(RatioDiagnostics::xGapTolerance({{0, 0}, {1, 0}, {3, 0}, {3.5, 0}, {4.5, 0}}), 0.5); // steps 1 2 0.5 1
     QCOMPARE(RatioDiagnostics::xGapTolerance({{0, 0}}), 0.0);
+    // A step between finite X that overflows is the largest, not one left out: of 1e308, 2e308
+    // and 2e308 the median is beyond every double.
+    QCOMPARE(RatioDiagnostics::xGapTolerance({{0, 0}, {1e308, 0}, {-1e308, 0}, {1e308, 0}}),
+             std::numeric_limits<double>::infinity());
+}
+
+void TestRatioDiagnostics::rangeBeyondTheLargestDouble_data()
+{
+    QTest::addColumn<double>("highY"); // at the maximum
+    QTest::addColumn<bool>("small");
+
+    // The high scan's Y run from -1e308 to 1e308: 5% of that range is 1e307.
+    QTest::newRow("above 5% of the range") << 2e307 << false;
+    QTest::newRow("below 5% of the range") << 5e306 << true;
+    QTest::newRow("below the floor") << 1e-11 << true;
+}
+
+// A Y range wider than the largest double is still a range: a denominator is small against it
+// only when it is below 5% of it, not always.
+void TestRatioDiagnostics::rangeBeyondTheLargestDouble()
+{
+    QFETCH(double, highY);
+    QFETCH(bool, small);
+
+    const QVector<QPointF> high{{0, -1e308}, {1, highY}, {2, 1e308}};
+    const QVector<QPointF> low{{0, 0}, {1, 1e300}, {2, 0}};
+    const RatioPairs pairs = RatioPairs::byIndex(low, high);
+    const RatioMaximum maximum = RatioMaximum::of(pairs);
+    QCOMPARE(maximum.pair.index, 1);
+    const RatioDiagnostics d = RatioDiagnostics::of(pairs, maximum);
+    QCOMPARE(d.highYRange, std::numeric_limits<double>::infinity());
+    QCOMPARE(d.smallDenominator, small);
 }
 
 MARLOVEX_TEST_MAIN(TestRatioDiagnostics)

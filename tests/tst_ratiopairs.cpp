@@ -107,6 +107,20 @@ void TestRatioPairs::byX_data()
     QTest::newRow("empty high") << QVector<QPointF>{{10, 2}} << QVector<QPointF>{} << "";
     QTest::newRow("empty low") << QVector<QPointF>{} << handHigh << "";
     QTest::newRow("infinite low X") << QVector<QPointF>{{infinity, 1}, {-infinity, 2}} << handHigh << "";
+    // Near the ends of the range the differences overflow, and far below 1 their product loses
+    // its digits: the Y still lies on the line between the neighbours.
+    QTest::newRow("X near both ends of the range") << QVector<QPointF>{{0, 1}, {5e307, 1}}
+                                                   << QVector<QPointF>{{-1e308, 1}, {1e308, 3}}
+                                                   << "0:0,1,0,2 1:5e+307,1,5e+307,2.5";
+    QTest::newRow("Y near both ends of the range") << QVector<QPointF>{{5, 1}, {7.5, 1}}
+                                                   << QVector<QPointF>{{0, -1e308}, {10, 1e308}}
+                                                   << "0:5,1,5,0 1:7.5,1,7.5,5e+307";
+    QTest::newRow("X and Y near the ends, falling")
+        << QVector<QPointF>{{0, 1}} << QVector<QPointF>{{1.5e308, -1.5e308}, {-1.5e308, 1.5e308}} << "0:0,1,0,0";
+    QTest::newRow("a product beyond the range")
+        << QVector<QPointF>{{5e199, 1}} << QVector<QPointF>{{0, 0}, {1e200, 1e200}} << "0:5e+199,1,5e+199,5e+199";
+    QTest::newRow("a product below the normal range")
+        << QVector<QPointF>{{5e-301, 1}} << QVector<QPointF>{{0, 0}, {1e-300, 1e-300}} << "0:5e-301,1,5e-301,5e-301";
     QTest::newRow("high Y not a number")
         << QVector<QPointF>{{15, 1}, {25, 1}} << QVector<QPointF>{{10, notANumber}, {20, 4}, {30, infinity}}
         << "0:15,1,15,nan 1:25,1,25,inf";

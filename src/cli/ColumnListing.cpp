@@ -1,6 +1,7 @@
 #include "ColumnListing.h"
 
 #include "ColumnNames.h"
+#include "MessageText.h"
 #include "RatioOptions.h"
 #include "ScanInput.h"
 
@@ -17,23 +18,27 @@ int ColumnListing::exec(QTextStream &out, QTextStream &err) const
 {
     ScanInput input(file, standardInput);
     const QString program = QCoreApplication::applicationName();
+    const QString header = input.isStandardInput() ? QStringLiteral("the header on standard input")
+                                                   : QStringLiteral("the header of ") + input.described();
     QString why;
     if (!input.readNames(1, &why)) {
-        err << program << ": cannot read the header of " << input.described() << ": " << why << '\n';
+        err << program << ": cannot read " << header << ": " << why << '\n';
         return RatioFailure;
     }
     const ColumnNames &names = input.names();
     if (names.columns().isEmpty()) {
-        err << program << ": the header of " << input.described() << " names no column";
+        err << program << ": " << header << " names no column";
         if (!names.isComplete())
             err << " in its first " << ColumnNames::headerLimit << " characters";
         err << '\n';
         return NoRatio;
     }
+    // Names and units as messages show them: a header's control characters (an escape sequence
+    // that would retitle or recolour the terminal) are written as escapes.
     for (const ColumnNames::Column &column : names.columns()) {
-        out << column.number << '\t' << column.name;
+        out << column.number << '\t' << MessageText::oneLine(column.name);
         if (!column.unit.isEmpty())
-            out << '\t' << column.unit;
+            out << '\t' << MessageText::oneLine(column.unit);
         out << '\n';
     }
     return RatioFound;

@@ -7,7 +7,8 @@ class QTextStream;
 
 // marlovex-ratio --columns FILE: the columns a scan file's header names, one per line as
 // "NUMBER<TAB>NAME", with "<TAB>UNIT" where the header gives a unit, so that a script can pick a
-// column by name and a person can see the names the column options take.
+// column by name and a person can see the names the column options take. Control characters in
+// a name or unit are shown as escapes (\x1b), never sent to the terminal.
 class ColumnListing
 {
 public:

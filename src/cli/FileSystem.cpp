@@ -2,13 +2,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,13 +20,44 @@
 
 namespace FileSystem {
 
+QString reason(int error)
+{
+    const char *text = std::strerror(error);
+    return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(error);
+}
+
 #ifdef Q_OS_UNIX
 
 namespace {
 
+// The most symlinks the system follows in one name; past that it refuses with ELOOP.
+#ifdef Q_OS_LINUX
+constexpr int symlinkLimit = 40;
+#else
+constexpr int symlinkLimit = 32;
+#endif
+
 bool statOf(const QString &path, struct stat &info)
 {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+FileId idFrom(const struct stat &info)
+{
+    FileId id;
+    id.exists = true;
+    id.device = quint64(info.st_dev);
+    id.inode = quint64(info.st_ino);
+    return id;
+}
+
+Kind kindFrom(const struct stat &info)
+{
+    if (S_ISREG(info.st_mode))
+        return Kind::Regular;
+    if (S_ISDIR(info.st_mode))
+        return Kind::Folder;
+    return Kind::Other;
 }
 
 // The descriptor a path spells out directly, or -1.
@@ -42,39 +77,112 @@ int spelledDescriptor(const QString &path)
     return -1;
 }
 
+// A symlink's target, read as it stands; empty when the name is no symlink.
+QString linkTarget(const QString &link)
+{
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    if (length <= 0 || length == ssize_t(sizeof target))
+        return QString();
+    return QFile::decodeName(QByteArray(target, int(length)));
+}
+
+// The next name in a chain of symlinks: a relative target counts from the link's folder.
+QString followed(const QString &link, const QString &target)
+{
+    return QDir::isAbsolutePath(target) ? target : QFileInfo(link).dir().filePath(target);
+}
+
+// The name of a file that does not exist yet with its folder in canonical form, where the
+// folder exists.
+QString inCanonicalFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absoluteDir().canonicalPath();
+    if (folder.isEmpty())
+        return QDir::cleanPath(info.absoluteFilePath());
+    return QDir(folder).filePath(info.fileName());
+}
+
 } // namespace
 
 Kind kindOf(const QString &path)
 {
     struct stat info;
-    if (!statOf(path, info))
-        return Kind::Missing;
-    if (S_ISREG(info.st_mode))
-        return Kind::Regular;
-    if (S_ISDIR(info.st_mode))
-        return Kind::Folder;
-    return Kind::Other;
+    return statOf(path, info) ? kindFrom(info) : Kind::Missing;
 }
 
-bool hasOtherNames(const QString &path)
+Target resolveOutput(const QString &name)
+{
+    Target target;
+    target.path = name;
+    target.descriptor = descriptorNamed(name);
+    struct stat info;
+    if (target.descriptor >= 0) {
+        target.kind = Kind::Other;
+        if (::fstat(target.descriptor, &info) == 0)
+            target.id = idFrom(info);
+        return target;
+    }
+    // The system's own resolution, as the write's open repeats it: what it refuses (a loop, a
+    // chain past its limit, a folder that cannot be searched) is refused now.
+    int error = 0;
+#ifdef O_PATH
+    const int opened = ::open(QFile::encodeName(name).constData(), O_PATH | O_CLOEXEC);
+    if (opened < 0 || ::fstat(opened, &info) != 0)
+        error = errno;
+    if (opened >= 0)
+        ::close(opened);
+#else
+    if (!statOf(name, info))
+        error = errno;
+#endif
+    if (error != 0 && error != ENOENT) {
+        target.error = reason(error);
+        return target;
+    }
+    // The last name of the chain of symlinks: the one a replacement takes the place of, and
+    // where a write to a symlink to nothing creates its file.
+    QString current = name;
+    for (int links = 0;; ++links) {
+        const QString next = linkTarget(current);
+        if (next.isEmpty())
+            break;
+        if (links == symlinkLimit) {
+            target.error = reason(ELOOP);
+            return target;
+        }
+        current = followed(current, next);
+    }
+    if (error == ENOENT) {
+        target.path = inCanonicalFolder(current);
+        return target;
+    }
+    target.path = QFileInfo(current).canonicalFilePath();
+    struct stat last;
+    if (::lstat(QFile::encodeName(target.path).constData(), &last) != 0 || idFrom(last) != idFrom(info)) {
+        target.error = QStringLiteral("it changed while its symlinks were followed");
+        return target;
+    }
+    target.kind = kindFrom(info);
+    target.id = idFrom(info);
+    target.links = int(info.st_nlink);
+    target.owner = info.st_uid;
+    target.group = info.st_gid;
+    target.mode = info.st_mode & 07777;
+    return target;
+}
+
+FileId idOf(const QString &path)
 {
     struct stat info;
-    return statOf(path, info) && S_ISREG(info.st_mode) && info.st_nlink > 1;
+    return statOf(path, info) ? idFrom(info) : FileId();
 }
 
-bool sameFile(const QString &a, const QString &b)
+FileId idOfStandardInput()
 {
-    struct stat first;
-    struct stat second;
-    return statOf(a, first) && statOf(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-bool isStandardInput(const QString &path)
-{
-    struct stat input;
-    struct stat named;
-    return ::fstat(STDIN_FILENO, &input) == 0 && statOf(path, named) && input.st_dev == named.st_dev
-        && input.st_ino == named.st_ino;
+    struct stat info;
+    return ::fstat(STDIN_FILENO, &info) == 0 ? idFrom(info) : FileId();
 }
 
 int descriptorNamed(const QString &path)
@@ -82,66 +190,49 @@ int descriptorNamed(const QString &path)
     // Followed link by link, since the kernel's own resolution of /proc/self/fd/N leads to
     // the open file itself ("pipe:[123]", or a path that a later rename would miss).
     QString current = path;
-    for (int depth = 0; depth < 40; ++depth) {
+    for (int depth = 0; depth < symlinkLimit; ++depth) {
         const int fd = spelledDescriptor(current);
         if (fd >= 0)
             return ::fcntl(fd, F_GETFD) == -1 ? -1 : fd;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(QFile::encodeName(current).constData(), target, sizeof target);
-        if (length <= 0 || length == ssize_t(sizeof target))
+        const QString next = linkTarget(current);
+        if (next.isEmpty())
             return -1;
-        const QString next = QFile::decodeName(QByteArray(target, int(length)));
-        current = QDir::isAbsolutePath(next) ? next : QFileInfo(current).dir().filePath(next);
+        current = followed(current, next);
     }
     return -1;
 }
 
-bool takeOwnerAndMode(QFileDevice &file, const QString &original)
+QString writeAll(int descriptor, const char *data, qint64 size)
 {
-    struct stat old;
-    struct stat now;
-    if (!statOf(original, old))
-        return true; // a new file: the process's own owner and the usual mode
-    if (::fstat(file.handle(), &now) != 0)
-        return false;
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(file.handle(), old.st_uid, old.st_gid) != 0)
-        return false;
-    // After the owner, since a change of owner clears the set-user-ID and set-group-ID bits.
-    return ::fchmod(file.handle(), old.st_mode & 07777) == 0;
-}
-
-QString openWithoutTruncating(QFile &file)
-{
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return qt_error_string(errno);
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return file.errorString();
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return reason(errno);
+        }
+        if (written == 0)
+            return reason(EIO);
+        data += written;
+        size -= written;
     }
     return QString();
 }
 
-QString reserve(QFileDevice &file, qint64 size)
+QString syncToDisk(int descriptor)
 {
-#ifdef Q_OS_LINUX
-    if (size > 0 && ::fallocate(file.handle(), 0, 0, off_t(size)) != 0) {
-        const int error = errno;
-        // A file system that cannot reserve is written without: that is no failure.
-        if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL)
-            return qt_error_string(error);
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0)
+        return reason(errno);
+    if (!S_ISREG(info.st_mode))
+        return QString();
+    while (::fsync(descriptor) != 0) {
+        // A file system that cannot sync (some virtual ones) has nothing more to write.
+        if (errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+            return QString();
+        if (errno != EINTR)
+            return reason(errno);
     }
-#else
-    Q_UNUSED(file);
-    Q_UNUSED(size);
-#endif
-    return QString();
-}
-
-QString syncToDisk(QFileDevice &file)
-{
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return qt_error_string(errno);
     return QString();
 }
 
@@ -158,6 +249,49 @@ void guardStandardStreams()
     }
 }
 
+QString createUnnamed(QFile &file, const QString &folder, const QString &nameTemplate, bool *named, QString *error)
+{
+    *named = false;
+    int fd = -1;
+#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+    // Without a name from the start; a file system that cannot do that gets a name, removed at
+    // once. Either way the file is read through /proc, where that is mounted.
+    const bool reopenable = ::access("/proc/self/fd", X_OK) == 0;
+    if (reopenable) {
+        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            *error = reason(errno);
+            return QString();
+        }
+    }
+#else
+    const bool reopenable = false;
+#endif
+    QByteArray name;
+    if (fd < 0) {
+        name = QFile::encodeName(QDir(folder).filePath(nameTemplate));
+        fd = ::mkstemp(name.data());
+        if (fd < 0) {
+            *error = reason(errno);
+            return QString();
+        }
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        if (reopenable)
+            ::unlink(name.constData());
+    }
+    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        if (!reopenable && !name.isEmpty())
+            ::unlink(name.constData());
+        return QString();
+    }
+    if (reopenable)
+        return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    *named = true;
+    return QFile::decodeName(name);
+}
+
 #else // no such calls: what Qt offers portably
 
 Kind kindOf(const QString &path)
@@ -170,20 +304,31 @@ Kind kindOf(const QString &path)
     return info.isFile() ? Kind::Regular : Kind::Other;
 }
 
-bool hasOtherNames(const QString &)
+Target resolveOutput(const QString &name)
 {
-    return false;
+    Target target;
+    QFileInfo info(name);
+    for (int depth = 0; depth < 32 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    const QString folder = info.absoluteDir().canonicalPath();
+    target.path = folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
+    target.kind = kindOf(target.path);
+    target.id = idOf(target.path);
+    target.links = target.kind == Kind::Regular ? 1 : 0;
+    return target;
 }
 
-bool sameFile(const QString &a, const QString &b)
+FileId idOf(const QString &path)
 {
-    const QString first = QFileInfo(a).canonicalFilePath();
-    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+    FileId id;
+    id.canonicalPath = QFileInfo(path).canonicalFilePath();
+    id.exists = !id.canonicalPath.isEmpty();
+    return id;
 }
 
-bool isStandardInput(const QString &)
+FileId idOfStandardInput()
 {
-    return false;
+    return FileId();
 }
 
 int descriptorNamed(const QString &)
@@ -191,28 +336,48 @@ int descriptorNamed(const QString &)
     return -1;
 }
 
-bool takeOwnerAndMode(QFileDevice &, const QString &)
+QString writeAll(int descriptor, const char *data, qint64 size)
 {
-    return true; // QSaveFile keeps the permissions it can
+    QFile file;
+    if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return file.errorString();
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return file.errorString();
+        data += written;
+        size -= written;
+    }
+    return QString();
 }
 
-QString openWithoutTruncating(QFile &file)
-{
-    return file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ? QString() : file.errorString();
-}
-
-QString reserve(QFileDevice &, qint64)
+QString syncToDisk(int)
 {
     return QString();
 }
 
-QString syncToDisk(QFileDevice &file)
-{
-    return file.flush() ? QString() : file.errorString();
-}
-
 void guardStandardStreams()
 {
+}
+
+QString createUnnamed(QFile &file, const QString &folder, const QString &nameTemplate, bool *named, QString *error)
+{
+    QTemporaryFile made(QDir(folder).filePath(nameTemplate));
+    made.setAutoRemove(false);
+    if (!made.open()) {
+        *error = made.errorString();
+        return QString();
+    }
+    const QString path = made.fileName();
+    made.close();
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        *error = file.errorString();
+        QFile::remove(path);
+        return QString();
+    }
+    *named = true;
+    return path;
 }
 
 #endif

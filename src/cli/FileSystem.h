@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QFile;
-class QFileDevice;
 
 // What marlovex-ratio's output needs from the file system beyond Qt's portable calls: the kind
-// and identity of a file, its owner, the descriptors the process was given. One small function
-// each; where a platform has no such thing, a portable fallback answers so that the output is
-// written as QSaveFile writes it.
+// and identity of a file, what a name leads to, its owner, the descriptors the process was given,
+// writes that are completed or fail with the system's reason. One small function each; where a
+// platform has no such thing, a portable fallback answers so that the output is written as
+// QSaveFile writes it.
 namespace FileSystem {
 
 enum class Kind {
@@ -18,46 +19,79 @@ enum class Kind {
     Other // a device, a FIFO, a socket: written into, never replaced
 };
 
+// Which file a name led to when it was looked at: its device and inode (elsewhere its canonical
+// path). Two identities are equal only when both name an existing file and it is the same one.
+struct FileId
+{
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    QString canonicalPath; // where there are no inodes
+
+    bool operator==(const FileId &other) const
+    {
+        return exists && other.exists && device == other.device && inode == other.inode
+            && canonicalPath == other.canonicalPath;
+    }
+    bool operator!=(const FileId &other) const { return !(*this == other); }
+};
+
+// An output name resolved once, as the system resolves it when the file is opened: symlinks
+// followed with the system's own limit, so that a chain or loop it refuses is refused here too.
+struct Target
+{
+    Kind kind = Kind::Missing;
+    // The file a write goes into or replaces: the end of the name's symlinks, in the canonical
+    // path of its folder where that exists, so that two names of one place are one string.
+    QString path;
+    FileId id; // of the existing file
+    // A regular file's names (hard links), owner, group and permission bits.
+    int links = 0;
+    uint owner = 0;
+    uint group = 0;
+    uint mode = 0;
+    // The descriptor the name stands for when it names one the process holds open
+    // (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a symlink to one of them), else -1.
+    int descriptor = -1;
+    // Why the name leads to nothing that can be written ("Too many levels of symbolic links");
+    // empty when it does.
+    QString error;
+};
+
+// The system's reason for the error number, in words ("No space left on device"); never empty.
+QString reason(int error);
+
 // What the name leads to, symlinks followed.
 Kind kindOf(const QString &path);
 
-// Whether the regular file at path has further names (hard links), which a replacement under
-// its one name would cut off.
-bool hasOtherNames(const QString &path);
+Target resolveOutput(const QString &name);
 
-// Whether both names lead to one file: the same device and inode (elsewhere the same canonical
-// path). False when either does not exist.
-bool sameFile(const QString &a, const QString &b);
+// The file the name leads to, as reading it would open it.
+FileId idOf(const QString &path);
+// The file the process reads as its standard input (none where that cannot be told).
+FileId idOfStandardInput();
 
-// Whether the name leads to the file the process reads as its standard input (false where
-// that cannot be told).
-bool isStandardInput(const QString &path);
-
-// The descriptor that the name stands for when it names one the process holds open
-// (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a symlink to one of them), so that the output
-// goes into that stream as the caller set it up, at its position; else -1.
+// The descriptor that the name stands for (see Target::descriptor), or -1.
 int descriptorNamed(const QString &path);
 
-// Gives the open file the owner, group and permission bits of the file at original. False when
-// the process may not give it that owner or group.
-bool takeOwnerAndMode(QFileDevice &file, const QString &original);
+// Writes all size bytes to the descriptor, a short write continued and an interrupted one
+// retried. Empty when written, else the reason.
+QString writeAll(int descriptor, const char *data, qint64 size);
 
-// Opens the existing file for writing, unbuffered, without truncating it. Empty when it opened,
-// else the reason.
-QString openWithoutTruncating(QFile &file);
-
-// Reserves room for size bytes from the start of the open file, so that writing them later
-// cannot run out of space. Empty when reserved, or when the file system cannot reserve at all;
-// else the reason ("No space left on device").
-QString reserve(QFileDevice &file, qint64 size);
-
-// Writes the open file's data through to its disk, so that a late failure shows. Empty or the
-// reason.
-QString syncToDisk(QFileDevice &file);
+// Writes a regular file's data through to its disk, so that a late failure shows; nothing for
+// pipes, terminals and devices. Empty or the reason.
+QString syncToDisk(int descriptor);
 
 // Standard input, output and error that the caller closed are taken by a null device opened the
 // wrong way round, so that no file opened later takes their numbers and every write to them
 // fails instead of landing in that file.
 void guardStandardStreams();
+
+// Opens a new, empty file in folder for reading and writing and returns the name it is read by.
+// Where the system allows, the file has no name in the folder at all (Linux: the name is
+// /proc/self/fd/N), so that nothing is left behind however the process ends; elsewhere it is
+// named after nameTemplate (ending in XXXXXX), *named is set, and the caller removes it. Empty
+// with the reason in error when no file could be made.
+QString createUnnamed(QFile &file, const QString &folder, const QString &nameTemplate, bool *named, QString *error);
 
 } // namespace FileSystem

@@ -1,5 +1,8 @@
 #include "InputSpool.h"
 
+#include "FileSystem.h"
+#include "SignalCleanup.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QIODevice>
@@ -29,12 +32,24 @@ void InputSpool::setLimit(qint64 bytes)
     testLimit = std::clamp(bytes, qint64(0), defaultLimit);
 }
 
+InputSpool::~InputSpool()
+{
+    file.close();
+    if (named)
+        QFile::remove(name);
+    SignalCleanup::release(removal);
+}
+
 bool InputSpool::take(QIODevice &source)
 {
     error.clear();
-    file.setFileTemplate(QDir::temp().filePath(QStringLiteral("marlovex-ratio-input.XXXXXX")));
-    if (!file.open())
-        return fail(QStringLiteral("no temporary file to keep it in: ") + file.errorString());
+    QString why;
+    name = FileSystem::createUnnamed(file, QDir::tempPath(), QStringLiteral("marlovex-ratio-input.XXXXXX"), &named,
+                                     &why);
+    if (name.isEmpty())
+        return fail(QStringLiteral("no temporary file to keep it in: ") + why);
+    if (named)
+        removal = SignalCleanup::removeOnSignal(name);
     const qint64 most = limit();
     QByteArray block(int(blockSize), Qt::Uninitialized);
     qint64 total = 0;
@@ -47,12 +62,11 @@ bool InputSpool::take(QIODevice &source)
         total += got;
         if (total > most)
             return fail(QStringLiteral("it holds more than %1; give it as a file").arg(bytesText(most)));
-        if (file.write(block.constData(), got) != got)
-            return fail(QStringLiteral("cannot keep it in a temporary file: ") + file.errorString());
+        const QString lost = FileSystem::writeAll(file.handle(), block.constData(), got);
+        if (!lost.isEmpty())
+            return fail(QStringLiteral("cannot keep it in a temporary file: ") + lost);
     }
-    if (!file.flush())
-        return fail(QStringLiteral("cannot keep it in a temporary file: ") + file.errorString());
-    file.close();
+    // Kept open: without a name, the file lives as long as its descriptor.
     return true;
 }
 

@@ -8,7 +8,8 @@ QString oneLine(const QString &text)
     shown.reserve(text.size());
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if (code >= 0x20 && code != 0x7f) {
+        // C0, DEL and C1: the C1 controls include a one-character CSI that some terminals obey.
+        if (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code < 0xa0)) {
             shown += c;
             continue;
         }

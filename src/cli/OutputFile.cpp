@@ -1,38 +1,206 @@
 #include "OutputFile.h"
 
-#include "FileSystem.h"
+#include "DescriptorDevice.h"
+#include "SignalCleanup.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
 #include <QSaveFile>
+#endif
 
 namespace {
 
-// The file a write under the name would make or replace: symlinks followed as QSaveFile follows
-// them, to a target that need not exist, in the canonical path of its folder where that exists.
-QString destination(const QString &path)
+// The writer's whole output in memory: the new content of a file rewritten in place, complete
+// before the first byte of the file changes. False with the reason in why.
+bool madeInMemory(const OutputFile::Writer &writer, QByteArray *bytes, QString *why)
 {
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    const QString folder = info.absoluteDir().canonicalPath();
-    if (folder.isEmpty())
-        return QDir::cleanPath(info.absoluteFilePath());
-    return QDir(folder).filePath(info.fileName());
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (writer(buffer))
+        return true;
+    *why = buffer.errorString();
+    return false;
 }
+
+#ifdef Q_OS_UNIX
+
+// A descriptor of the process's own, closed with the object.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int fd;
+};
+
+// Whether the open file is still the one the name was resolved to.
+bool isTheFile(int fd, const FileSystem::FileId &id)
+{
+    struct stat info;
+    return ::fstat(fd, &info) == 0 && id.device == quint64(info.st_dev) && id.inode == quint64(info.st_ino);
+}
+
+const QString changedMeanwhile = QStringLiteral("it was replaced by another file while the run went on");
+
+// A file's name removed again if a signal ends the process while the entry is held.
+class RemovedOnSignal
+{
+public:
+    RemovedOnSignal() = default;
+    ~RemovedOnSignal() { SignalCleanup::release(entry); }
+    RemovedOnSignal(const RemovedOnSignal &) = delete;
+    RemovedOnSignal &operator=(const RemovedOnSignal &) = delete;
+
+    void hold(const QByteArray &name) { entry = SignalCleanup::removeOnSignal(QFile::decodeName(name)); }
+
+private:
+    int entry = -1;
+};
+
+// "folder/.name.XXXXXX" with six random letters: a name beside the target for its replacement.
+QByteArray nameBeside(const QString &folder, const QString &name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray suffix(6, 'x');
+    for (char &c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')))
+        + suffix;
+}
+
+// The new file's permission bits before the old file's are given to it: as a new file gets them.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A new file in the folder for writing, without a name where the system can give it one later
+// (*unnamed set); else under a name beside the target, held for removal on a signal. -1 with
+// errno when the folder takes no new file.
+int createBeside(const QString &folder, const QString &name, bool *unnamed, QByteArray *tempName,
+                 RemovedOnSignal *removal)
+{
+    *unnamed = false;
+#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+            *unnamed = fd >= 0;
+            return fd;
+        }
+    }
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tempName = nameBeside(folder, name);
+        const int fd = ::open(tempName->constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            removal->hold(*tempName);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+// Gives the complete, unnamed file a name beside the target. Empty or the reason.
+QString giveName(int fd, const QString &folder, const QString &name, QByteArray *tempName, RemovedOnSignal *removal)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tempName = nameBeside(folder, name);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempName->constData(), AT_SYMLINK_FOLLOW) == 0) {
+            removal->hold(*tempName);
+            return QString();
+        }
+        if (errno != EEXIST)
+            return FileSystem::reason(errno);
+    }
+    return FileSystem::reason(EEXIST);
+}
+
+// Gives the open new file the old one's owner, group and permission bits. False when the
+// process may not give it that owner or group.
+bool takeOwnerAndMode(int fd, const FileSystem::Target &old)
+{
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.owner || now.st_gid != old.group) && ::fchown(fd, old.owner, old.group) != 0)
+        return false;
+    // After the owner, since a change of owner clears the set-user-ID and set-group-ID bits.
+    return ::fchmod(fd, old.mode) == 0;
+}
+
+// Waits for the exclusive lock on the file; a file system without locks is written without.
+QString lockExclusively(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
+            break;
+        return FileSystem::reason(errno);
+    }
+    return QString();
+}
+
+// Reserves room for size bytes from the start of the file, so that writing them cannot run out
+// of space once the first byte has changed. A file system that cannot reserve is written without.
+QString reserve(int fd, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    while (size > 0 && ::fallocate(fd, 0, 0, off_t(size)) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
+            break;
+        return FileSystem::reason(errno);
+    }
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(size);
+#endif
+    return QString();
+}
+
+#endif
 
 } // namespace
 
 OutputFile::OutputFile(const QString &path)
     : path(path)
+    , target(FileSystem::resolveOutput(path))
 {
 }
 
-bool OutputFile::sameTarget(const QString &a, const QString &b)
+bool OutputFile::sameTarget(const OutputFile &other) const
 {
-    return FileSystem::sameFile(a, b) || destination(a) == destination(b);
+    return target.id == other.target.id || target.path == other.target.path;
 }
 
 bool OutputFile::write(const QByteArray &bytes)
@@ -43,48 +211,141 @@ bool OutputFile::write(const QByteArray &bytes)
 bool OutputFile::write(const Writer &writer)
 {
     error.clear();
-    const int descriptor = FileSystem::descriptorNamed(path);
-    if (descriptor >= 0)
-        return writeDirectly(descriptor, writer);
-    switch (FileSystem::kindOf(path)) {
+    if (!target.error.isEmpty())
+        return fail(target.error);
+    if (target.descriptor >= 0)
+        return writeDirectly(writer);
+    switch (target.kind) {
     case FileSystem::Kind::Folder:
-        return fail(QStringLiteral("Is a directory"));
+        return fail(FileSystem::reason(EISDIR));
     case FileSystem::Kind::Other:
-        return writeDirectly(-1, writer);
+        return writeDirectly(writer);
     case FileSystem::Kind::Regular:
-        return FileSystem::hasOtherNames(path) ? rewriteInPlace(writer) : replace(writer, true);
+        return target.links > 1 ? rewriteInPlace(writer) : replace(writer);
     case FileSystem::Kind::Missing:
         break;
     }
-    return replace(writer, false);
+    return replace(writer);
 }
 
-// Unbuffered, so that each write reports its own failure. Opening a FIFO waits for its reader,
-// as every program writing into one does.
-bool OutputFile::writeDirectly(int descriptor, const Writer &writer)
+bool OutputFile::fail(const QString &why)
 {
-    QFile file(path);
-    const bool opened = descriptor >= 0
-        ? file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)
-        : file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!opened)
+    error = why;
+    return false;
+}
+
+#ifdef Q_OS_UNIX
+
+// Opening a FIFO waits for its reader, as every program writing into one does.
+bool OutputFile::writeDirectly(const Writer &writer)
+{
+    Descriptor opened;
+    int fd = target.descriptor;
+    if (fd < 0) {
+        opened.fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (opened.fd < 0)
+            return fail(FileSystem::reason(errno));
+        if (!isTheFile(opened.fd, target.id))
+            return fail(changedMeanwhile);
+        fd = opened.fd;
+    }
+    DescriptorDevice device(fd);
+    if (!writer(device) || !device.sync())
+        return fail(device.errorString());
+    return true;
+}
+
+bool OutputFile::replace(const Writer &writer)
+{
+    const bool exists = target.kind == FileSystem::Kind::Regular;
+    const QFileInfo info(target.path);
+    const QString folder = info.absolutePath();
+    const QString name = info.fileName();
+    bool unnamed = false;
+    QByteArray tempName;
+    RemovedOnSignal removal;
+    Descriptor file(createBeside(folder, name, &unnamed, &tempName, &removal));
+    if (file.fd < 0) {
+        // A writable file in a folder that takes no new file can still be written.
+        return exists ? rewriteInPlace(writer) : fail(FileSystem::reason(errno));
+    }
+    const auto discard = [&](const QString &why) {
+        if (!unnamed)
+            ::unlink(tempName.constData());
+        return fail(why);
+    };
+    if (exists && !takeOwnerAndMode(file.fd, target)) {
+        discard(QString());
+        return rewriteInPlace(writer);
+    }
+    if (!exists && !unnamed && ::fchmod(file.fd, newFileMode()) != 0)
+        return discard(FileSystem::reason(errno));
+    DescriptorDevice device(file.fd);
+    if (!writer(device) || !device.sync())
+        return discard(device.errorString());
+    if (unnamed) {
+        const QString why = giveName(file.fd, folder, name, &tempName, &removal);
+        if (!why.isEmpty())
+            return fail(why);
+        unnamed = false;
+    }
+    if (::rename(tempName.constData(), QFile::encodeName(target.path).constData()) != 0)
+        return discard(FileSystem::reason(errno));
+    // The new name itself on the disk too, where the folder can be synced.
+    const Descriptor folderHandle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderHandle.fd >= 0)
+        ::fsync(folderHandle.fd);
+    return true;
+}
+
+// The new content is made in memory first and room for it reserved, so that neither a failing
+// writer nor a full disk leaves the file changed; the lock and the held signals keep the rewrite
+// whole once it has begun.
+bool OutputFile::rewriteInPlace(const Writer &writer)
+{
+    QByteArray bytes;
+    QString why;
+    if (!madeInMemory(writer, &bytes, &why))
+        return fail(why);
+    const Descriptor file(
+        ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0)
+        return fail(FileSystem::reason(errno));
+    if (!isTheFile(file.fd, target.id))
+        return fail(changedMeanwhile);
+    why = lockExclusively(file.fd);
+    if (!why.isEmpty())
+        return fail(why);
+    const SignalCleanup::Held held;
+    why = reserve(file.fd, bytes.size());
+    if (why.isEmpty() && ::lseek(file.fd, 0, SEEK_SET) != 0)
+        why = FileSystem::reason(errno);
+    if (why.isEmpty())
+        why = FileSystem::writeAll(file.fd, bytes.constData(), bytes.size());
+    if (why.isEmpty() && ::ftruncate(file.fd, off_t(bytes.size())) != 0)
+        why = FileSystem::reason(errno);
+    if (why.isEmpty())
+        why = FileSystem::syncToDisk(file.fd);
+    return why.isEmpty() || fail(why);
+}
+
+#else // QSaveFile and QFile, unbuffered so that every write reports its own failure
+
+bool OutputFile::writeDirectly(const Writer &writer)
+{
+    QFile file(target.path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (!writer(file) || !file.flush())
+    if (!writer(file))
         return fail(file.errorString());
     return true;
 }
 
-bool OutputFile::replace(const Writer &writer, bool exists)
+bool OutputFile::replace(const Writer &writer)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // A writable file in a folder that takes no new file can still be written.
-        return exists ? rewriteInPlace(writer) : fail(file.errorString());
-    }
-    if (exists && !FileSystem::takeOwnerAndMode(file, path)) {
-        file.cancelWriting();
-        return rewriteInPlace(writer);
-    }
+    QSaveFile file(target.path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return target.kind == FileSystem::Kind::Regular ? rewriteInPlace(writer) : fail(file.errorString());
     if (!writer(file)) {
         const QString why = file.errorString();
         file.cancelWriting();
@@ -93,30 +354,18 @@ bool OutputFile::replace(const Writer &writer, bool exists)
     return file.commit() || fail(file.errorString());
 }
 
-// The new content is made in memory first and room for it reserved, so that neither a failing
-// writer nor a full disk leaves the file changed.
 bool OutputFile::rewriteInPlace(const Writer &writer)
 {
     QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!writer(buffer))
-            return fail(buffer.errorString());
-    }
-    QFile file(path);
-    QString why = FileSystem::openWithoutTruncating(file);
-    if (why.isEmpty())
-        why = FileSystem::reserve(file, bytes.size());
-    if (why.isEmpty() && (file.write(bytes) != bytes.size() || !file.resize(bytes.size())))
-        why = file.errorString();
-    if (why.isEmpty())
-        why = FileSystem::syncToDisk(file);
-    return why.isEmpty() || fail(why);
+    QString why;
+    if (!madeInMemory(writer, &bytes, &why))
+        return fail(why);
+    QFile file(target.path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.resize(bytes.size()))
+        return fail(file.errorString());
+    return true;
 }
 
-bool OutputFile::fail(const QString &why)
-{
-    error = why;
-    return false;
-}
+#endif

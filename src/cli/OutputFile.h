@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,17 +10,24 @@
 class QIODevice;
 
 // One output file of marlovex-ratio, written so that it is never destroyed and never half
-// written:
-// - a new name, or a regular file, gets a temporary file beside it that is renamed over it once
-//   complete, with the old file's owner, group and permission bits;
+// written. The name is resolved once, when the object is made, as the system resolves it when
+// the file is opened (FileSystem::resolveOutput); what it leads to is what the write goes into,
+// and what callers compare with the inputs. Then:
+// - a new name, or a regular file, gets a new file beside it that is written whole, synced to
+//   its disk and only then renamed over it, with the old file's owner, group and permission
+//   bits; the new file has no name until it is complete where the system allows, and is removed
+//   if a signal ends the run;
 // - a regular file that a renamed copy could not stand in for (it has further hard links, its
 //   owner cannot be given to a new file, or its folder takes no new file) is rewritten in place
-//   instead, once the new content is complete and room for it reserved;
+//   instead, once the new content is complete in memory: under an exclusive lock on the file,
+//   so that runs onto one file take turns, with room for it reserved first, and with SIGINT,
+//   SIGTERM, SIGHUP and SIGQUIT waiting until it is written and synced. Only SIGKILL or a crash
+//   of the machine in that moment can leave it part new and part old;
 // - anything else that exists (a device, a FIFO, a socket, a descriptor the process was given
 //   as /dev/stdout or /dev/fd/N) is opened and written directly, every write checked, never
 //   replaced.
-// Symlinks are followed to their target. A failure leaves a regular file as it was (in place:
-// as far as the system reports a failure before the first byte changes).
+// Every write and the final sync are checked: a failure leaves a regular file as it was and
+// says why in the system's words.
 class OutputFile
 {
 public:
@@ -27,10 +36,17 @@ public:
 
     explicit OutputFile(const QString &path);
 
-    // Whether writes under the two names would end in one file, so that the second would replace
-    // the first: one existing file under two names (links included), or one place once symlinks
-    // and folders are resolved, which covers a name that does not exist yet.
-    static bool sameTarget(const QString &a, const QString &b);
+    // Why the name leads to nothing that can be written ("Too many levels of symbolic links");
+    // empty when it does.
+    QString resolveError() const { return target.error; }
+
+    // Whether writing would go into or replace the file of that identity.
+    bool writesOnto(const FileSystem::FileId &file) const { return target.id == file; }
+
+    // Whether both would end in one file, so that the second would replace the first: one
+    // existing file under two names (links included), or one place once symlinks and folders are
+    // resolved, which covers a name that does not exist yet.
+    bool sameTarget(const OutputFile &other) const;
 
     bool write(const QByteArray &bytes);
     bool write(const Writer &writer);
@@ -39,11 +55,12 @@ public:
     QString errorString() const { return error; }
 
 private:
-    bool writeDirectly(int descriptor, const Writer &writer);
-    bool replace(const Writer &writer, bool exists);
+    bool writeDirectly(const Writer &writer);
+    bool replace(const Writer &writer);
     bool rewriteInPlace(const Writer &writer);
     bool fail(const QString &why);
 
     QString path;
+    FileSystem::Target target;
     QString error;
 };

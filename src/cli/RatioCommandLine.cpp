@@ -74,7 +74,10 @@ QString description()
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
             "succeeds (the picture is made first and written last, after the table); a device, FIFO or /dev/stdout "
-            "is written into; an input is never overwritten."));
+            "is written into; an input is never overwritten. A file with further hard links (or whose owner cannot "
+            "be given to a new file, or in a folder that takes no new file) is rewritten in place instead, under a "
+            "lock, so that runs onto it take turns; SIGINT, SIGTERM and SIGHUP wait until that rewrite is done, but "
+            "SIGKILL or a crash during it leaves the file part new, part old."));
 }
 
 QCommandLineOption columnOption(const char *name, const char *scan, const char *axis, int number)

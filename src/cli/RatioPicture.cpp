@@ -65,9 +65,8 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
     return bytes;
 }
 
-bool RatioPicture::write(const QByteArray &bytes, QString *error) const
+bool RatioPicture::write(OutputFile &file, const QByteArray &bytes, QString *error) const
 {
-    OutputFile file(options.picture);
     if (!file.write(bytes)) {
         *error =
             QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), file.errorString());

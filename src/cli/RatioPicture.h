@@ -6,6 +6,7 @@
 #include <QString>
 
 class ColumnNames;
+class OutputFile;
 class RatioPairs;
 
 // The picture of one run, as --png or --plot asks for it: the plot of the pairs the run used
@@ -33,8 +34,9 @@ public:
     // The file's bytes: the pairs within the options' window, painted. Empty when the memory for
     // it ran out, with one line in error (no program name, no end of line) saying so.
     QByteArray render(const RatioPairs &pairs, QString *error) const;
-    // Writes the bytes to the options' file. False with one line in error saying what failed.
-    bool write(const QByteArray &bytes, QString *error) const;
+    // Writes the bytes to the options' file, resolved as file. False with one line in error
+    // saying what failed.
+    bool write(OutputFile &file, const QByteArray &bytes, QString *error) const;
 
     // A column's title: its header name, with the unit in brackets where the header gives one,
     // or "column N".

@@ -17,6 +17,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -35,7 +36,11 @@ RatioRun::RatioRun(const RatioOptions &options, QIODevice *standardInput)
 
 int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
-    if (!refuseInputsAsOutputs(err) || !refuseTableOverPicture(err))
+    if (!options.table.isEmpty() && options.table != QLatin1String("-"))
+        tableFile.emplace(options.table);
+    if (!options.picture.isEmpty())
+        pictureFile.emplace(options.picture);
+    if (!refuseOutputs(err) || !refuseTableOverPicture(err))
         return RatioFailure;
     for (int fno = 0; fno < 2; ++fno) {
         if (!prepareInput(fno, err))
@@ -84,15 +89,19 @@ bool RatioRun::needsHeader(int fno) const
     return (fno == 0 && !options.xLabel) || !options.yLabel || !options.ratioLabel;
 }
 
-bool RatioRun::refuseInputsAsOutputs(QTextStream &err) const
+bool RatioRun::refuseOutputs(QTextStream &err) const
 {
-    const std::pair<QString, QString> outputs[] = {{options.pictureOption, options.picture},
-                                                   {QStringLiteral("--table"), options.table}};
-    for (const auto &[option, path] : outputs) {
-        if (path.isEmpty() || (option == QLatin1String("--table") && path == QLatin1String("-")))
+    const std::tuple<QString, QString, const std::optional<OutputFile> &> outputs[] = {
+        {options.pictureOption, options.picture, pictureFile}, {QStringLiteral("--table"), options.table, tableFile}};
+    for (const auto &[option, path, file] : outputs) {
+        if (!file)
             continue;
+        if (!file->resolveError().isEmpty()) {
+            failure(err) << "cannot write " << MessageText::quoted(path) << ": " << file->resolveError() << '\n';
+            return false;
+        }
         for (int fno = 0; fno < 2; ++fno) {
-            if (inputs[fno].isOverwrittenBy(path)) {
+            if (inputs[fno].isOverwrittenBy(*file)) {
                 failure(err) << option << ' ' << MessageText::quoted(path) << " is the " << source(fno).role << " scan "
                              << inputs[fno].described() << "; an input is never overwritten\n";
                 return false;
@@ -109,7 +118,7 @@ bool RatioRun::refuseTableOverPicture(QTextStream &err) const
     // "-" is standard output, which the picture reaches through a name of descriptor 1.
     const bool same = options.table == QLatin1String("-")
         ? FileSystem::descriptorNamed(options.picture) == 1
-        : OutputFile::sameTarget(options.table, options.picture);
+        : tableFile->sameTarget(*pictureFile);
     if (same)
         failure(err) << "--table and " << options.pictureOption << " name the same file\n";
     return !same;
@@ -220,7 +229,7 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
     return std::nullopt;
 }
 
-bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const
+bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err)
 {
     // Names that were not read are none, and the titles say "column N".
     const RatioPicture picture(options, {inputs[0].shortName(), &inputs[0].names(), columns[0][0], columns[0][1]},
@@ -236,14 +245,14 @@ bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream
     }
     if (!options.table.isEmpty() && !writeTable(pairs, out, err))
         return false;
-    if (!options.picture.isEmpty() && !picture.write(bytes, &why)) {
+    if (pictureFile && !picture.write(*pictureFile, bytes, &why)) {
         failure(err) << why << '\n';
         return false;
     }
     return true;
 }
 
-bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const
+bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err)
 {
     const auto table = [&pairs](QIODevice &device) { return RatioTable::write(device, pairs); };
     if (options.table == QLatin1String("-")) {
@@ -254,9 +263,9 @@ bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream
         }
         return true;
     }
-    OutputFile file(options.table);
-    if (!file.write(table)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << file.errorString() << '\n';
+    if (!tableFile->write(table)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << tableFile->errorString()
+                     << '\n';
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputFile.h"
 #include "RatioOptions.h"
 #include "ScanInput.h"
 #include "ScanReadCounts.h"
@@ -40,8 +41,10 @@ private:
     // Whether the scan's header must be read: a column is given by name, or a figure's title
     // names its columns.
     bool needsHeader(int fno) const;
-    // A target that is one of the inputs, under any name, is refused before anything is read.
-    bool refuseInputsAsOutputs(QTextStream &err) const;
+    // An output name that leads nowhere a file can be written (a symlink loop, a chain longer
+    // than the system follows) is refused before anything is read, and so is a target that is
+    // one of the inputs, under any name.
+    bool refuseOutputs(QTextStream &err) const;
     // A table and a picture that are one file, under any names, are refused the same way: the
     // picture, written last, would replace the table.
     bool refuseTableOverPicture(QTextStream &err) const;
@@ -52,8 +55,8 @@ private:
     // The exit status when there is no maximum to report (with its line on err), else none.
     std::optional<int> refuseNoMaximum(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &err) const;
     // The picture is made in memory before any file is written, and written after the table.
-    bool writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const;
-    bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err) const;
+    bool writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
+    bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
 
     const RatioOptions options;
     ScanInput inputs[2];
@@ -61,4 +64,7 @@ private:
     int columns[2][2] = {{0, 1}, {0, 1}};
     ScanSet scans[2];
     ScanReadCounts counts[2];
+    // The files named, each resolved once: what is checked against the inputs is what is written.
+    std::optional<OutputFile> tableFile;
+    std::optional<OutputFile> pictureFile;
 };

@@ -1,5 +1,7 @@
 #include "RuntimeFolder.h"
 
+#include "SignalCleanup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -14,6 +16,8 @@ std::unique_ptr<QTemporaryDir> providePrivateRuntimeFolder()
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/marlovex-ratio-runtime-XXXXXX"));
     if (!folder->isValid())
         return nullptr;
+    // Left empty by the run; a signal that ends it takes the folder with it.
+    SignalCleanup::removeOnSignal(folder->path(), true);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
     return folder;
 #else

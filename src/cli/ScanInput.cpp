@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "MessageText.h"
+#include "OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +13,10 @@ ScanInput::ScanInput(const QString &argument, QIODevice *standardInput)
 {
 }
 
-bool ScanInput::isOverwrittenBy(const QString &output) const
+bool ScanInput::isOverwrittenBy(const OutputFile &output) const
 {
     // Standard input redirected from a file is that file.
-    return isStandardInput() ? FileSystem::isStandardInput(output) : FileSystem::sameFile(output, given);
+    return output.writesOnto(isStandardInput() ? FileSystem::idOfStandardInput() : FileSystem::idOf(given));
 }
 
 QString ScanInput::described() const

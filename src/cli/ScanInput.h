@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class OutputFile;
 class QIODevice;
 
 // One scan as the command line names it: a file, or "-" for standard input. Standard input is
@@ -21,8 +22,8 @@ public:
     bool isStandardInput() const { return given == QLatin1String("-"); }
     // The name as given.
     QString argument() const { return given; }
-    // Whether an output of that name would overwrite this input.
-    bool isOverwrittenBy(const QString &output) const;
+    // Whether writing the output would overwrite this input.
+    bool isOverwrittenBy(const OutputFile &output) const;
     // For messages after "the low-energy scan": "FILE" in quotes, or "on standard input".
     QString described() const;
     // For a legend: the file name without its folder, or "standard input".

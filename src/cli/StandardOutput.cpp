@@ -2,22 +2,18 @@
 
 #include <cstdio>
 
+// Unbuffered on the descriptor itself, so that a failed write reports the system's reason; the
+// text stream gathers the output in between.
 StandardOutput::StandardOutput()
+    : device(fileno(stdout))
+    , text(&device)
 {
-    // Unbuffered on the descriptor itself, so that a failed write reports the system's reason;
-    // the text stream gathers the output in between.
-    if (file.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        text.setDevice(&file);
 }
 
 QString StandardOutput::finish()
 {
-    if (!file.isOpen())
-        return file.errorString();
     text.flush();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    if (text.status() != QTextStream::Ok)
-        return QStringLiteral("the output was not written");
+    if (text.status() != QTextStream::Ok || !device.sync())
+        return device.errorString();
     return QString();
 }

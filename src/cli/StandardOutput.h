@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "DescriptorDevice.h"
+
 #include <QString>
 #include <QTextStream>
 
@@ -14,11 +15,12 @@ public:
 
     QTextStream &stream() { return text; }
 
-    // Writes out what the stream holds. Empty when everything was written, else the reason in
-    // the system's words ("No space left on device").
+    // Writes out what the stream holds, and through to the disk when standard output is a file.
+    // Empty when everything was written, else the reason in the system's words ("No space left
+    // on device").
     QString finish();
 
 private:
-    QFile file;
+    DescriptorDevice device;
     QTextStream text;
 };

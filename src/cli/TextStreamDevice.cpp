@@ -1,6 +1,5 @@
 #include "TextStreamDevice.h"
 
-#include <QFileDevice>
 #include <QTextStream>
 
 TextStreamDevice::TextStreamDevice(QTextStream &stream)
@@ -18,10 +17,10 @@ qint64 TextStreamDevice::writeData(const char *data, qint64 size)
 {
     stream << QLatin1String(data, int(size));
     if (stream.status() != QTextStream::Ok) {
-        // The file beneath the stream knows why, in the system's words ("No space left on device").
-        const auto *file = qobject_cast<const QFileDevice *>(stream.device());
-        setErrorString(file && file->error() != QFileDevice::NoError ? file->errorString()
-                                                                      : QStringLiteral("the output was not written"));
+        // The device beneath the stream knows why, in the system's words ("No space left on
+        // device"); a string beneath it cannot fail.
+        setErrorString(stream.device() ? stream.device()->errorString()
+                                       : QStringLiteral("the output was not written"));
         return -1;
     }
     return size;

@@ -6,6 +6,7 @@
 #include "RatioCommand.h"
 #include "RatioOptions.h"
 #include "RuntimeFolder.h"
+#include "SignalCleanup.h"
 #include "StandardOutput.h"
 
 #include <QTemporaryDir>
@@ -16,9 +17,11 @@
 int main(int argc, char *argv[])
 {
     // Before any file is opened or written: closed standard streams stay unusable, a reader
-    // that went away is a failed write, and file names keep their bytes.
+    // that went away is a failed write, a signal leaves no temporary file behind, and file
+    // names keep their bytes.
     FileSystem::guardStandardStreams();
     ignoreBrokenPipe();
+    SignalCleanup::install();
     FileNameCodec::install();
 
     QTextStream err(stderr);

@@ -14,6 +14,39 @@ QString shown(double value)
     return QString::number(value, 'g', 6);
 }
 
+struct YBounds
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    double largest = -std::numeric_limits<double>::infinity();
+};
+
+// The smallest and the largest finite Y.
+YBounds yBounds(const QVector<QPointF> &points)
+{
+    YBounds bounds;
+    for (const QPointF &p : points) {
+        if (std::isfinite(p.y())) {
+            bounds.smallest = std::min(bounds.smallest, p.y());
+            bounds.largest = std::max(bounds.largest, p.y());
+        }
+    }
+    return bounds;
+}
+
+// The small-denominator rule against the Y range of the points. A range wider than the largest
+// double (finite Y near both ends of it) is infinite as a difference: half the Y is compared with
+// 5% of half the range then.
+bool smallDenominatorAmong(double highY, const QVector<QPointF> &points)
+{
+    const YBounds bounds = yBounds(points);
+    const double range = bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
+    if (std::isfinite(range))
+        return RatioDiagnostics::isSmallDenominator(highY, range);
+    return std::fabs(highY) < ratioFloor
+        || std::fabs(highY) / 2
+        < RatioDiagnostics::smallDenominatorFraction * (bounds.largest / 2 - bounds.smallest / 2);
+}
+
 } // namespace
 
 bool RatioDiagnostics::isSmallDenominator(double highY, double highYRange)
@@ -27,9 +60,9 @@ double RatioDiagnostics::xGapTolerance(const QVector<QPointF> &low)
     std::vector<double> steps;
     steps.reserve(size_t(std::max(low.size() - 1, 0)));
     for (int i = 1; i < low.size(); ++i) {
-        const double step = std::fabs(low[i].x() - low[i - 1].x());
-        if (std::isfinite(step))
-            steps.push_back(step);
+        // A step between finite X that overflows is larger than every other: it counts as such.
+        if (std::isfinite(low[i].x()) && std::isfinite(low[i - 1].x()))
+            steps.push_back(std::fabs(low[i].x() - low[i - 1].x()));
     }
     if (steps.empty())
         return 0.0;
@@ -40,15 +73,8 @@ double RatioDiagnostics::xGapTolerance(const QVector<QPointF> &low)
 
 double RatioDiagnostics::yRange(const QVector<QPointF> &points)
 {
-    double smallest = std::numeric_limits<double>::infinity();
-    double largest = -std::numeric_limits<double>::infinity();
-    for (const QPointF &p : points) {
-        if (std::isfinite(p.y())) {
-            smallest = std::min(smallest, p.y());
-            largest = std::max(largest, p.y());
-        }
-    }
-    return largest >= smallest ? largest - smallest : 0.0;
+    const YBounds bounds = yBounds(points);
+    return bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
 }
 
 QString RatioDiagnostics::smallDenominatorRule()
@@ -82,7 +108,7 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
         d.lowY = maximum.pair.lowY;
         d.highY = maximum.pair.highY;
         d.xGap = std::fabs(maximum.pair.lowX - maximum.pair.highX);
-        d.smallDenominator = isSmallDenominator(d.highY, d.highYRange);
+        d.smallDenominator = smallDenominatorAmong(d.highY, pairs.high());
     }
     if (d.pairing != RatioPairs::Pairing::ByIndex)
         return d;

@@ -4,12 +4,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 QString number(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Where x lies on the way from `from` to `to`, 0 to 1, for x between them. Differences of
+// numbers near the ends of the range overflow: their halves are subtracted instead.
+double fraction(double from, double to, double x)
+{
+    const double part = x - from;
+    const double whole = to - from;
+    if (std::isfinite(part) && std::isfinite(whole))
+        return part / whole;
+    return (x / 2 - from / 2) / (to / 2 - from / 2);
+}
+
+// The Y at x on the line through a and b, x strictly between their X. Ordinary points take the
+// plain formula, exact to the last bit as before; where one of its steps would overflow or lose
+// its digits below the normal range, the fraction of the way is found first and the step in Y is
+// scaled before subtracting, so the Y always lies between those of a and b.
+double onLine(const QPointF &a, const QPointF &b, double x)
+{
+    const double dx = x - a.x();
+    const double dy = b.y() - a.y();
+    const double span = b.x() - a.x();
+    const double product = dx * dy;
+    if (std::isfinite(product) && std::isfinite(span)
+        && (std::fabs(product) >= std::numeric_limits<double>::min() || dx == 0 || dy == 0))
+        return a.y() + product / span;
+    const double t = fraction(a.x(), b.x(), x);
+    if (std::isfinite(dy) || !std::isfinite(a.y()) || !std::isfinite(b.y()))
+        return a.y() + t * dy;
+    return a.y() + 2 * (t * (b.y() / 2 - a.y() / 2));
 }
 
 // The high scan's Y at x on the line through its points in file order, or nothing outside its X
@@ -28,9 +59,7 @@ std::optional<double> interpolated(const QVector<QPointF> &high, bool rising, do
     if (past == high.begin())
         return std::nullopt;
     // x lies strictly between the X of both neighbours, which therefore differ.
-    const QPointF &a = *(past - 1);
-    const QPointF &b = *past;
-    return a.y() + (x - a.x()) * (b.y() - a.y()) / (b.x() - a.x());
+    return onLine(*(past - 1), *past, x);
 }
 
 } // namespace

@@ -175,9 +175,8 @@ ColumnNames::Match ColumnNames::find(const QString &name) const
     if (numbers.size() > 1) {
         match.result = Match::Result::Ambiguous;
         match.number = -1;
-        const QString last = numbers.takeLast();
-        match.message = QStringLiteral("the column name \"%1\" is ambiguous: it names columns %2 and %3")
-                            .arg(name, numbers.join(QStringLiteral(", ")), last);
+        match.message = QStringLiteral("the column name \"%1\" is ambiguous: it names columns %2")
+                            .arg(name, listedAndCounted(numbers, QStringLiteral(" and "), numbers.size()));
         return match;
     }
     match.result = Match::Result::Unknown;
@@ -193,7 +192,24 @@ ColumnNames::Match ColumnNames::find(const QString &name) const
 QString ColumnNames::listing() const
 {
     QStringList items;
-    for (const Column &column : named)
+    for (const Column &column : named) {
+        if (items.size() == listedItems)
+            break;
         items.append(QString::number(column.number) + QLatin1Char(' ') + column.name);
-    return items.join(QStringLiteral(", "));
+    }
+    return listedAndCounted(items, QStringLiteral(", "), named.size());
+}
+
+QString ColumnNames::listedAndCounted(const QStringList &items, const QString &lastSeparator, int total)
+{
+    if (total <= listedItems) {
+        if (items.size() < 2)
+            return items.join(QString());
+        return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + lastSeparator + items.constLast();
+    }
+    // Digits grouped by thousands with commas, whatever the locale: the messages are English.
+    QString more = QString::number(total - listedItems);
+    for (int at = more.size() - 3; at > 0; at -= 3)
+        more.insert(at, QLatin1Char(','));
+    return items.mid(0, listedItems).join(QStringLiteral(", ")) + QStringLiteral(", ... and %1 more").arg(more);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QIODevice;
@@ -79,8 +80,15 @@ public:
     // Looks a name up exactly as written: the match is case-sensitive and whole.
     Match find(const QString &name) const;
 
-    // The columns as "0 energy, 1 i0, ...", for messages.
+    // The columns as "0 energy, 1 i0, 2 itrans", for messages: at most listedItems of them, the
+    // rest counted ("0 c0, ..., 9 c9, ... and 199,990 more"), so that a header of many columns
+    // still gives a line one can read.
     QString listing() const;
+    static constexpr int listedItems = 10;
+
+    // The first listedItems of total items (items holds at least those) joined by commas, the
+    // last two by lastSeparator; past listedItems the rest are counted instead.
+    static QString listedAndCounted(const QStringList &items, const QString &lastSeparator, int total);
 
 private:
     // Takes in one line as read; true when it is the first data line, which ends the header.
