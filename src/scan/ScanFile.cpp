@@ -4,8 +4,6 @@
 #include "PointSink.h"
 #include "ScanSource.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <new>
 
@@ -48,15 +46,10 @@ void ScanFile::setPointLimit(int limit)
 ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
 {
     error.clear();
-    QFile file(fname);
-    switch (openScanSource(file, progress)) {
-    case SourceOpening::Opened:
-        break;
-    case SourceOpening::Failed:
+    ScanSource file(fname);
+    if (!file.openForReading(progress)) {
         error = file.errorString();
         return Status::CannotOpen;
-    case SourceOpening::Canceled:
-        return Status::Canceled;
     }
 
     const int limit = pointLimit();
@@ -66,14 +59,13 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
         const int room = std::max(limit - points.size(), 0);
         FastScanReader reader(xColumn, yColumn);
         reader.setCounts(&counted);
-        switch (reader.read(file, read, room, progress)) {
-        case FastScanReader::Outcome::Done:
-            break;
-        case FastScanReader::Outcome::TooManyPoints:
+        const FastScanReader::Outcome outcome = reader.read(file, read, room, progress);
+        // A source that gave up waiting for data looks ended to the reader.
+        if (outcome == FastScanReader::Outcome::Canceled || file.canceled())
+            return Status::Canceled;
+        if (outcome == FastScanReader::Outcome::TooManyPoints) {
             error = QStringLiteral("more than %1 points").arg(limit);
             return Status::TooManyPoints;
-        case FastScanReader::Outcome::Canceled:
-            return Status::Canceled;
         }
         appendPoints(points, read);
         if (counts)
@@ -83,7 +75,7 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
         return Status::OutOfMemory;
     }
     // The reader treats a failed read like the end of the file; the device remembers why.
-    if (file.error() != QFileDevice::NoError) {
+    if (file.readFailed()) {
         error = file.errorString();
         return Status::ReadFailed;
     }

@@ -8,9 +8,9 @@
 
 class ReadProgress;
 
-// Reads one scan data file the way the window does: opened ReadOnly | Text (a pipe without
-// waiting for a writer) and read by the fast reader, with no messages of its own, so that every
-// program gets the same points from it.
+// Reads one scan data file the way the window does: opened ReadOnly | Text (a pipe, a terminal
+// or a device without ever blocking, see ScanSource) and read by the fast reader, with no
+// messages of its own, so that every program gets the same points from it.
 //
 // The file is read into a vector of its own and appended to the caller's points only at the end,
 // so a read that runs out of memory, passes the point limit or is canceled leaves them exactly
