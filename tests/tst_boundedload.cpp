@@ -1,10 +1,10 @@
+#include "JapaneseCatalogue.h"
 #include "LoadDriver.h"
 #include "LoadProgress.h"
 #include "MessageCapture.h"
 #include "PointDifference.h"
 #include "ScanBase.h"
 #include "ScanFile.h"
-#include "StartupOptions.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <QTranslator>
 #include <QtTest>
 
 #include <atomic>
@@ -27,6 +26,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -581,12 +581,9 @@ void TestBoundedLoad::dialogTexts()
     const QString pipe = dir.filePath(QStringLiteral("quiet-pipe"));
     QFile::remove(pipe);
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-    QTranslator translator;
-    if (japanese) {
-        QVERIFY(translator.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(),
-                                QString(), QString()));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-    }
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
     ScanBase panel(nullptr);
     QStringList shown;
     {
@@ -599,7 +596,7 @@ void TestBoundedLoad::dialogTexts()
         });
         emit panel.fileDialog(0)->fileSelected(pipe);
     }
-    QCoreApplication::removeTranslator(&translator);
+    catalogue.reset();
     QFile::remove(pipe);
     QCOMPARE(shown, texts);
     QVERIFY(!panel.scanSet(0).loaded);

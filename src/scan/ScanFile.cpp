@@ -11,20 +11,6 @@ namespace {
 
 int testPointLimit = 0;
 
-// Appends read to points. Into an empty scan the vector itself moves (given back first what its
-// reservation overshot); otherwise the scan is reserved to the exact total, which may throw
-// std::bad_alloc with the scan unchanged, and then appended to.
-void appendPoints(QVector<QPointF> &points, QVector<QPointF> &read)
-{
-    if (points.isEmpty()) {
-        PointSink::shrink(read);
-        points.swap(read);
-        return;
-    }
-    points.reserve(points.size() + read.size());
-    points.append(read);
-}
-
 } // namespace
 
 ScanFile::ScanFile(int xColumn, int yColumn)
@@ -45,7 +31,17 @@ void ScanFile::setPointLimit(int limit)
 
 ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
 {
+    const Status status = readPending(fname, points, progress);
+    if (status == Status::Read || status == Status::ReadFailed)
+        appendPending(points);
+    return status;
+}
+
+ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
+{
     error.clear();
+    pendingPoints.clear();
+    pendingCounts = ScanReadCounts();
     ScanSource file(fname);
     if (!file.openForReading(progress)) {
         error = file.errorString();
@@ -53,7 +49,7 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
     }
 
     const int limit = pointLimit();
-    ScanReadCounts counted; // added to counts only with the points
+    ScanReadCounts counted; // pending only with the points
     try {
         QVector<QPointF> read;
         const int room = std::max(limit - points.size(), 0);
@@ -67,9 +63,15 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
             error = QStringLiteral("more than %1 points").arg(limit);
             return Status::TooManyPoints;
         }
-        appendPoints(points, read);
-        if (counts)
-            *counts += counted;
+        // Into an empty scan the vector itself moves, given back first what its reservation
+        // overshot; otherwise the scan is reserved to the exact total now, which may throw
+        // std::bad_alloc with the scan unchanged.
+        if (points.isEmpty())
+            PointSink::shrink(read);
+        else
+            points.reserve(points.size() + read.size());
+        pendingPoints.swap(read);
+        pendingCounts = counted;
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("out of memory");
         return Status::OutOfMemory;
@@ -80,4 +82,16 @@ ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, 
         return Status::ReadFailed;
     }
     return Status::Read;
+}
+
+void ScanFile::appendPending(QVector<QPointF> &points)
+{
+    if (points.isEmpty())
+        points.swap(pendingPoints);
+    else
+        points.append(pendingPoints);
+    pendingPoints = QVector<QPointF>();
+    if (counts)
+        *counts += pendingCounts;
+    pendingCounts = ScanReadCounts();
 }

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+class QFileDialog;
 class QProgressDialog;
+class QPushButton;
 class QWidget;
 
 // Fires with every pass through the event loop while a load runs, which happens inside the
@@ -26,3 +28,11 @@ private:
 
 // Presses Cancel as a user would.
 void pressCancel(QProgressDialog *dialog);
+
+// The progress dialog's button that drops the loads waiting behind this one; null without one.
+QPushButton *dropButton(QProgressDialog *dialog);
+
+// Chooses path in a file dialog as a user who typed it there and pressed Enter: the dialog shows
+// (if it was not shown yet), takes the name and accepts it. It reports the choice before it hides,
+// so a load that the choice starts runs while the dialog is still open.
+void chooseInDialog(QFileDialog *dialog, const QString &path);
