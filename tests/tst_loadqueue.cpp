@@ -208,9 +208,12 @@ void TestLoadQueue::secondChoice()
                 ::close(writer);
             }
 #endif
-            // A new Y column for both scans: for the next loads, not the running one.
+            // A new Y column for both scans: for the next loads, not the running one. The other
+            // dialog opened and canceled: nothing at all.
             driver.chooser(0, 1)->setValue(2);
             driver.chooser(1, 1)->setValue(2);
+            panel.fileDialog(1)->show();
+            panel.fileDialog(1)->reject();
             switch (path) {
             case Path::SameDialog:
                 QVERIFY(panel.fileDialog(0)->isVisible());

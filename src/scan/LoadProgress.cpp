@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -76,17 +77,18 @@ private:
 };
 
 // Lets the window handle its pending events, and tells whether the application was asked to quit,
-// then or before. QCoreApplication::quit() leaves its mark only on the event loops: one entered
-// afterwards returns at once with -1 and handles nothing, so a loop of our own, its end already
-// posted, answers the question. A quit request that still waits as an event is delivered first,
-// since entering a loop would discard it.
+// then or before. QCoreApplication::quit() leaves its mark only on the running event loops, which
+// it ends with its code, and on those entered afterwards, which return -1 at once and handle
+// nothing: so a loop of our own, with its own end already posted, answers the question. A quit
+// request that still waits as an event is delivered first, since entering a loop would drop it.
 bool handleEventsUntilQuit()
 {
+    constexpr int ownEnd = std::numeric_limits<int>::min();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
     QEventLoop probe;
-    QCoreApplication::postEvent(&probe, new QEvent(QEvent::Quit));
-    return probe.exec() == -1;
+    QMetaObject::invokeMethod(&probe, [&probe] { probe.exit(ownEnd); }, Qt::QueuedConnection);
+    return probe.exec() != ownEnd;
 }
 
 } // namespace
