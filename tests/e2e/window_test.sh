@@ -2,7 +2,9 @@
 # Drives the installed Marlovex in a real X server as a user would, with the keyboard: Tab to a
 # Load button, Space, type a scan's path into the file dialog, Enter; then the other button. Then
 # checks, from outside, the per-point debug lines on standard error and a screenshot whose plot
-# holds the black, blue and red curves. Exit 77 (skipped) only when no X server can be started.
+# holds the black, blue and red curves. Then a named pipe through the next dialog, and a second
+# file typed into that dialog while the pipe's load waits: both load, in the order chosen. Exit 77
+# (skipped) only when no X server can be started.
 #
 #   window_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
