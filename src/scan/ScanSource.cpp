@@ -40,18 +40,22 @@ qint64 ScanSource::readData(char *data, qint64 maxSize)
         return QFile::readData(data, maxSize);
     if (gaveUp || failed)
         return -1;
+    if (ended)
+        return 0;
     qint64 filled = 0;
     while (filled < maxSize) {
         const qint64 got = readWaitingSource(int(handle()), data + filled, maxSize - filled, progress ? waitStep : -1);
-        if (got == 0)
-            break; // the end
+        if (got == 0) {
+            ended = true; // a terminal's end of input included, which is not asked again
+            break;
+        }
         if (got == -1) {
             setErrorString(qt_error_string(errno));
             failed = true;
             break;
         }
-        if (got == -2) {
-            if (!progress->waiting()) {
+        if (got == -2) { // nothing within the step (a wait without progress has no end)
+            if (progress && !progress->waiting()) {
                 gaveUp = true;
                 return -1;
             }

@@ -37,5 +37,6 @@ private:
     bool waits = false; // opened without blocking: reads wait here, under progress
     bool gaveUp = false;
     bool failed = false;
+    bool ended = false;
     qint64 bytesRead = 0;
 };
