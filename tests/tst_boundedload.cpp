@@ -1,9 +1,10 @@
+#include "JapaneseCatalogue.h"
+#include "LoadDriver.h"
 #include "LoadProgress.h"
 #include "MessageCapture.h"
 #include "PointDifference.h"
 #include "ScanBase.h"
 #include "ScanFile.h"
-#include "StartupOptions.h"
 #include "TestEnvironment.h"
 
 #include <QApplication>
@@ -18,13 +19,16 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <QTimer>
-#include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -60,12 +64,16 @@ constexpr qint64 memoryBound = 32 * mebibyte;
 const QByteArray goodScan = "# energy counts\n1 10\n2 40\n3 20\n4 10\n";
 const Points goodPoints{{1, 10}, {2, 40}, {3, 20}, {4, 10}};
 const QByteArray beforeScan = "10 1 100\n20 2 200\n";
+// The lines a slow writer sends, one per pass through the event loop.
+constexpr int slowLines = 20;
 
 enum class Source {
     Endless, // a device that never ends, canceled in the dialog
     File, // a file written for the row
     PipeNoWriter, // a named pipe no program writes to, canceled in the dialog
     PipeLateWriter, // a named pipe a writer opens once the load waits
+    PipeStalls, // a named pipe whose writer sends two lines and then nothing, canceled in the dialog
+    PipeSlowWriter, // a named pipe whose writer sends one line per pass through the event loop
     ReadError, // a file that opens but fails to read
 };
 
@@ -102,39 +110,6 @@ private:
     }
 };
 
-// Fires with every pass through the event loop while a load runs, which happens inside the
-// progress dialog's reports: calls act with how many passes it saw so far and the load's
-// dialog, if it has one.
-class DuringLoad : public QObject
-{
-public:
-    DuringLoad(QWidget *window, std::function<void(int, QProgressDialog *)> act)
-        : window(window)
-        , act(std::move(act))
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            this->act(++passes, this->window->findChild<QProgressDialog *>());
-        });
-        timer.start(0);
-    }
-
-    int passes = 0;
-
-private:
-    QWidget *const window;
-    const std::function<void(int, QProgressDialog *)> act;
-    QTimer timer;
-};
-
-// Presses Cancel as a user would.
-void pressCancel(QProgressDialog *dialog)
-{
-    if (dialog && dialog->isVisible()) {
-        if (auto *button = dialog->findChild<QPushButton *>())
-            button->click();
-    }
-}
-
 void setColumns(ScanBase &panel, int fno, int x, int y)
 {
     panel.findChild<QSpinBox *>(QStringLiteral("Col%1%2").arg(fno + 1).arg(1))->setValue(x);
@@ -163,6 +138,62 @@ bool writeLongLine(const QString &path)
     }
     return file.write(" 7\n3 4 5\n") > 0;
 }
+
+#if defined(Q_OS_UNIX)
+// The writing end of a named pipe, opened once the load has opened the reading end. A window
+// that blocks in a read of the pipe would never let the test write again, and would wait for
+// ever; the writing end is then closed from a thread of its own after half a minute, so that such
+// a load ends (with too few points, or with none of the passes that Cancel needs) and the test
+// fails instead of hanging.
+class PipeWriter
+{
+public:
+    explicit PipeWriter(const QString &path)
+        : path(QFile::encodeName(path))
+        , watchdog([this] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!finished.wait_for(lock, std::chrono::seconds(30), [this] { return done; }))
+                close();
+        })
+    {
+    }
+    ~PipeWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        finished.notify_one();
+        watchdog.join();
+        close();
+    }
+
+    bool open()
+    {
+        fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return fd >= 0;
+    }
+    bool write(const QByteArray &bytes)
+    {
+        const int to = fd.load();
+        return to >= 0 && ::write(to, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    }
+    void close()
+    {
+        const int was = fd.exchange(-1);
+        if (was >= 0)
+            ::close(was);
+    }
+
+private:
+    const QByteArray path;
+    std::atomic<int> fd{-1};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog;
+};
+#endif
 
 #if defined(Q_OS_UNIX) && !defined(MARLOVEX_ASAN)
 // A file whose first mebibyte holds short data lines and whose size says 4 GiB: a load estimates
@@ -254,6 +285,14 @@ void TestBoundedLoad::hostileSource_data()
     QTest::newRow("pipe without a writer") << Source::PipeNoWriter << "pipe" << 1 << Points() << QString() << false;
     QTest::newRow("pipe whose writer comes later")
         << Source::PipeLateWriter << "pipe" << 1 << Points{{1, 2}, {3, 4}} << QString() << false;
+    // A reader that blocked once data came would freeze the window until the writer ends.
+    QTest::newRow("pipe whose writer stalls after two lines")
+        << Source::PipeStalls << "pipe" << 1 << Points() << QString() << false;
+    Points slowPoints;
+    for (int i = 1; i <= slowLines; ++i)
+        slowPoints << QPointF(i, 2 * i);
+    QTest::newRow("pipe whose writer sends a line at a time")
+        << Source::PipeSlowWriter << "pipe" << 1 << slowPoints << QString() << false;
     QTest::newRow("read error") << Source::ReadError << "/proc/self/mem" << 1 << Points()
                                 << QStringLiteral("^Error reading scan file \"/proc/self/mem\": .+") << false;
 }
@@ -279,6 +318,8 @@ void TestBoundedLoad::hostileSource()
         break;
     case Source::PipeNoWriter:
     case Source::PipeLateWriter:
+    case Source::PipeStalls:
+    case Source::PipeSlowWriter:
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         break;
     case Source::Endless:
@@ -297,19 +338,28 @@ void TestBoundedLoad::hostileSource()
     setColumns(panel, 0, 0, yColumn);
 
     // The endless sources and the silent pipe run until Cancel; the late writer writes two lines
-    // and closes once the load waits.
+    // and closes once the load waits; the stalling writer writes two lines, and the load is
+    // canceled some passes later; the slow writer sends its lines one per pass, then closes.
     const bool measured = bounded && PeakMemory::reset();
     const qint64 start = PeakMemory::current();
     int passes = 0;
     {
+        PipeWriter writer(path);
         DuringLoad during(&panel, [&](int pass, QProgressDialog *dialog) {
-            if ((source == Source::Endless && pass >= 40) || (source == Source::PipeNoWriter && pass >= 3))
+            if ((source == Source::Endless && pass >= 40) || (source == Source::PipeNoWriter && pass >= 3)
+                || (source == Source::PipeStalls && pass >= 6))
                 pressCancel(dialog);
-            if (source == Source::PipeLateWriter && pass == 3) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-                QVERIFY(fd >= 0);
-                QCOMPARE(::write(fd, "1 2\n3 4\n", 8), ssize_t(8));
-                ::close(fd);
+            if ((source == Source::PipeLateWriter && pass == 3) || (source == Source::PipeStalls && pass == 1)) {
+                QVERIFY(writer.open());
+                QVERIFY(writer.write("1 2\n3 4\n"));
+                if (source == Source::PipeLateWriter)
+                    writer.close();
+            }
+            if (source == Source::PipeSlowWriter && pass <= slowLines) {
+                QVERIFY(pass > 1 || writer.open());
+                QVERIFY(writer.write(QByteArray::number(pass) + ' ' + QByteArray::number(2 * pass) + '\n'));
+                if (pass == slowLines)
+                    writer.close();
             }
         });
         MessageCapture log;
@@ -325,8 +375,10 @@ void TestBoundedLoad::hostileSource()
         const qint64 grown = PeakMemory::peak() - start;
         QVERIFY2(grown < memoryBound, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(grown / mebibyte)));
     }
-    if (source == Source::Endless || source == Source::PipeNoWriter)
+    if (source == Source::Endless || source == Source::PipeNoWriter || source == Source::PipeStalls)
         QVERIFY(passes >= 3); // the window handled its events while the load ran
+    if (source == Source::PipeSlowWriter)
+        QVERIFY(passes >= slowLines);
 
     // The scan holds what it held and what the source gave; the other one is untouched.
     QVERIFY(panel.scanSet(0).loaded);
@@ -529,12 +581,9 @@ void TestBoundedLoad::dialogTexts()
     const QString pipe = dir.filePath(QStringLiteral("quiet-pipe"));
     QFile::remove(pipe);
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-    QTranslator translator;
-    if (japanese) {
-        QVERIFY(translator.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(),
-                                QString(), QString()));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-    }
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
     ScanBase panel(nullptr);
     QStringList shown;
     {
@@ -547,7 +596,7 @@ void TestBoundedLoad::dialogTexts()
         });
         emit panel.fileDialog(0)->fileSelected(pipe);
     }
-    QCoreApplication::removeTranslator(&translator);
+    catalogue.reset();
     QFile::remove(pipe);
     QCOMPARE(shown, texts);
     QVERIFY(!panel.scanSet(0).loaded);

@@ -1,8 +1,11 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
 #include "FieldNumber.h"
+#include "BrokenPipe.h"
 #include "HostileScan.h"
 #include "PointDifference.h"
+#include "ReadProgress.h"
+#include "ScanFile.h"
 #include "ScanFiles.h"
 
 #include <QBuffer>
@@ -10,7 +13,16 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
+
+#include <thread>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 
 // The fast reader must give exactly the points of the toolkit's line-by-line pipeline: same
@@ -34,6 +46,8 @@ private slots:
     void tinyBlocks();
     void longFields_data();
     void longFields();
+    void namedPipe_data();
+    void namedPipe();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -48,6 +62,8 @@ private:
 void TestFastReader::initTestCase()
 {
     QVERIFY(dir.isValid());
+    // A writer into a pipe whose reader failed gets an error, not the end of the test program.
+    ignoreBrokenPipe();
 }
 
 QString TestFastReader::writeFile(const QByteArray &bytes)
@@ -321,6 +337,98 @@ void TestFastReader::longFields()
                                                         .arg(field.size())
                                                         .arg(expected, 0, 'g', 17)
                                                         .arg(actual, 0, 'g', 17)));
+}
+
+namespace {
+
+// Says yes to everything and counts what it heard.
+class CountingProgress : public ReadProgress
+{
+public:
+    bool reading(qint64, qint64 totalBytes) override
+    {
+        sizeless = sizeless && totalBytes < 0;
+        ++readings;
+        return true;
+    }
+    bool waiting() override { return true; }
+
+    int readings = 0;
+    bool sizeless = true;
+};
+
+} // namespace
+
+// A named pipe is read without ever blocking, and must give exactly the points of the same bytes
+// in a file however its writer splits them: UTF-8 with broken sequences, and UTF-16, which the
+// toolkit decodes block by block.
+void TestFastReader::namedPipe_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("withProgress");
+
+    QRandomGenerator random(2305);
+    const QByteArray hostile = HostileScan::lines(random, 3000);
+    const QByteArray text = HostileScan::lines(random, 3000, {false});
+    QByteArray utf16 = QTextCodec::codecForName("UTF-16LE")->fromUnicode(QString::fromUtf8(text.constData(), text.size()));
+    utf16.prepend("\xFF\xFE");
+    for (const bool withProgress : {false, true}) {
+        const char *const heard = withProgress ? "progress" : "no progress";
+        QTest::addRow("UTF-8, %s", heard) << hostile << withProgress;
+        QTest::addRow("UTF-16, %s", heard) << utf16 << withProgress;
+    }
+}
+
+void TestFastReader::namedPipe()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, withProgress);
+
+#if !defined(Q_OS_UNIX)
+    QSKIP("named pipes are made with mkfifo");
+#else
+    QVERIFY(bytes.size() > 300000); // more than one of the reader's blocks
+    const QString path = writeFile(bytes);
+    const QString pipe = dir.filePath(QStringLiteral("pipe%1").arg(fileCount++));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+
+    // The writer sends the bytes in pieces of every size, from one byte to more than the pipe
+    // holds, blocking whenever the pipe is full.
+    bool written = false;
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        QRandomGenerator pieces(11);
+        qint64 sent = 0;
+        while (sent < bytes.size()) {
+            const qint64 piece = std::min<qint64>(bytes.size() - sent, pieces.bounded(1, 100000));
+            const ssize_t got = ::write(fd, bytes.constData() + sent, size_t(piece));
+            if (got <= 0)
+                break;
+            sent += got;
+        }
+        written = sent == bytes.size();
+        ::close(fd);
+    });
+    CountingProgress progress;
+    QVector<QPointF> points;
+    const ScanFile::Status status = ScanFile(0, 1).read(pipe, points, withProgress ? &progress : nullptr);
+    // A reader that never opened would leave the writer waiting for one.
+    const int release = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+
+    QVERIFY(written);
+    QCOMPARE(status, ScanFile::Status::Read);
+    const QString diff = pointDifference(fast(path, 0, 1), points);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    if (withProgress) {
+        QVERIFY(progress.readings > 0);
+        QVERIFY(progress.sizeless);
+    }
+#endif
 }
 
 MARLOVEX_TEST_MAIN(TestFastReader)

@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "ApplicationIcon.h"
+#include "JapaneseCatalogue.h"
 #include "QtCatalogue.h"
 #include "ScanBase.h"
-#include "StartupOptions.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -11,37 +11,11 @@
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// The catalogues start-up installs with the Japanese switch on, installed for one scope.
-class Japanese
-{
-public:
-    explicit Japanese(bool withQt)
-    {
-        QVERIFY(ours.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(),
-                          QString(), QString()));
-        QVERIFY(QCoreApplication::installTranslator(&ours));
-        if (withQt) {
-            QVERIFY2(loadQtCatalogue(qt), qtCatalogueName);
-            QVERIFY(QCoreApplication::installTranslator(&qt));
-        }
-    }
-    ~Japanese()
-    {
-        QCoreApplication::removeTranslator(&qt);
-        QCoreApplication::removeTranslator(&ours);
-    }
-
-private:
-    QTranslator ours;
-    QTranslator qt;
-};
 
 // The button of the panel's low-energy dialog for the given role, once the dialog has built its
 // own widgets (on the offscreen platform it is Qt's widget dialog, never a native one).
@@ -122,7 +96,7 @@ void TestFirstStart::toolTips()
             QCOMPARE(box->maximum(), 99);
         }
     }
-    Japanese catalogue(false);
+    JapaneseCatalogue catalogue(false);
     ScanBase panel(nullptr);
     QCOMPARE(panel.findChild<QWidget *>(widget)->toolTip(), japanese);
 }
@@ -149,9 +123,9 @@ void TestFirstStart::dialogButtons()
     if (japanese && !QFile::exists(qtFile))
         QSKIP(qPrintable(qtFile + QStringLiteral(" is not installed (Debian: qttranslations5-l10n)")));
 
-    std::unique_ptr<Japanese> catalogue;
+    std::unique_ptr<JapaneseCatalogue> catalogue;
     if (japanese)
-        catalogue = std::make_unique<Japanese>(true);
+        catalogue = std::make_unique<JapaneseCatalogue>(true);
     ScanBase panel(nullptr);
     QCOMPARE(dialogButton(panel, QDialogButtonBox::Open), open);
     QCOMPARE(dialogButton(panel, QDialogButtonBox::Cancel), cancel);

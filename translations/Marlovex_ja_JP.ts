@@ -23,6 +23,14 @@
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>Drop waiting loads</source>
+        <translation>待機中の読み込みを取り消す</translation>
+    </message>
+    <message>
+        <source>%1 more waiting to load</source>
+        <translation>ほかに %1 件が読み込みを待っています</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -1,20 +1,102 @@
 #include "LoadProgress.h"
 
+#include "LoadQueue.h"
+
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QResizeEvent>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 
 namespace {
 
 int showDelay = 500;
 int refreshInterval = 50;
 
+// The progress dialog with a second button, left of Cancel, that drops the loads waiting behind
+// this one; it shows only while some wait.
+class LoadDialog : public QProgressDialog
+{
+public:
+    LoadDialog(QWidget *parent, const std::function<void()> &dropWaiting)
+        : QProgressDialog(parent)
+        , cancelButton(findChild<QPushButton *>()) // the dialog's own, made with it
+        , textLabel(findChild<QLabel *>())
+        , dropButton(new QPushButton(LoadProgress::tr("Drop waiting loads"), this))
+    {
+        dropButton->setAutoDefault(false);
+        dropButton->hide();
+        connect(dropButton, &QPushButton::clicked, this, dropWaiting);
+    }
+
+    void showDropButton(bool shown)
+    {
+        if (dropButton->isHidden() != shown)
+            return;
+        dropButton->setVisible(shown);
+        resize(size().expandedTo(sizeHint()));
+        placeDropButton();
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QProgressDialog::sizeHint();
+        if (!dropButton->isHidden() && cancelButton && textLabel) {
+            const int margin = textLabel->x();
+            hint.setWidth(std::max(hint.width(), 3 * margin + dropButton->sizeHint().width()
+                                                     + cancelButton->sizeHint().width()));
+        }
+        return hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QProgressDialog::resizeEvent(event);
+        placeDropButton();
+    }
+
+private:
+    // On Cancel's row, where the label's text starts.
+    void placeDropButton()
+    {
+        if (dropButton->isHidden() || !cancelButton || !textLabel)
+            return;
+        dropButton->setGeometry(textLabel->x(), cancelButton->y(), dropButton->sizeHint().width(),
+                                cancelButton->height());
+    }
+
+    QPushButton *const cancelButton;
+    QLabel *const textLabel;
+    QPushButton *const dropButton;
+};
+
+// Lets the window handle its pending events, and tells whether the application was asked to quit,
+// then or before. QCoreApplication::quit() leaves its mark only on the running event loops, which
+// it ends with its code, and on those entered afterwards, which return -1 at once and handle
+// nothing: so a loop of our own, with its own end already posted, answers the question. A quit
+// request that still waits as an event is delivered first, since entering a loop would drop it.
+bool handleEventsUntilQuit()
+{
+    constexpr int ownEnd = std::numeric_limits<int>::min();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    QEventLoop probe;
+    QMetaObject::invokeMethod(&probe, [&probe] { probe.exit(ownEnd); }, Qt::QueuedConnection);
+    return probe.exec() != ownEnd;
+}
+
 } // namespace
 
-LoadProgress::LoadProgress(QWidget *window, const QString &fileName)
+LoadProgress::LoadProgress(QWidget *window, const QString &fileName, LoadQueue *queue)
     : window(window)
     , fileName(QFileInfo(fileName).fileName())
+    , queue(queue)
 {
     clock.start();
 }
@@ -63,29 +145,41 @@ bool LoadProgress::report(const QString &text, int value, int maximum)
     if (maximum >= 0)
         range = maximum;
     const qint64 now = clock.elapsed();
-    if (!dialog) {
+    auto *shown = static_cast<LoadDialog *>(dialog.data());
+    if (!shown) {
         if (now < showDelay)
             return true;
-        dialog = new QProgressDialog(window);
-        dialog->setWindowTitle(tr("Loading a scan"));
-        dialog->setCancelButtonText(tr("Cancel"));
-        dialog->setWindowModality(Qt::WindowModal);
-        dialog->setMinimumDuration(0);
-        dialog->setAutoClose(false);
-        dialog->setAutoReset(false);
-        dialog->show();
+        shown = new LoadDialog(window, [this] {
+            if (queue)
+                queue->drop();
+        });
+        dialog = shown;
+        shown->setWindowTitle(tr("Loading a scan"));
+        shown->setCancelButtonText(tr("Cancel"));
+        shown->setWindowModality(Qt::WindowModal);
+        shown->setMinimumDuration(0);
+        shown->setAutoClose(false);
+        shown->setAutoReset(false);
+        windowWasShown = window && window->isVisible();
+        shown->show();
     } else if (now - refreshed < refreshInterval) {
         return true;
     }
     refreshed = now;
-    if (dialog->labelText() != label)
-        dialog->setLabelText(label);
-    if (dialog->maximum() != range || dialog->minimum() != 0)
-        dialog->setRange(0, range); // 0 to 0 is the busy bar
+    const int waitingLoads = queue ? queue->waiting() : 0;
+    const QString labelText =
+        waitingLoads > 0 ? label + QLatin1Char('\n') + tr("%1 more waiting to load").arg(waitingLoads) : label;
+    if (shown->labelText() != labelText)
+        shown->setLabelText(labelText);
+    shown->showDropButton(waitingLoads > 0);
+    if (shown->maximum() != range || shown->minimum() != 0)
+        shown->setRange(0, range); // 0 to 0 is the busy bar
     if (range > 0)
-        dialog->setValue(std::min(value, range));
-    // The window stays responsive; the dialog's modality keeps its input away from the panel.
-    QCoreApplication::processEvents();
-    canceled = !dialog || dialog->wasCanceled();
+        shown->setValue(std::min(value, range));
+    // The window stays responsive; the dialog's modality keeps its input away from the panel. A
+    // window that was shown and is hidden now was closed.
+    const bool quit = handleEventsUntilQuit();
+    ended = quit || (windowWasShown && (!window || window->isHidden()));
+    canceled = ended || !dialog || dialog->wasCanceled();
     return !canceled;
 }

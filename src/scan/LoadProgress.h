@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class LoadQueue;
 class QProgressDialog;
 class QWidget;
 
@@ -17,12 +18,17 @@ class QWidget;
 // once the dialog shows, a report at least a twentieth of a second after the last one updates it
 // and lets the window handle its events, so the window never freezes. A short load shows nothing
 // and handles no event.
+//
+// Loads asked for meanwhile wait in the panel's queue: the dialog says how many, and a second
+// button drops them. Cancel ends this load only. When the application is asked to quit, or the
+// window that was shown is closed, the load ends as if canceled and ending() says so.
 class LoadProgress : public ReadProgress
 {
     Q_DECLARE_TR_FUNCTIONS(LoadProgress)
 
 public:
-    LoadProgress(QWidget *window, const QString &fileName);
+    // queue, when given, is where the loads asked for during this one wait; it must outlive this.
+    LoadProgress(QWidget *window, const QString &fileName, LoadQueue *queue = nullptr);
     ~LoadProgress() override;
     LoadProgress(const LoadProgress &) = delete;
     LoadProgress &operator=(const LoadProgress &) = delete;
@@ -35,6 +41,10 @@ public:
     void startMessages(int count);
     bool messages(int written);
 
+    // Whether the application was asked to quit, or the window closed, while this load handled
+    // events: nothing more should be loaded.
+    bool ending() const { return ended; }
+
     // How long a load runs before the dialog shows (half a second) and how long at least between
     // two updates (50 ms); tests shorten both.
     static void setTimes(int showDelayMsec, int refreshMsec);
@@ -42,15 +52,18 @@ public:
 private:
     // Takes the text (when not empty), value and maximum (when not negative); once the delay has
     // passed, shows them in the dialog and handles the window's events, at most once per refresh
-    // interval. False once Cancel was pressed.
+    // interval. False once Cancel was pressed or the load is ending.
     bool report(const QString &text, int value, int maximum);
 
-    QWidget *const window;
+    const QPointer<QWidget> window;
     const QString fileName;
+    LoadQueue *const queue;
     QElapsedTimer clock;
     qint64 refreshed = 0; // clock's time of the last update
     QString label; // what the dialog shows, once it shows
     int range = 0;
     QPointer<QProgressDialog> dialog;
+    bool windowWasShown = false; // the window was on screen when the dialog came
     bool canceled = false;
+    bool ended = false;
 };

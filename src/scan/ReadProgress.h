@@ -14,7 +14,7 @@ public:
     // device). Called at least once per mebibyte read. False stops the read.
     virtual bool reading(qint64 bytesRead, qint64 totalBytes) = 0;
 
-    // The source has no data yet (a pipe that no program writes to); called about every tenth of
-    // a second while it stays so. False gives up waiting.
+    // The source has no data for now (a pipe whose writer is silent or has not come yet, a
+    // terminal); called about every tenth of a second while it stays so. False gives up waiting.
     virtual bool waiting() = 0;
 };

@@ -39,6 +39,9 @@ ScanBase::ScanBase(QWidget *parent)
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setDirectory(QDir::currentPath());
         dialog->setNameFilters(filters);
+        // Closing the main window ends the program even while a dialog is open, or a load
+        // started from one runs.
+        dialog->setAttribute(Qt::WA_QuitOnClose, false);
     }
 
     colBoxes[0][0] = Col11;
@@ -66,15 +69,23 @@ ScanBase::~ScanBase()
 
 void ScanBase::LoadFile(const QString &fname)
 {
+    if (sender() == fileDialogs[0])
+        requestLoad(fname, 0);
+    if (sender() == fileDialogs[1])
+        requestLoad(fname, 1);
+}
+
+void ScanBase::requestLoad(const QString &fname, int fno)
+{
+    if (fno != 0 && fno != 1)
+        return;
+    if (loads.running()) {
+        loads.add({fname, fno, true});
+        return;
+    }
     // The name is shown before reading, so it stays visible even when the file cannot be read.
-    if (sender() == fileDialogs[0]) {
-        File1->setText(fname);
-        load(fname, 0);
-    }
-    if (sender() == fileDialogs[1]) {
-        File2->setText(fname);
-        load(fname, 1);
-    }
+    nameField(fno)->setText(fname);
+    load(fname, fno);
 }
 
 void ScanBase::load(const QString &fname, int fno)
@@ -82,51 +93,78 @@ void ScanBase::load(const QString &fname, int fno)
     // The slot is reachable by name through the meta-object; only the two scans exist.
     if (fno != 0 && fno != 1)
         return;
+    // Only the events that a running load handles can call this now.
+    if (loads.running()) {
+        loads.add({fname, fno, false});
+        return;
+    }
+    const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+    loads.setRunning(true);
+    LoadQueue::Request next{fname, fno, false};
+    do {
+        if (next.showName)
+            nameField(next.fno)->setText(next.fileName);
+        if (!loadOne(next.fileName, next.fno, context))
+            loads.drop();
+    } while (loads.takeNext(next));
+    loads.setRunning(false);
+}
+
+bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &context)
+{
     // The columns are read now, so a later change waits for the next load. The reader gives
     // exactly the points a text stream with no codec set would give, byte-order marks included.
-    // A long load shows a progress dialog with Cancel and keeps the window responsive.
+    // A long load shows a progress dialog with Cancel and keeps the window responsive. The scan
+    // set stays exactly as it was until the load's last step, so whatever those events run
+    // (a repaint, a resize) sees it as it was before the load.
     ScanSet &scan = scans[fno];
     ScanFile file(colBoxes[fno][0]->value(), colBoxes[fno][1]->value());
-    LoadProgress progress(window(), fname);
-    switch (file.read(fname, scan.points, &progress)) {
+    LoadProgress progress(window(), fname, &loads);
+    switch (file.readPending(fname, scan.points, &progress)) {
     case ScanFile::Status::Read:
         break;
     case ScanFile::Status::CannotOpen:
         // The scan set stays as it was; the log is the only place that says why.
         qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
-        return;
+        return !progress.ending();
     case ScanFile::Status::OutOfMemory:
     case ScanFile::Status::TooManyPoints:
         // Nothing of this file was kept; everything loaded before stays.
         qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
-        return;
+        return !progress.ending();
     case ScanFile::Status::Canceled:
-        return;
+        return !progress.ending();
     case ScanFile::Status::ReadFailed:
         // The points before the failure are kept, as any opened file's are.
         qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
         break;
     }
-    scan.loaded = true;
     timingMark("read");
 
-    // One message per point of the whole set, earlier loads' points included, with this slot
-    // as their source. Formatting a million messages costs more than reading them, so it is
-    // skipped when the logging rules filter debug output out anyway. Cancel in the dialog stops
-    // the messages, not the load.
+    // One message per point of the whole set, earlier loads' points included, with the load
+    // slot as their source: the points held, then the file's, which join them afterwards.
+    // Formatting a million messages costs more than reading them, so it is skipped when the
+    // logging rules filter debug output out anyway. Cancel in the dialog stops the messages, not
+    // the load. The points are taken by index, so no pointer into them lives across the events.
     if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
-        const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
-        progress.startMessages(scan.points.size());
+        const QVector<QPointF> *const parts[2] = {&scan.points, &file.pending()};
+        progress.startMessages(parts[0]->size() + parts[1]->size());
         int written = 0;
-        for (const QPointF &point : qAsConst(scan.points)) {
-            PointMessages::write(context, point);
-            if (++written % 16384 == 0 && !progress.messages(written))
-                break;
+        bool writing = true;
+        for (const QVector<QPointF> *part : parts) {
+            for (int i = 0; writing && i < part->size(); ++i) {
+                PointMessages::write(context, part->at(i));
+                if (++written % 16384 == 0)
+                    writing = progress.messages(written);
+            }
         }
         MessageBuffer::flush();
     }
 
+    file.appendPending(scan.points);
+    scan.loaded = true;
     View->update();
+    return !progress.ending();
 }
 
 void ScanBase::maxP(int p, double x1, double x2)

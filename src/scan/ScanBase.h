@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadQueue.h"
 #include "ScanSet.h"
 #include "ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
 #include "ui_ScanBase.h"
@@ -7,6 +8,8 @@
 #include <QFrame>
 
 class QFileDialog;
+class QLineEdit;
+class QMessageLogContext;
 class QSpinBox;
 
 // The scan panel: file choosers, column choosers and result labels for the low-energy (0) and
@@ -24,19 +27,38 @@ public:
     const ScanSet &scanSet(int fno) const { return scans[fno]; }
     QFileDialog *fileDialog(int fno) const { return fileDialogs[fno]; }
 
+    // Loads fname into scan fno (0 low energy, 1 high energy) as a choice in that scan's dialog
+    // does: every way of asking for a load comes here. With no load running it loads at once:
+    // the name goes into the scan's name field, then the file is read. A request made while a
+    // load runs (the events a long load handles let the user make one) waits, and runs after
+    // the running load and those asked for before it, each exactly as if asked for alone then:
+    // its name shown, its columns read, its points appended, its messages written when its turn
+    // comes. Any other fno is ignored.
+    void requestLoad(const QString &fname, int fno);
+    // How many loads wait behind the running one.
+    int waitingLoads() const { return loads.waiting(); }
+
 private slots:
-    // Reached from either file dialog: shows the chosen name in that dialog's field and loads
-    // the file into that dialog's scan set. Any other caller changes nothing.
+    // Reached from either file dialog: requestLoad for that dialog's scan. Any other caller
+    // changes nothing.
     void LoadFile(const QString &fname);
     // Appends the file's points to scans[fno] with the columns chosen at this moment, then
     // logs every point of the set and asks the view to repaint. A file that does not open, runs
     // out of memory, passes the point limit or is canceled in the progress dialog leaves
     // everything as it was, with a warning for all but Cancel; so does an fno other than 0 or 1.
+    // Called while a load runs, it waits its turn as requestLoad's requests do, without touching
+    // the name field; once it ran, it runs the loads that came meanwhile.
     void load(const QString &fname, int fno);
     void maxP(int p, double x1, double x2);
 
 private:
+    // One load of load(): its messages carry context. False when the application is quitting or
+    // the window closed meanwhile, so that nothing more loads.
+    bool loadOne(const QString &fname, int fno, const QMessageLogContext &context);
+    QLineEdit *nameField(int fno) const { return fno == 0 ? File1 : File2; }
+
     QFileDialog *fileDialogs[2] = {nullptr, nullptr};
     QSpinBox *colBoxes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
     ScanSet scans[2];
+    LoadQueue loads;
 };

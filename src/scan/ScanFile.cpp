@@ -4,28 +4,12 @@
 #include "PointSink.h"
 #include "ScanSource.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <new>
 
 namespace {
 
 int testPointLimit = 0;
-
-// Appends read to points. Into an empty scan the vector itself moves (given back first what its
-// reservation overshot); otherwise the scan is reserved to the exact total, which may throw
-// std::bad_alloc with the scan unchanged, and then appended to.
-void appendPoints(QVector<QPointF> &points, QVector<QPointF> &read)
-{
-    if (points.isEmpty()) {
-        PointSink::shrink(read);
-        points.swap(read);
-        return;
-    }
-    points.reserve(points.size() + read.size());
-    points.append(read);
-}
 
 } // namespace
 
@@ -47,45 +31,67 @@ void ScanFile::setPointLimit(int limit)
 
 ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
 {
+    const Status status = readPending(fname, points, progress);
+    if (status == Status::Read || status == Status::ReadFailed)
+        appendPending(points);
+    return status;
+}
+
+ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
+{
     error.clear();
-    QFile file(fname);
-    switch (openScanSource(file, progress)) {
-    case SourceOpening::Opened:
-        break;
-    case SourceOpening::Failed:
+    pendingPoints.clear();
+    pendingCounts = ScanReadCounts();
+    ScanSource file(fname);
+    if (!file.openForReading(progress)) {
         error = file.errorString();
         return Status::CannotOpen;
-    case SourceOpening::Canceled:
-        return Status::Canceled;
     }
 
     const int limit = pointLimit();
-    ScanReadCounts counted; // added to counts only with the points
+    ScanReadCounts counted; // pending only with the points
     try {
         QVector<QPointF> read;
         const int room = std::max(limit - points.size(), 0);
         FastScanReader reader(xColumn, yColumn);
         reader.setCounts(&counted);
-        switch (reader.read(file, read, room, progress)) {
-        case FastScanReader::Outcome::Done:
-            break;
-        case FastScanReader::Outcome::TooManyPoints:
+        const FastScanReader::Outcome outcome = reader.read(file, read, room, progress);
+        // A source that gave up waiting for data looks ended to the reader.
+        if (outcome == FastScanReader::Outcome::Canceled || file.canceled())
+            return Status::Canceled;
+        if (outcome == FastScanReader::Outcome::TooManyPoints) {
             error = QStringLiteral("more than %1 points").arg(limit);
             return Status::TooManyPoints;
-        case FastScanReader::Outcome::Canceled:
-            return Status::Canceled;
         }
-        appendPoints(points, read);
-        if (counts)
-            *counts += counted;
+        // Into an empty scan the vector itself moves, given back first what its reservation
+        // overshot; otherwise the scan is reserved to the exact total now, which may throw
+        // std::bad_alloc with the scan unchanged.
+        if (points.isEmpty())
+            PointSink::shrink(read);
+        else
+            points.reserve(points.size() + read.size());
+        pendingPoints.swap(read);
+        pendingCounts = counted;
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("out of memory");
         return Status::OutOfMemory;
     }
     // The reader treats a failed read like the end of the file; the device remembers why.
-    if (file.error() != QFileDevice::NoError) {
+    if (file.readFailed()) {
         error = file.errorString();
         return Status::ReadFailed;
     }
     return Status::Read;
+}
+
+void ScanFile::appendPending(QVector<QPointF> &points)
+{
+    if (points.isEmpty())
+        points.swap(pendingPoints);
+    else
+        points.append(pendingPoints);
+    pendingPoints = QVector<QPointF>();
+    if (counts)
+        *counts += pendingCounts;
+    pendingCounts = ScanReadCounts();
 }

@@ -8,9 +8,9 @@
 
 class ReadProgress;
 
-// Reads one scan data file the way the window does: opened ReadOnly | Text (a pipe without
-// waiting for a writer) and read by the fast reader, with no messages of its own, so that every
-// program gets the same points from it.
+// Reads one scan data file the way the window does: opened ReadOnly | Text (a pipe, a terminal
+// or a device without ever blocking, see ScanSource) and read by the fast reader, with no
+// messages of its own, so that every program gets the same points from it.
 //
 // The file is read into a vector of its own and appended to the caller's points only at the end,
 // so a read that runs out of memory, passes the point limit or is canceled leaves them exactly
@@ -33,6 +33,18 @@ public:
     // given, hears of the read at least once per mebibyte and can cancel it.
     Status read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr);
 
+    // read in two steps, for a caller that uses the file's points before they join the others:
+    // the window writes their messages first, so that its scan stays exactly as it was for as
+    // long as its load handles events. readPending reads the points read would append and keeps
+    // them aside, in pending(); points only gets the room for them (which may move its storage),
+    // so that appendPending cannot fail. The statuses are read's; only Read and ReadFailed leave
+    // points pending.
+    Status readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr);
+    const QVector<QPointF> &pending() const { return pendingPoints; }
+    // Appends the pending points to the points readPending made room in, unchanged since but for
+    // their storage, and adds what was counted (see setCounts).
+    void appendPending(QVector<QPointF> &points);
+
     // Where reads add what they skipped or read as 0 without a number (see ScanReadCounts): only
     // a read that appended its points (Read, ReadFailed) adds to it. nullptr, the default, counts
     // nothing.
@@ -52,4 +64,6 @@ private:
     int yColumn = 1;
     QString error;
     ScanReadCounts *counts = nullptr;
+    QVector<QPointF> pendingPoints;
+    ScanReadCounts pendingCounts;
 };

@@ -1,70 +1,72 @@
 #include "ScanSource.h"
 
 #include "ReadProgress.h"
+#include "WaitingSource.h"
 
-#include <QFile>
-
-#if defined(Q_OS_UNIX)
 #include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 constexpr QIODevice::OpenMode scanMode = QIODevice::ReadOnly | QIODevice::Text;
-
-#if defined(Q_OS_UNIX)
-// A named pipe opened for reading blocks in open() until a writer comes. Opened non-blocking it
-// returns at once; poll() then tells when data or the writer's end arrives, and the descriptor
-// goes back to blocking reads for the reader. Returns -1 to fall back to QFile's own open (not a
-// pipe, or an error that QFile then reports), -2 when progress gave up.
-int openPipe(const QString &name, ReadProgress *progress)
-{
-    const QByteArray path = QFile::encodeName(name);
-    struct stat status;
-    if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISFIFO(status.st_mode))
-        return -1;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    for (;;) {
-        pollfd ready{fd, POLLIN, 0};
-        const int found = ::poll(&ready, 1, progress ? 100 : -1);
-        if (found > 0 || (found < 0 && errno != EINTR))
-            break;
-        if (progress && !progress->waiting()) {
-            ::close(fd);
-            return -2;
-        }
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-#endif
+// How long one wait for data lasts when someone hears of the waiting.
+constexpr int waitStep = 100;
 
 } // namespace
 
-SourceOpening openScanSource(QFile &file, ReadProgress *progress)
+ScanSource::ScanSource(const QString &name)
+    : QFile(name)
 {
-#if defined(Q_OS_UNIX)
-    const int fd = openPipe(file.fileName(), progress);
-    if (fd == -2)
-        return SourceOpening::Canceled;
-    if (fd >= 0) {
-        if (file.open(fd, scanMode, QFileDevice::AutoCloseHandle))
-            return SourceOpening::Opened;
-        ::close(fd);
-        return SourceOpening::Failed;
+}
+
+ScanSource::~ScanSource() = default;
+
+bool ScanSource::openForReading(ReadProgress *progress)
+{
+    this->progress = progress;
+    const int fd = openWaitingSource(QFile::encodeName(fileName()));
+    if (fd < 0)
+        return open(scanMode);
+    if (!open(fd, scanMode, QFileDevice::AutoCloseHandle)) {
+        closeWaitingSource(fd);
+        return false;
     }
-#else
-    Q_UNUSED(progress)
-#endif
-    return file.open(scanMode) ? SourceOpening::Opened : SourceOpening::Failed;
+    waits = true;
+    return true;
+}
+
+qint64 ScanSource::readData(char *data, qint64 maxSize)
+{
+    if (!waits)
+        return QFile::readData(data, maxSize);
+    if (gaveUp || failed)
+        return -1;
+    if (ended)
+        return 0;
+    qint64 filled = 0;
+    while (filled < maxSize) {
+        const qint64 got = readWaitingSource(int(handle()), data + filled, maxSize - filled, progress ? waitStep : -1);
+        if (got == 0) {
+            ended = true; // a terminal's end of input included, which is not asked again
+            break;
+        }
+        if (got == -1) {
+            setErrorString(qt_error_string(errno));
+            failed = true;
+            break;
+        }
+        if (got == -2) { // nothing within the step (a wait without progress has no end)
+            if (progress && !progress->waiting()) {
+                gaveUp = true;
+                return -1;
+            }
+            continue;
+        }
+        filled += got;
+        bytesRead += got;
+        if (filled < maxSize && progress && !progress->reading(bytesRead, -1)) {
+            gaveUp = true;
+            return -1;
+        }
+    }
+    return filled > 0 || !failed ? filled : -1;
 }

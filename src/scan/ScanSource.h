@@ -1,14 +1,42 @@
 #pragma once
 
-class QFile;
+#include <QFile>
+
 class ReadProgress;
 
-enum class SourceOpening { Opened, Failed, Canceled };
+// A scan file opened as the panel reads it, ReadOnly | Text. A regular file (and a folder, which
+// fails to open) opens and reads as any QFile. Anything else (a named pipe, a terminal, a
+// character device) may wait on another program, to open as well as for each piece of data: it
+// is opened without blocking, and each read waits in steps of a tenth of a second, telling
+// progress after each step without data (waiting()) and after each piece of data (reading()),
+// until it has all the bytes asked for, the end, an error, or progress gives up. So the reader
+// gets exactly the bytes a blocking read gives, in the same blocks, while the window handles its
+// events and its Cancel works throughout. Without progress a read waits as long as it takes.
+class ScanSource : public QFile
+{
+public:
+    explicit ScanSource(const QString &name);
+    ~ScanSource() override;
 
-// Opens file (its name already set) as the panel reads scan files, ReadOnly | Text, without ever
-// blocking on a pipe that no program writes to yet: such a pipe is opened without waiting and
-// then waited on in steps of a tenth of a second, asking progress->waiting() after each (with no
-// progress it waits as long as it takes) until data or its end arrives. On systems without
-// named pipes of that kind it is a plain QFile::open. Failed leaves the reason in the file's
-// errorString().
-SourceOpening openScanSource(QFile &file, ReadProgress *progress);
+    // False, with the reason in errorString(), when it does not open. progress must outlive the
+    // reads.
+    bool openForReading(ReadProgress *progress);
+
+    // Whether progress gave up during a read, which then returned -1: what came before is only a
+    // part of the source.
+    bool canceled() const { return gaveUp; }
+
+    // Whether reading stopped at an error, with the reason in errorString().
+    bool readFailed() const { return failed || error() != QFileDevice::NoError; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
+private:
+    ReadProgress *progress = nullptr;
+    bool waits = false; // opened without blocking: reads wait here, under progress
+    bool gaveUp = false;
+    bool failed = false;
+    bool ended = false;
+    qint64 bytesRead = 0;
+};

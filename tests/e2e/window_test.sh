@@ -2,7 +2,9 @@
 # Drives the installed Marlovex in a real X server as a user would, with the keyboard: Tab to a
 # Load button, Space, type a scan's path into the file dialog, Enter; then the other button. Then
 # checks, from outside, the per-point debug lines on standard error and a screenshot whose plot
-# holds the black, blue and red curves. Exit 77 (skipped) only when no X server can be started.
+# holds the black, blue and red curves. Then a named pipe through the next dialog, and a second
+# file typed into that dialog while the pipe's load waits: both load, in the order chosen. Exit 77
+# (skipped) only when no X server can be started.
 #
 #   window_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -70,3 +72,30 @@ for colour in 'rgb(0,0,0)' 'rgb(0,0,255)' 'rgb(255,0,0)'; do
     echo "$colour: $n pixels"
 done
 echo "PASS: both scans loaded through the dialogs and all three curves drawn"
+
+# A named pipe chosen in the next dialog: its load waits for a writer under the progress dialog,
+# the window goes on, and a second file typed into the same dialog, still open, waits its turn.
+# Once the pipe's writer sent its two lines, both loads run in the order chosen, each writing the
+# whole set of that scan: its 121 points, the pipe's 2, then (second load) the file's 2.
+mkfifo "$work/scan.fifo" || fail "mkfifo did not work"
+printf '5 6\n7 8\n' >"$work/second.dat"
+open_next_file_dialog
+type_path "$work/scan.fifo"
+xdotool key Return
+wait_for 100 shown '^Loading a scan$' || fail "no progress dialog while the pipe waits for its writer"
+shown '^Open$' || fail "the file dialog closed before the pipe's load ended"
+xdotool windowfocus --sync "$dialog"
+xdotool key ctrl+a
+type_path "$work/second.dat"
+choose_typed_path
+shown '^Loading a scan$' || fail "the pipe's load ended before its writer came"
+printf '1 2\n3 4\n' >"$work/scan.fifo"
+more_points() { [[ "$(points)" -ge 490 ]]; }
+wait_for 100 more_points || fail "expected 490 debug lines after the pipe's, got $(points)"
+wait_for 50 gone '^Loading a scan$' || fail "the progress dialog stayed"
+mapfile -t tail < <(grep -E '^-?[0-9.e+-]+ -?[0-9.e+-]+$' "$work/stderr.log" | sed -n '243,$p')
+[[ "${#tail[@]}" -eq 248 ]] || fail "expected 248 debug lines of the two loads, got ${#tail[@]}"
+[[ "${tail[*]:121:2}" == "1 2 3 4" ]] || fail "the pipe's points do not follow the scan's in the first load"
+[[ "${tail[*]:0:121}" == "${tail[*]:123:121}" ]] || fail "the second load does not start with the same scan"
+[[ "${tail[*]:244:4}" == "1 2 3 4 5 6 7 8" ]] || fail "the second load does not end with the pipe's, then the file's points"
+echo "PASS: a file chosen while a pipe's load waited loaded after it"

@@ -1,0 +1,23 @@
+#include "JapaneseCatalogue.h"
+
+#include "QtCatalogue.h"
+#include "StartupOptions.h"
+
+#include <QtTest>
+
+JapaneseCatalogue::JapaneseCatalogue(bool withQt)
+{
+    QVERIFY(ours.load(QString::fromLatin1(catalogueResource), QCoreApplication::applicationDirPath(), QString(),
+                      QString()));
+    QVERIFY(QCoreApplication::installTranslator(&ours));
+    if (withQt) {
+        QVERIFY2(loadQtCatalogue(qt), qtCatalogueName);
+        QVERIFY(QCoreApplication::installTranslator(&qt));
+    }
+}
+
+JapaneseCatalogue::~JapaneseCatalogue()
+{
+    QCoreApplication::removeTranslator(&qt);
+    QCoreApplication::removeTranslator(&ours);
+}
