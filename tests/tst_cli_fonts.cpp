@@ -124,6 +124,8 @@ void TestCliFonts::filesNameTheFigureFonts()
 int main(int argc, char *argv[])
 {
     prepareTestEnvironment();
+    // This process sees the other font first (initTestCase shows what that does to text); the
+    // programs it starts get the configuration each run names.
     qputenv("FONTCONFIG_FILE", MARLOVEX_OTHER_FONT_FIRST);
     QTEST_MAIN_IMPL(TestCliFonts)
 }

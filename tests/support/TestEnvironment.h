@@ -6,5 +6,5 @@
 // rules with QLoggingCategory::setFilterRules); a UTF-8 locale with "C" conventions, so that
 // text decodes the same on every machine; and the tests' own font configuration
 // (tests/fonts/fonts.conf: the fonts scripts/deps installs, nothing else), so that text is laid
-// out and drawn the same whatever fonts the machine has. Programs the test starts inherit all of it.
+// out and drawn the same whatever fonts the machine has. Programs the test starts inherit it all.
 void prepareTestEnvironment();
