@@ -3,7 +3,6 @@
 // each side by side in alternating pairs; and the peak memory of a load. Run through
 // scripts/bench in a Release build.
 
-#include "ChCoord.h"
 #include "LargePages.h"
 #include "MessageBuffer.h"
 #include "PeakMemory.h"
@@ -242,8 +241,7 @@ void benchPainting(const QString &path, int pairs)
         timer.start();
         {
             QPainter painter(&image);
-            ChCoord coord;
-            paintScanPlot(&painter, 800, 600, low, high, colors, coord, drawing);
+            paintScanPlot(&painter, 800, 600, low, high, colors, drawing);
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         images[drawing == LineDrawing::Merged ? 0 : 1] = image;

@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     coord.setPixelRect(in.real(), in.real(), in.real(), in.real());
     coord.setValueRange(in.real(), in.real(), in.real(), in.real());
     coord.setHomeRange(in.real(), in.real(), in.real(), in.real());
-    const PixelMap map(coord, in.integer(-1, 4096), in.integer(-1, 4096));
+    const PixelMap map(coord.xMap(), coord.yMap(), in.integer(-1, 4096), in.integer(-1, 4096));
 
     for (int op = 0; op < 64 && !in.atEnd(); ++op) {
         switch (in.byte() % 12) {

@@ -6,7 +6,6 @@
 // common. Nothing may crash or trip a sanitizer; a reported maximum must name a point that both
 // scans have; and the fast drawing must give the very pixels of one drawLine per segment.
 
-#include "ChCoord.h"
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
 #include "ImageDifference.h"
@@ -69,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         images[i] = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
         images[i].fill(Qt::green);
         QPainter painter(&images[i]);
-        ChCoord coord;
-        found = paintScanPlot(&painter, w, h, low, high, colors, coord, drawings[i]);
+        found = paintScanPlot(&painter, w, h, low, high, colors, drawings[i]);
     }
 
     if (found.hasMax && !(found.best >= 0 && found.best < std::min(low.points.size(), high.points.size())))

@@ -1,5 +1,4 @@
 #include "TestMain.h"
-#include "ChCoord.h"
 #include "DecoratedPlot.h"
 #include "ImageDifference.h"
 #include "ProgramRun.h"
@@ -52,8 +51,7 @@ QImage windowPainting(const ScanSet &low, const ScanSet &high, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPainter painter(&image);
-    ChCoord coord;
-    paintScanPlot(&painter, size.width(), size.height(), low, high, ScanPlotColors::defaults(), coord);
+    paintScanPlot(&painter, size.width(), size.height(), low, high, ScanPlotColors::defaults());
     return image;
 }
 

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -73,8 +74,11 @@ QByteArray bitsOf(std::initializer_list<double> values)
     return bytes;
 }
 
-QByteArray coordState(const ChCoord &c)
+QByteArray coordState(const std::optional<PlotMapping> &mapping)
 {
+    if (!mapping)
+        return QByteArray("none");
+    const PlotMapping &c = *mapping;
     return bitsOf({c.pixX0, c.pixY0, c.pixX1, c.pixY1, c.valX0, c.valY0, c.valX1, c.valY1});
 }
 
@@ -128,9 +132,8 @@ Painted paint(const ScanSet &low, const ScanSet &high, QSize size, LineDrawing d
     default:
         break;
     }
-    ChCoord coord;
-    out.result = paintScanPlot(&painter, size.width(), size.height(), low, high, pens, coord, drawing);
-    out.coord = coordState(coord);
+    out.result = paintScanPlot(&painter, size.width(), size.height(), low, high, pens, drawing);
+    out.coord = coordState(lastPlotMapping(size.width(), size.height(), low, high, out.result));
     out.clipping = painter.hasClipping();
     out.pen = painter.pen().color();
     return out;
@@ -273,7 +276,7 @@ void TestFastPaint::pixelPolylines()
     ChCoord coord;
     coord.setPixelRect(0, 1, 1, 0); // x maps to x, and y to 0 - (-1) * y = y
     coord.setValueRange(0, 0, 1, 1);
-    const PixelMap map(coord, 200, 150);
+    const PixelMap map(coord.xMap(), coord.yMap(), 200, 150);
     const int n = line.size();
 
     QImage want(200, 150, QImage::Format_RGB32), got(200, 150, QImage::Format_RGB32);
@@ -323,7 +326,7 @@ void TestFastPaint::mapMatchesChCoord()
         ChCoord coord;
         coord.setPixelRect(0, 0, 800, 600);
         coord.setValueRange(range[0], range[1], range[2], range[3]);
-        const PixelMap map(coord, 800, 600);
+        const PixelMap map(coord.xMap(), coord.yMap(), 800, 600);
         for (int i = 0; i < 1000; ++i) {
             const double x = range[0] + (range[2] - range[0]) * (random.generateDouble() * 1.2 - 0.1);
             const double y = range[1] + (range[3] - range[1]) * (random.generateDouble() * 1.2 - 0.1);

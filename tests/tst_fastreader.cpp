@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
 #include "FieldNumber.h"
+#include "HostileScan.h"
 #include "PointDifference.h"
 #include "ScanFiles.h"
 
@@ -155,47 +156,6 @@ void TestFastReader::realScans()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
-// Lines made of hostile pieces: every kind of white space, carriage returns anywhere, odd
-// numbers, names, NUL bytes, broken UTF-8 and very long fields.
-static QByteArray hostileFile(QRandomGenerator &random, int lines, bool brokenUtf8)
-{
-    static const QList<QByteArray> spaces{" ", "\t", "  ", " \t ", "\v", "\f", "\r", "\xC2\xA0",
-                                          "\xE3\x80\x80", "\xE2\x80\x89", "\xC2\x85", " \r\n "};
-    static const QList<QByteArray> fields{
-        "1", "-2.5", "+1", ".5", "1.", "1e", "1e400", "-1e400", "1e-400", "nan", "INF", "-inf",
-        "infinity", "0x10", "\xE2\x88\x92" "3", "1,5", "#", "#7", "0", "-0", "8786.204", ".8786204E+04",
-        "12345678901234567890", "1e+05", "4.9e-324", "1.7976931348623157e308", "abc", "\xCE\xB1",
-        QByteArray("1\0" "2", 3), "\x01", "\xEF\xBB\xBF" "5", "6\r7"};
-    static const QList<QByteArray> broken{"\xFF", "\xC3", "\xE3\x81", "\xF0\x9F\x98", "\xED\xA0\x80",
-                                          "\xC3\r\xA9", "\xE3\r\x80\x80"};
-
-    QByteArray out;
-    const int bom = random.bounded(12);
-    if (bom == 0)
-        out += "\xEF\xBB\xBF";
-    else if (bom == 1)
-        out += "\r\xEF\xBB\xBF";
-    for (int l = 0; l < lines; ++l) {
-        const int pieces = random.bounded(7);
-        for (int p = 0; p < pieces; ++p) {
-            if (random.bounded(3) == 0)
-                out += spaces[random.bounded(spaces.size())];
-            if (random.bounded(60) == 0)
-                out += QByteArray(random.bounded(900, 1500), char('1' + random.bounded(9)));
-            else
-                out += fields[random.bounded(fields.size())];
-            if (brokenUtf8 && random.bounded(25) == 0)
-                out += broken[random.bounded(broken.size())];
-            out += spaces[random.bounded(spaces.size())];
-        }
-        if (random.bounded(200) == 0)
-            out += QByteArray(random.bounded(20000, 70000), ' ') + "1 2";
-        if (l + 1 < lines || random.bounded(2))
-            out += random.bounded(8) == 0 ? "\r\n" : "\n";
-    }
-    return out;
-}
-
 void TestFastReader::generatedFiles_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -211,7 +171,7 @@ void TestFastReader::generatedFiles()
     // Small files may hold broken UTF-8 anywhere; the toolkit decodes a broken sequence that
     // straddles its 16 KiB read block inconsistently, so larger files hold only valid text.
     const bool small = seed % 3 != 0;
-    const QByteArray bytes = hostileFile(random, small ? random.bounded(1, 40) : random.bounded(400, 3000), small);
+    const QByteArray bytes = HostileScan::lines(random, small ? random.bounded(1, 40) : random.bounded(400, 3000), {small});
     const QString path = writeFile(bytes);
     const int x = random.bounded(4);
     const int y = random.bounded(10) == 0 ? 99 : random.bounded(4);
@@ -307,7 +267,7 @@ void TestFastReader::tinyBlocks()
 
     QRandomGenerator random(seed);
     // Below the text stream's block, so broken UTF-8 may go anywhere.
-    QByteArray bytes = hostileFile(random, random.bounded(1, 60), true);
+    QByteArray bytes = HostileScan::lines(random, random.bounded(1, 60));
     if (bytes.size() >= 16384)
         bytes.truncate(16383);
     const QString path = writeFile(bytes);
@@ -343,27 +303,8 @@ void TestFastReader::longFields_data()
 
     // Random fields of a number's characters, most of them numbers, some not.
     QRandomGenerator random(77);
-    const QString alphabet = QStringLiteral("0123456789000000000.eE+-");
-    for (int i = 0; i < 300; ++i) {
-        QString field;
-        if (random.bounded(2))
-            field += random.bounded(2) ? QLatin1Char('-') : QLatin1Char('+');
-        const int whole = random.bounded(0, 900);
-        field += QString(random.bounded(0, 3) == 0 ? random.bounded(0, 300) : 0, QLatin1Char('0'));
-        for (int d = 0; d < whole; ++d)
-            field += QLatin1Char(char('0' + random.bounded(10)));
-        if (random.bounded(3)) {
-            field += QLatin1Char('.');
-            field += QString(random.bounded(0, 400), QLatin1Char('0'));
-            for (int d = random.bounded(0, 900); d > 0; --d)
-                field += QLatin1Char(char('0' + random.bounded(random.bounded(2) ? 1 : 10)));
-        }
-        if (random.bounded(2))
-            field += QStringLiteral("e") + QString::number(random.bounded(-1200, 1200));
-        if (random.bounded(10) == 0)
-            field.insert(random.bounded(field.size() + 1), alphabet.at(random.bounded(alphabet.size())));
-        QTest::addRow("random %d", i) << field;
-    }
+    for (int i = 0; i < 300; ++i)
+        QTest::addRow("random %d", i) << HostileScan::numberField(random);
 }
 
 void TestFastReader::longFields()

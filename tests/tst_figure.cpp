@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "AxisMap.h"
-#include "ChCoord.h"
 #include "DecoratedPlot.h"
 #include "ImageDifference.h"
 #include "MarkerDifference.h"
@@ -99,8 +98,7 @@ QImage curvesAlone(const Pair &pair, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPainter painter(&image);
-    ChCoord coord;
-    paintScanPlot(&painter, size.width(), size.height(), pair.low, pair.high, ScanPlotColors::defaults(), coord);
+    paintScanPlot(&painter, size.width(), size.height(), pair.low, pair.high, ScanPlotColors::defaults());
     return image;
 }
 

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "HostileScan.h"
 #include "PanelDriver.h"
 #include "PlotFindings.h"
 #include "PointDifference.h"
@@ -45,17 +46,6 @@ QByteArray utf16le(const QString &text, bool bom)
         bytes += char(c.unicode() & 0xff);
         bytes += char(c.unicode() >> 8);
     }
-    return bytes;
-}
-
-// Bytes of every value, NUL and line feeds included; below the toolkit's 16 KiB read block, the
-// size from which it decodes a broken UTF-8 sequence at the block's end inconsistently.
-QByteArray randomBytes(quint32 seed, int size)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, '\0');
-    for (char &b : bytes)
-        b = char(random.bounded(256));
     return bytes;
 }
 
@@ -139,7 +129,10 @@ void TestHostile::hostileFile_data()
     QTest::addColumn<int>("yColumn");
     QTest::addColumn<int>("fno"); // the scan the hostile file goes into; the good one takes the other
 
-    QTest::newRow("random bytes with NUL") << Kind::Bytes << randomBytes(9, 12000) << 0 << 1 << 0;
+    // Below the toolkit's 16 KiB read block, the size from which it decodes a broken UTF-8
+    // sequence at the block's end inconsistently.
+    QRandomGenerator random(9);
+    QTest::newRow("random bytes with NUL") << Kind::Bytes << HostileScan::bytes(random, 12000) << 0 << 1 << 0;
     QTest::newRow("digits and NUL bytes")
         << Kind::Bytes << QByteArray("1\0 2\n\0\0\0\n3 4\0\n\0" "5 6\n7\0" "8 9\n", 24) << 0 << 1 << 1;
     QTest::newRow("PNG image") << Kind::Bytes << pngImage() << 0 << 1 << 0;

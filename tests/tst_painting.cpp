@@ -14,6 +14,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 const QColor black(0, 0, 0);
@@ -69,6 +72,8 @@ QImage paintView(ScanView &view)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ScanSet)
+
 class TestPainting : public QObject
 {
     Q_OBJECT
@@ -84,6 +89,8 @@ private slots:
     void withoutScanSets();
     void repaintAfterLoads();
     void keptPicture();
+    void coordinatesAfterPainting_data();
+    void coordinatesAfterPainting();
     void sharedPainting();
     void endToEnd_data();
     void endToEnd();
@@ -177,7 +184,7 @@ void TestPainting::pixelMap()
     ChCoord coord;
     coord.setPixelRect(0, 0, 400, 300);
     coord.setValueRange(range[0], range[1], range[2], range[3]);
-    const PixelPoint p = PixelMap(coord, 400, 300).at(x, y);
+    const PixelPoint p = PixelMap(coord.xMap(), coord.yMap(), 400, 300).at(x, y);
     QCOMPARE(p.drawable, drawable);
     if (drawable)
         QCOMPARE(QList<int>({p.x, p.y}), QList<int>({px, py}));
@@ -371,8 +378,47 @@ void TestPainting::keptPicture()
     check("only the low scan");
 }
 
-// The free function paints what the view paints, returns what it found and leaves the ratio
-// range in the chart coordinates.
+// After every painting, drawn or copied from the kept picture, the view's chart coordinates hold
+// the view's pixel rectangle and the range mapped last: the ratio's with both scans loaded, the
+// scans' with one; with none, the range they held before.
+void TestPainting::coordinatesAfterPainting_data()
+{
+    QTest::addColumn<ScanSet>("low");
+    QTest::addColumn<ScanSet>("high");
+    QTest::addColumn<QList<double>>("range"); // valX0, valY0, valX1, valY1
+
+    const ScanSet rising{true, {{0, 0}, {1, 1}, {2, 4}}};
+    ScanSet sets[2];
+    ratioScans(sets);
+    QTest::newRow("nothing loaded") << ScanSet{false, rising.points} << ScanSet() << QList<double>{-7, -8, 9, 10};
+    QTest::newRow("low only") << rising << ScanSet() << QList<double>{0, 0, 2, 4};
+    QTest::newRow("high only") << ScanSet() << rising << QList<double>{0, 0, 2, 4};
+    QTest::newRow("both: the ratio's range") << sets[0] << sets[1] << QList<double>{1, 2, 3, 4};
+}
+
+void TestPainting::coordinatesAfterPainting()
+{
+    QFETCH(ScanSet, low);
+    QFETCH(ScanSet, high);
+    QFETCH(QList<double>, range);
+
+    const ScanSet sets[2] = {low, high};
+    ScanView view;
+    view.scanSets = sets;
+    const QList<std::function<void()>> paintings{[&view]() { paintView(view); }, [&view]() { view.grab(); },
+                                                  [&view]() { view.grab(); }};
+    for (const auto &paint : paintings) {
+        view.coord.setPixelRect(1, 2, 3, 4);
+        view.coord.setValueRange(-7, -8, 9, 10);
+        paint();
+        const ChCoord &c = view.coord;
+        QCOMPARE(QList<double>({c.pixX0, c.pixY0, c.pixX1, c.pixY1}), QList<double>({0, 0, 400, 300}));
+        QCOMPARE(QList<double>({c.valX0, c.valY0, c.valX1, c.valY1}), range);
+    }
+}
+
+// The free function paints what the view paints, returns what it found and ends with the ratio
+// range as its mapping.
 void TestPainting::sharedPainting()
 {
     ScanSet sets[2];
@@ -381,12 +427,13 @@ void TestPainting::sharedPainting()
     view.scanSets = sets;
 
     QImage image = canvas();
-    ChCoord coord;
     PlotFindings found;
     {
         QPainter painter(&image);
-        found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red}, coord);
+        found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red});
     }
+    std::optional<PlotMapping> coord = lastPlotMapping(400, 300, sets[0], sets[1], found);
+    QVERIFY(coord);
     const QString diff = firstDifference(image, paintView(view));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QVERIFY(found.hasMax);
@@ -398,18 +445,20 @@ void TestPainting::sharedPainting()
     QCOMPARE(QList<double>({found.ratioMin, found.ratioMax}), QList<double>({2, 4}));
     const ValueBounds &scans = found.scans;
     QCOMPARE(QList<double>({scans.minX, scans.minY, scans.maxX, scans.maxY}), QList<double>({1, 1, 3, 6}));
-    QCOMPARE(QList<double>({coord.valX0, coord.valY0, coord.valX1, coord.valY1}), QList<double>({1, 2, 3, 4}));
-    QCOMPARE(QList<double>({coord.pixX0, coord.pixY0, coord.pixX1, coord.pixY1}), QList<double>({0, 0, 400, 300}));
+    QCOMPARE(QList<double>({coord->valX0, coord->valY0, coord->valX1, coord->valY1}), QList<double>({1, 2, 3, 4}));
+    QCOMPARE(QList<double>({coord->pixX0, coord->pixY0, coord->pixX1, coord->pixY1}), QList<double>({0, 0, 400, 300}));
 
     // Only the low scan: no maximum, and the scans' range stays.
     sets[1].loaded = false;
     QPainter painter(&image);
-    found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red}, coord);
+    found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red});
+    coord = lastPlotMapping(400, 300, sets[0], sets[1], found);
+    QVERIFY(coord);
     QVERIFY(!found.hasMax);
     QCOMPARE(found.pairs, 0);
     QCOMPARE(QList<double>({found.scans.minX, found.scans.minY, found.scans.maxX, found.scans.maxY}),
              QList<double>({1, 2, 3, 6}));
-    QCOMPARE(QList<double>({coord.valX0, coord.valY0, coord.valX1, coord.valY1}), QList<double>({1, 2, 3, 6}));
+    QCOMPARE(QList<double>({coord->valX0, coord->valY0, coord->valX1, coord->valY1}), QList<double>({1, 2, 3, 6}));
 }
 
 void TestPainting::endToEnd_data()

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "FastScanReader.h"
+#include "HostileScan.h"
 #include "PointDifference.h"
 #include "ScanFile.h"
 #include "ScanFiles.h"
@@ -183,29 +184,6 @@ void TestReadCounts::realScans()
     QCOMPARE(counts.shortLines, shortLines);
 }
 
-// Lines of numbers, words, comment marks, white space of every kind, NUL bytes and broken UTF-8,
-// some of them too short for the columns.
-static QByteArray mixedFile(QRandomGenerator &random, int lines)
-{
-    static const QList<QByteArray> pieces{
-        "1", "-2.5", ".5", "1e-400", "1e400", "nan", "inf", "infinity", "abc", "!", "1,5", "#", "#7",
-        "0x10", "\xE2\x88\x92" "3", "\xCE\xB1", QByteArray("1\0" "2", 3), "1\r2", "\xFF", "\xC3", "6e", "-0",
-        "12345678901234567890123456789012345678901234567890"};
-    static const QList<QByteArray> spaces{" ", "\t", "  ", "\v", "\f", "\r", "\xC2\xA0", "\xE3\x80\x80"};
-    QByteArray out;
-    for (int l = 0; l < lines; ++l) {
-        const int count = random.bounded(6);
-        for (int p = 0; p < count; ++p) {
-            if (random.bounded(3) == 0)
-                out += spaces[random.bounded(spaces.size())];
-            out += pieces[random.bounded(pieces.size())];
-            out += spaces[random.bounded(spaces.size())];
-        }
-        out += random.bounded(6) == 0 ? "\r\n" : "\n";
-    }
-    return out;
-}
-
 void TestReadCounts::generatedFiles_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -218,7 +196,7 @@ void TestReadCounts::generatedFiles()
     QFETCH(quint32, seed);
 
     QRandomGenerator random(seed);
-    const QString path = writeFile(mixedFile(random, random.bounded(1, 60)));
+    const QString path = writeFile(HostileScan::lines(random, random.bounded(1, 60)));
     const int x = random.bounded(4);
     const int y = random.bounded(4);
     ScanReadCounts counts;

@@ -1,15 +1,17 @@
 #include "ChCoord.h"
 
+#include "AxisTicks.h"
 #include "FittedText.h"
+#include "LabelRects.h"
 #include "LegendBox.h"
-#include "TickStep.h"
+#include "PlotMapping.h"
 
 ChCoord::ChCoord()
     : QObject(nullptr)
-    , boxLineColor(0, 220, 220)
-    , boxOnColor(170, 255, 170)
-    , boxOffColor(140, 180, 140)
-    , textColor(0, 0, 0)
+    , boxLineColor(LegendBox::defaultColors().line)
+    , boxOnColor(LegendBox::defaultColors().on)
+    , boxOffColor(LegendBox::defaultColors().off)
+    , textColor(LegendBox::defaultColors().text)
 {
 }
 
@@ -85,16 +87,25 @@ void ChCoord::restoreHomeY()
 
 // --- Mappings ------------------------------------------------------------------------------
 // Each mapping builds its axis from the members at the moment of the call, so a setter takes
-// effect on the very next mapping.
+// effect on the very next mapping, and builds it as a painting does (PlotMapping).
+
+namespace {
+
+PlotMapping mappingOf(const ChCoord &c)
+{
+    return {c.pixX0, c.pixY0, c.pixX1, c.pixY1, c.valX0, c.valY0, c.valX1, c.valY1};
+}
+
+} // namespace
 
 AxisMap ChCoord::xMap() const
 {
-    return AxisMap(pixX0, pixX1, valX0, valX1);
+    return mappingOf(*this).xMap();
 }
 
 AxisMap ChCoord::yMap() const
 {
-    return AxisMap(pixY1, pixY0, valY0, valY1, AxisMap::Direction::Upward);
+    return mappingOf(*this).yMap();
 }
 
 double ChCoord::toPixelX(double x) const
@@ -203,7 +214,7 @@ void ChCoord::stepRange(double *low, double *high, double *step, int n) const
 
 void ChCoord::tickStep(double count, double a, double b, double &first, double &step) const
 {
-    const TickStep ticks = TickStep::of(count, a, b);
+    const AxisTicks::Step ticks = AxisTicks::roundedStep(count, a, b);
     first = ticks.first;
     step = ticks.step;
 }
@@ -242,11 +253,7 @@ void ChCoord::drawLegendBox(QPainter *painter, bool on, const QString &text, int
 
 bool ChCoord::overlapsLabel(QRectF rect) const
 {
-    for (const QRectF &taken : labelRects) {
-        if (taken.intersects(rect))
-            return true;
-    }
-    return false;
+    return ::overlapsLabel(labelRects, rect);
 }
 
 void ChCoord::addLabelRect(QRectF rect)

@@ -17,7 +17,7 @@ class QPainter;
 // chart (tick steps, fitted text, legend boxes, a list of rectangles taken by labels).
 //
 // The mappings are those of two AxisMap values built from the members at each call; the drawing
-// aids live in TickStep, FittedText and LegendBox, which this class hands its calls to, so that
+// aids live in AxisTicks, FittedText and LegendBox, which this class hands its calls to, so that
 // painters without a ChCoord use the same code.
 //
 // Nothing here checks a divisor: an empty pixel or value span makes the mappings on that axis

@@ -3,6 +3,7 @@
 #include "AxisMap.h"
 #include "PlotCurves.h"
 #include "PlotFindings.h"
+#include "PlotMapping.h"
 #include "ScanSet.h"
 
 #include <algorithm>
@@ -70,16 +71,17 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
 {
     const ScanSet &low = plotted.low;
     const ScanSet &high = plotted.high;
-    const ValueBounds &b = found.scans;
-    const AxisMap x(0, plotSize.width(), b.minX, b.maxX);
-    const AxisMap scanY(plotSize.height(), 0, b.minY, b.maxY, AxisMap::Direction::Upward);
+    const int w = plotSize.width(), h = plotSize.height();
+    const PlotMapping scans = PlotMapping::scans(w, h, found.scans);
+    const AxisMap x = scans.xMap();
+    const AxisMap scanY = scans.yMap();
     for (const ScanSet *set : {&low, &high}) {
         if (set->loaded)
             curves.append(sampled(set->points.size(), x, scanY, plotSize, [set](int i) { return set->points[i]; }));
     }
     if (!low.loaded || !high.loaded)
         return;
-    const AxisMap ratioY(plotSize.height(), 0, found.ratioMin, found.ratioMax, AxisMap::Direction::Upward);
+    const AxisMap ratioY = PlotMapping::ratio(w, h, found).yMap();
     const QVector<QPointF> &lp = plotted.ratioLow.points;
     const QVector<QPointF> &hp = plotted.ratioHigh.points;
     curves.append(sampled(found.pairs, x, ratioY, plotSize,

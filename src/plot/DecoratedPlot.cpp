@@ -1,16 +1,17 @@
 #include "DecoratedPlot.h"
 
 #include "AxisMap.h"
-#include "ChCoord.h"
+#include "AxisTicks.h"
 #include "CurveCrossings.h"
 #include "FigureLayout.h"
 #include "FittedText.h"
+#include "LabelRects.h"
 #include "LegendBox.h"
 #include "MaxLabels.h"
 #include "PixelMap.h"
 #include "PlotCurves.h"
+#include "PlotMapping.h"
 #include "ScanSet.h"
-#include "TickStep.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -25,9 +26,7 @@
 namespace {
 
 const QColor frameColor(0, 0, 0);
-// A bound on the ticks of one axis, whatever the range and the step.
-constexpr int maxTicks = 1000;
-// Tick counts asked of TickStep: the plot's width in eight text lines, its height in four.
+// A tick per eight text lines of the plot's width, and per four of its height.
 constexpr double xTickLines = 8.0;
 constexpr double yTickLines = 4.0;
 // Lengths at 96 DPI: the least air between two labels, the marker's radius and pen, the
@@ -41,55 +40,6 @@ constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-// The tick values inside [low, high], about count intervals apart, and their step. None when
-// TickStep refuses the range (an end that is not finite, an overflowing span).
-struct Ticks
-{
-    QVector<double> values;
-    double step = 0.0;
-};
-
-Ticks tickValues(double count, double low, double high)
-{
-    Ticks ticks;
-    if (!(low <= high))
-        return ticks;
-    const TickStep tick = TickStep::of(count, low, high);
-    double first = tick.first;
-    const double step = tick.step;
-    if (!std::isfinite(first) || !std::isfinite(step) || !(step > 0.0))
-        return ticks;
-    // TickStep's first tick lies above the lower end and may pass a multiple over; step back to
-    // the lowest multiple still inside. A step lost in the precision of first cannot step back.
-    for (int back = 0; back < 2 && first - step >= low && first - step < first; ++back)
-        first -= step;
-    ticks.step = step;
-    for (int i = 0; i < maxTicks; ++i) {
-        double value = first + i * step;
-        if (value > high)
-            break;
-        // 3 * 0.1 - 0.3 is not quite zero; it is labelled 0, not -5.55112e-17.
-        if (std::fabs(value) < step * 1e-9)
-            value = 0.0;
-        ticks.values.append(value);
-    }
-    return ticks;
-}
-
-// A tick value with as many digits as its step needs, the same for every tick of an axis: fixed
-// decimals for values of ordinary size (0.5, 1.0, 1.5), else an exponent with enough significant
-// digits to tell neighbouring ticks apart (1.0005e+06).
-QString tickLabel(double value, const Ticks &ticks)
-{
-    const double largest = std::max(std::fabs(ticks.values.constFirst()), std::fabs(ticks.values.constLast()));
-    const int stepDecade = int(std::floor(std::log10(ticks.step)));
-    const int decimals = std::max(0, -stepDecade);
-    if (largest < 1e6 && (largest >= 1e-4 || largest == 0.0) && decimals <= 6)
-        return QString::number(value, 'f', decimals);
-    const int valueDecade = largest > 0.0 ? int(std::floor(std::log10(largest))) : stepDecade;
-    return QString::number(value, 'g', std::clamp(valueDecade - stepDecade + 1, 1, 17));
-}
-
 // Everything one painting of the decorations uses: the painter, the layout, the colours and the
 // list of rectangles that labels have taken, which grows through the painting so that no label
 // covers an earlier one.
@@ -99,7 +49,8 @@ struct Decorations
     const DecoratedPlot::Figure &figure;
     const FigureLayout &layout;
     const ScanPlotColors &colors;
-    ChCoord aids;
+    const LegendBox::Colors legendColors;
+    QVector<QRectF> labelRects;
 
     QFont font(double points, bool bold = false) const
     {
@@ -121,9 +72,9 @@ struct Decorations
         painter->setFont(font);
         const QRectF taken = FittedText::rect(painter, rect, font, flags, 0, text);
         const double g = gap() / 2;
-        if (yields && aids.overlapsLabel(taken.adjusted(-g, -g, g, g)))
+        if (yields && overlapsLabel(labelRects, taken.adjusted(-g, -g, g, g)))
             return QRectF();
-        aids.addLabelRect(taken.adjusted(-g, -g, g, g));
+        labelRects.append(taken.adjusted(-g, -g, g, g));
         painter->setPen(color);
         FittedText::draw(painter, rect, font, flags, 0, text);
         return taken;
@@ -150,23 +101,23 @@ struct Decorations
         painter->setPen(color);
         painter->drawText(along, centred, shown);
         painter->restore();
-        aids.addLabelRect(taken);
+        labelRects.append(taken);
     }
 
     void titles();
     void sideTitles(const PlotFindings &found, double yLabelsLeft, double ratioLabelsRight);
     void legend(bool ratio);
-    void xTicks(const ValueBounds &bounds);
-    // Returns the outer edge of the labels drawn: the leftmost on the left side, the rightmost
-    // on the right; the tick marks' outer end where none is drawn.
-    double yTicks(double low, double high, bool right);
+    void xTicks(const PlotMapping &mapping);
+    // Ticks of the mapping's Y range. Returns the outer edge of the labels drawn: the leftmost on
+    // the left side, the rightmost on the right; the tick marks' outer end where none is drawn.
+    double yTicks(const PlotMapping &mapping, bool right);
     void frame();
     void maximum(const PlotCurves &curves, const PlotFindings &found);
 };
 
 void Decorations::titles()
 {
-    const QColor &text = aids.textColor;
+    const QColor &text = legendColors.text;
     if (!figure.title.isEmpty())
         line(layout.title, centred, font(FigureLayout::titlePoints, true), figure.title, text);
     if (!figure.xTitle.isEmpty())
@@ -180,7 +131,7 @@ void Decorations::sideTitles(const PlotFindings &found, double yLabelsLeft, doub
     if (!figure.yTitle.isEmpty()) {
         QRect strip = layout.yTitle;
         strip.moveRight(std::max(strip.right(), int(std::floor(yLabelsLeft)) - layout.titleGap - 1));
-        upwardLine(strip, titleFont, figure.yTitle, aids.textColor);
+        upwardLine(strip, titleFont, figure.yTitle, legendColors.text);
     }
     if (!figure.ratioTitle.isEmpty() && found.hasMax) {
         QRect strip = layout.ratioTitle;
@@ -241,11 +192,11 @@ void Decorations::legend(bool ratio)
     int top = area.top();
     for (const Entry &e : entries) {
         const QRect box(x, top + (layout.legendRow - layout.legendBox) / 2, layout.legendBox, layout.legendBox);
-        LegendBox::drawBox(painter, {aids.boxLineColor, e.color, aids.boxOffColor, aids.textColor}, true, box,
+        LegendBox::drawBox(painter, {legendColors.line, e.color, legendColors.off, legendColors.text}, true, box,
                            layout.line);
-        aids.addLabelRect(QRectF(box.adjusted(0, 0, layout.line, layout.line)));
+        labelRects.append(QRectF(box.adjusted(0, 0, layout.line, layout.line)));
         const QRectF textRect(x + boxRoom, top, e.width, layout.legendRow);
-        line(textRect, leftCentred, textFont, e.text, aids.textColor);
+        line(textRect, leftCentred, textFont, e.text, legendColors.text);
         if (oneRow) {
             x += int(boxRoom + e.width) + layout.legendEntryGap;
         } else {
@@ -265,39 +216,43 @@ void Decorations::frame()
     painter->fillRect(QRect(p.right() + 1, p.top(), w, p.height()), frameColor);
 }
 
-void Decorations::xTicks(const ValueBounds &bounds)
+void Decorations::xTicks(const PlotMapping &mapping)
 {
     const QRect &plot = layout.plot;
     // The same mapping and truncation as the curves, so that a tick sits under its data.
-    const AxisMap axis(0, plot.width(), bounds.minX, bounds.maxX);
+    const AxisMap axis = mapping.xMap();
+    const double low = mapping.valX0, high = mapping.valX1;
     const int markTop = plot.bottom() + 1 + layout.line;
     const QFont textFont = font(FigureLayout::labelPoints);
-    const Ticks ticks = tickValues(std::max(1.0, plot.width() / (xTickLines * layout.textLine)), bounds.minX, bounds.maxX);
-    for (double value : ticks.values) {
+    const AxisTicks ticks = AxisTicks::of(low, high, plot.width(), layout.textLine, xTickLines);
+    for (int i = 0; i < ticks.values.size(); ++i) {
+        const double value = ticks.values[i];
         const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
         painter->fillRect(QRect(x - (layout.line - 1) / 2, markTop, layout.line, layout.tick), frameColor);
         const QRectF rect(x + 0.5 - layout.xLabelRoom / 2.0, markTop + layout.tick + layout.tickGap, layout.xLabelRoom,
                           layout.textLine);
-        label(rect, centred, textFont, tickLabel(value, ticks), aids.textColor);
+        label(rect, centred, textFont, ticks.labels[i], legendColors.text);
     }
 }
 
-double Decorations::yTicks(double low, double high, bool right)
+double Decorations::yTicks(const PlotMapping &mapping, bool right)
 {
     const QRect &plot = layout.plot;
-    const AxisMap axis(plot.height(), 0, low, high, AxisMap::Direction::Upward);
+    const AxisMap axis = mapping.yMap();
+    const double low = mapping.valY0, high = mapping.valY1;
     const int markStart = right ? plot.right() + 1 + layout.line : plot.left() - layout.line - layout.tick;
     const int labelStart = right ? markStart + layout.tick + layout.tickGap
                                  : markStart - layout.tickGap - layout.yLabelRoom;
     const QFont textFont = font(FigureLayout::labelPoints);
-    const Ticks ticks = tickValues(std::max(1.0, plot.height() / (yTickLines * layout.textLine)), low, high);
+    const AxisTicks ticks = AxisTicks::of(low, high, plot.height(), layout.textLine, yTickLines);
     double outer = right ? markStart + layout.tick : markStart;
-    for (double value : ticks.values) {
+    for (int i = 0; i < ticks.values.size(); ++i) {
+        const double value = ticks.values[i];
         const int y = plot.top() + PixelMap::placed(axis.transform(value), plot.height() / 2);
         painter->fillRect(QRect(markStart, y - (layout.line - 1) / 2, layout.tick, layout.line), frameColor);
         const QRectF rect(labelStart, y + 0.5 - layout.textLine / 2.0, layout.yLabelRoom, layout.textLine);
-        const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, tickLabel(value, ticks),
-                                   aids.textColor);
+        const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, ticks.labels[i],
+                                   legendColors.text);
         if (!taken.isNull())
             outer = right ? std::max(outer, taken.right()) : std::min(outer, taken.left());
     }
@@ -307,9 +262,9 @@ double Decorations::yTicks(double low, double high, bool right)
 void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
 {
     const QRect &plot = layout.plot;
-    const ValueBounds &b = found.scans;
-    const AxisMap x(0, plot.width(), b.minX, b.maxX);
-    const AxisMap y(plot.height(), 0, found.ratioMin, found.ratioMax, AxisMap::Direction::Upward);
+    const PlotMapping mapping = PlotMapping::ratio(plot.width(), plot.height(), found);
+    const AxisMap x = mapping.xMap();
+    const AxisMap y = mapping.yMap();
     // On the pixel the ratio curve passes through there.
     const QPointF local(PixelMap::placed(x.transform(found.lowX), plot.width() / 2) + 0.5,
                         PixelMap::placed(y.transform(found.ratio), plot.height() / 2) + 0.5);
@@ -366,7 +321,7 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
         for (const Place &place : places) {
             QRectF rect(centre + place.corner, size);
             rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
-            if (!inside.contains(rect) || aids.overlapsLabel(rect))
+            if (!inside.contains(rect) || overlapsLabel(labelRects, rect))
                 continue;
             const int n = crossings.count(rect.translated(-inside.topLeft()), best);
             if (n < best) {
@@ -385,7 +340,7 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
     // Over a curve, a pale ground keeps the text readable and the curve seen through it.
     if (best > 0)
         painter->fillRect(chosen, QColor(255, 255, 255, 210));
-    label(chosen, centred, textFont, chosenText, aids.textColor);
+    label(chosen, centred, textFont, chosenText, legendColors.text);
 }
 
 } // namespace
@@ -465,22 +420,22 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
         painter->save();
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
-        ChCoord coord;
-        found = paintScanPlot(painter, plot.width(), plot.height(), curves, pens, coord);
+        found = paintScanPlot(painter, plot.width(), plot.height(), curves, pens);
         painter->restore();
     }
 
-    Decorations decorations{painter, figure, layout, pens, {}};
+    Decorations decorations{painter, figure, layout, pens, LegendBox::defaultColors(), {}};
     decorations.frame();
     // Titles and legend first: tick labels give way to them, and the marker's label to all.
     // The side titles go beside the tick labels, once these are known.
     decorations.titles();
     decorations.legend(low.loaded && high.loaded);
-    const ValueBounds &bounds = found.scans;
-    decorations.xTicks(bounds);
-    const double yLabelsLeft = decorations.yTicks(bounds.minY, bounds.maxY, false);
-    const double ratioLabelsRight =
-        found.hasMax ? decorations.yTicks(found.ratioMin, found.ratioMax, true) : plot.right() + 1.0;
+    const PlotMapping scans = PlotMapping::scans(plot.width(), plot.height(), found.scans);
+    decorations.xTicks(scans);
+    const double yLabelsLeft = decorations.yTicks(scans, false);
+    const double ratioLabelsRight = found.hasMax
+        ? decorations.yTicks(PlotMapping::ratio(plot.width(), plot.height(), found), true)
+        : plot.right() + 1.0;
     decorations.sideTitles(found, yLabelsLeft, ratioLabelsRight);
     if (found.hasMax && figure.markMaximum && std::isfinite(found.ratio))
         decorations.maximum(curves, found);

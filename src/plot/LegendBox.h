@@ -19,6 +19,13 @@ struct Colors
     QColor text; // the label
 };
 
+// The colours a chart's legend starts with: a cyan outline, a pale green box ticked and a
+// greyish green one unticked, black text.
+inline Colors defaultColors()
+{
+    return {QColor(0, 220, 220), QColor(170, 255, 170), QColor(140, 180, 140), QColor(0, 0, 0)};
+}
+
 // An anchor so near the ends of int that the box's corners do not fit in one draws the label
 // only. The painter is left with the text pen and the default font at its entry size.
 void draw(QPainter *painter, const Colors &colors, bool on, const QString &text, int x, int width, int y);

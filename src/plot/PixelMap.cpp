@@ -1,17 +1,7 @@
 #include "PixelMap.h"
 
-#include "ChCoord.h"
-
 #include <algorithm>
 #include <cmath>
-
-PixelMap::PixelMap(const ChCoord &coord, int w, int h)
-    : xAxis(coord.xMap())
-    , yAxis(coord.yMap())
-    , midX(w / 2)
-    , midY(h / 2)
-{
-}
 
 void PixelMap::columnSpan(double x, double &low, double &high) const
 {

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-class ChCoord;
-
 // A data point placed on whole pixels: drawable is false when the point has no place.
 struct PixelPoint
 {
@@ -15,8 +13,8 @@ struct PixelPoint
     int y = 0;
 };
 
-// Places data points on whole pixels under the mapping a ChCoord has when the map is made,
-// without ever turning a real that is not finite, or that lies beyond the int range, into an int.
+// Places data points on whole pixels under the mapping of two axes on a w x h view, without ever
+// turning a real that is not finite, or that lies beyond the int range, into an int.
 //
 // - A coordinate that is not finite in the data (NaN, infinity) has no place: the point is not
 //   drawable, and the segments touching it are left out.
@@ -29,12 +27,18 @@ struct PixelPoint
 //   the conversion defined; 2^24 is far outside any view and still small enough for the
 //   painter's integer and fixed-point line code.
 //
-// The mapping is the ChCoord's two axes, taken once when the map is made instead of for every
-// point: a painting maps millions of points.
+// The axes work out their scale once, when they are made, instead of for every point: a painting
+// maps millions of points.
 class PixelMap
 {
 public:
-    PixelMap(const ChCoord &coord, int w, int h);
+    PixelMap(const AxisMap &x, const AxisMap &y, int w, int h)
+        : xAxis(x)
+        , yAxis(y)
+        , midX(w / 2)
+        , midY(h / 2)
+    {
+    }
 
     PixelPoint at(double x, double y) const
     {

@@ -1,6 +1,5 @@
 #include "PlotPicture.h"
 
-#include "ChCoord.h"
 #include "FigureLayout.h"
 #include "PlotCurves.h"
 #include "PlotFindings.h"
@@ -142,8 +141,7 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves) con
         return DecoratedPlot(size, figure).paint(painter, curves, colors);
     ScanPlotColors pens = colors;
     pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
-    ChCoord coord;
-    return paintScanPlot(painter, size.width(), size.height(), curves, pens, coord);
+    return paintScanPlot(painter, size.width(), size.height(), curves, pens);
 }
 
 bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted) const

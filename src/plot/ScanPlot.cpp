@@ -1,6 +1,5 @@
 #include "ScanPlot.h"
 
-#include "ChCoord.h"
 #include "MergedCurve.h"
 #include "PixelMap.h"
 #include "PlotCurves.h"
@@ -89,54 +88,49 @@ private:
 } // namespace
 
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                           const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
+                           const ScanPlotColors &colors, LineDrawing drawing)
 {
-    return paintScanPlot(painter, w, h, PlotCurves(low, high), colors, coord, drawing);
+    return paintScanPlot(painter, w, h, PlotCurves(low, high), colors, drawing);
 }
 
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const ScanPlotColors &colors,
-                           ChCoord &coord, LineDrawing drawing)
+                           LineDrawing drawing)
 {
     // Earlier raster calls may have left the vector registers in the state that slows the pass
     // over the points; clearUpperVectorState ends it.
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-    const PlotFindings found = PlotFindings::of(curves);
-    paintScanPlot(painter, w, h, curves, found, colors, coord, drawing);
+    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    paintScanPlot(painter, w, h, curves, found, colors, drawing);
     return found;
 }
 
-void leavePlotCoordinates(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high,
-                          const PlotFindings &found)
+std::optional<PlotMapping> lastPlotMapping(int w, int h, const ScanSet &low, const ScanSet &high,
+                                           const PlotFindings &found)
 {
-    coord.setPixelRect(0, 0, w, h);
-    const ValueBounds &bounds = found.scans;
     if (low.loaded && high.loaded)
-        coord.setValueRange(bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax);
-    else if (low.loaded || high.loaded)
-        coord.setValueRange(bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
+        return PlotMapping::ratio(w, h, found);
+    if (low.loaded || high.loaded)
+        return PlotMapping::scans(w, h, found.scans);
+    return std::nullopt;
 }
 
 void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                   const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
+                   const PlotFindings &found, const ScanPlotColors &colors, LineDrawing drawing)
 {
-    paintScanPlot(painter, w, h, PlotCurves(low, high), found, colors, coord, drawing);
+    paintScanPlot(painter, w, h, PlotCurves(low, high), found, colors, drawing);
 }
 
 void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
-                   const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing)
+                   const ScanPlotColors &colors, LineDrawing drawing)
 {
     const ScanSet &low = curves.low;
     const ScanSet &high = curves.high;
-    coord.setPixelRect(0, 0, w, h);
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
     if (!low.loaded && !high.loaded)
         return;
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-
-    const ValueBounds &bounds = found.scans;
-    coord.setValueRange(bounds.minX, bounds.minY, bounds.maxX, bounds.maxY);
 
     const bool merging = drawing == LineDrawing::Merged && painterMergesExactly(painter);
     std::optional<DeviceClip> clip;
@@ -150,7 +144,8 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
             drawSegments(painter, map, n, pointAt);
     };
 
-    const PixelMap scanMap(coord, w, h);
+    const PlotMapping scans = PlotMapping::scans(w, h, found.scans);
+    const PixelMap scanMap(scans.xMap(), scans.yMap(), w, h);
     // The pen is set even for a scan that is not loaded.
     for (const auto &[set, color] : {std::pair(&low, colors.low), std::pair(&high, colors.high)}) {
         painter->setPen(colors.pen(color));
@@ -161,11 +156,10 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
         return;
 
     painter->setPen(colors.pen(colors.ratio));
-    // The ratio curve is mapped with what the painting leaves in coord.
-    leavePlotCoordinates(coord, w, h, low, high, found);
     // The ratio curve stands on the low scan's X values.
+    const PlotMapping ratio = PlotMapping::ratio(w, h, found);
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
-    drawCurve(colors.ratio, PixelMap(coord, w, h), found.pairs,
+    drawCurve(colors.ratio, PixelMap(ratio.xMap(), ratio.yMap(), w, h), found.pairs,
               [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
 }

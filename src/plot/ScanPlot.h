@@ -1,12 +1,14 @@
 #pragma once
 
 #include "PlotFindings.h"
+#include "PlotMapping.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QPen>
 
-class ChCoord;
+#include <optional>
+
 class QPainter;
 struct PlotCurves;
 struct ScanSet;
@@ -39,27 +41,26 @@ enum class LineDrawing {
 };
 
 // Paints both scans and, when both are loaded, their ratio scaled to the full height, on a
-// w x h pixel area of any painter (a widget, an image). coord is set up from the size and the
-// points and keeps the range set last: the ratio's when both scans are loaded, else the scans'.
-// Nothing is cached between calls. The painter's clip and transform are left as they were; its
-// pen is the last curve's. Returns what the painting found (nothing when no scan is loaded).
+// w x h pixel area of any painter (a widget, an image): the scans mapped by PlotMapping::scans,
+// the ratio by PlotMapping::ratio. Nothing is cached between calls. The painter's clip and
+// transform are left as they were; its pen is the last curve's. Returns what the painting found
+// (nothing when no scan is loaded).
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                           const ScanPlotColors &colors, ChCoord &coord,
-                           LineDrawing drawing = LineDrawing::Merged);
+                           const ScanPlotColors &colors, LineDrawing drawing = LineDrawing::Merged);
 
-// Leaves coord as a painting of that size leaves it: its pixel rectangle the w x h area, its value
-// range the ratio's when both scans are loaded, else the scans', else as it was.
-void leavePlotCoordinates(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high,
-                          const PlotFindings &found);
+// The mapping a painting of that size ends with: the ratio curve's when both scans are loaded,
+// else the scans'; none when no scan is loaded, for then nothing is mapped.
+std::optional<PlotMapping> lastPlotMapping(int w, int h, const ScanSet &low, const ScanSet &high,
+                                           const PlotFindings &found);
 
 // The same painting with what PlotFindings::of(low, high) gives already at hand.
 void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                   const PlotFindings &found, const ScanPlotColors &colors, ChCoord &coord,
+                   const PlotFindings &found, const ScanPlotColors &colors,
                    LineDrawing drawing = LineDrawing::Merged);
 
 // The same painting of curves whose ratio divides sets of their own (PlotCurves), with what
-// PlotFindings::of(curves) gives.
+// PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh) gives.
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const ScanPlotColors &colors,
-                           ChCoord &coord, LineDrawing drawing = LineDrawing::Merged);
+                           LineDrawing drawing = LineDrawing::Merged);
 void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
-                   const ScanPlotColors &colors, ChCoord &coord, LineDrawing drawing = LineDrawing::Merged);
+                   const ScanPlotColors &colors, LineDrawing drawing = LineDrawing::Merged);

@@ -6,6 +6,20 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// Keeps in the chart coordinates what a painting of the two sets at w x h leaves: its pixel
+// rectangle, and the value range it mapped with last, where it mapped anything.
+void keepMapping(ChCoord &coord, int w, int h, const ScanSet *sets, const PlotFindings &found)
+{
+    coord.setPixelRect(0, 0, w, h);
+    if (const std::optional<PlotMapping> mapping = lastPlotMapping(w, h, sets[0], sets[1], found))
+        coord.setValueRange(mapping->valX0, mapping->valY0, mapping->valX1, mapping->valY1);
+}
+
+} // namespace
 
 ScanView::ScanView(QWidget *parent)
     : QFrame(parent)
@@ -48,7 +62,7 @@ void ScanView::drawKeptPicture(QPainter *painter)
         && std::equal(colors, colors + 3, kept.colors);
     if (same) {
         // What the painting would leave and report, without the pass over the points.
-        leavePlotCoordinates(coord, width(), height(), scanSets[0], scanSets[1], found);
+        keepMapping(coord, width(), height(), scanSets, found);
         if (found.hasMax)
             emit maxP(found.best, found.lowX, found.highX);
     } else {
@@ -73,8 +87,8 @@ void ScanView::drawScans(QPainter *painter)
         return;
     }
     const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
-    paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, {lowColor, highColor, ratioColor},
-                  coord);
+    paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, {lowColor, highColor, ratioColor});
+    keepMapping(coord, width(), height(), scanSets, found);
     if (found.hasMax)
         emit maxP(found.best, found.lowX, found.highX);
 }

@@ -1,6 +1,6 @@
 #include "RatioDiagnostics.h"
 
-#include "PlotFindings.h"
+#include "ScanRatio.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlotFindings.h"
+#include "ScanRatio.h"
 
 #include <QPointF>
 #include <QString>

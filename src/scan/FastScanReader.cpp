@@ -1,5 +1,7 @@
 #include "FastScanReader.h"
 
+#include "AsciiSpace.h"
+#include "DecimalField.h"
 #include "FileNameCodec.h"
 #include "LineFields.h"
 #include "PointSink.h"
@@ -16,9 +18,6 @@
 #endif
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -28,134 +27,6 @@ namespace {
 constexpr qint64 textStreamBlock = 16384;
 // How often the read loop reports, at most, in bytes.
 constexpr qint64 progressStep = qint64(1) << 20;
-// Longer fields go through the toolkit's conversion; the direct path is for ordinary numbers.
-constexpr std::ptrdiff_t longestDirectField = 40;
-
-// The white space that QString::simplified and "\s" see among ASCII characters: tab, line
-// feed, vertical tab, form feed, carriage return and space. A table keeps the field scan short.
-struct SpaceTable
-{
-    bool space[256] = {};
-    constexpr SpaceTable()
-    {
-        for (int c = '\t'; c <= '\r'; ++c)
-            space[c] = true;
-        space[int(' ')] = true;
-    }
-};
-constexpr SpaceTable spaceTable;
-
-inline bool isAsciiSpace(char c)
-{
-    return spaceTable.space[static_cast<unsigned char>(c)];
-}
-
-inline bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Exact powers of ten, each a double.
-constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common case of a number, at most 15 significant digits with a power of ten within 10^22
-// either way, read as digits * 10^e or digits / 10^-e: both factors are exact doubles, so the
-// one multiplication or division rounds the true value once, correctly, to the very double any
-// correct conversion gives (Clinger's fast path). p is past the sign; stop is where the number
-// ends. False, with nothing decided, for anything else: more digits, a larger power, no digit.
-inline bool parseShortDecimal(const char *p, const char *end, bool negative, double &value, const char *&stop)
-{
-    // The one rounding needs arithmetic in double itself, not in a wider format (x87).
-    if (FLT_EVAL_METHOD != 0)
-        return false;
-    quint64 digits = 0;
-    int significant = 0;
-    int power = 0;
-    bool anyDigit = false;
-    const auto take = [&](char c) {
-        anyDigit = true;
-        const quint64 digit = quint64(c - '0');
-        // Every digit from the first non-zero one is significant. One test on both, not a
-        // branch on the digit: a branch on whether it is a 0 goes wrong on a tenth of them.
-        significant += (digits | digit) != 0 ? 1 : 0;
-        digits = digits * 10 + digit;
-    };
-    for (; p < end && isDigit(*p); ++p)
-        take(*p);
-    if (p < end && *p == '.') {
-        for (++p; p < end && isDigit(*p); ++p) {
-            take(*p);
-            --power;
-        }
-    }
-    if (!anyDigit || significant > 15)
-        return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        const char *q = p + 1;
-        const bool negativePower = q < end && *q == '-';
-        if (q < end && (*q == '-' || *q == '+'))
-            ++q;
-        int exponent = 0;
-        int exponentDigits = 0;
-        for (; q < end && isDigit(*q) && exponentDigits < 4; ++q, ++exponentDigits)
-            exponent = exponent * 10 + (*q - '0');
-        if (exponentDigits == 0 || (q < end && isDigit(*q)))
-            return false; // a bare exponent, or a long one: std::from_chars decides
-        power += negativePower ? -exponent : exponent;
-        p = q;
-    }
-    if (power < -22 || power > 22)
-        return false;
-    const double magnitude = power < 0 ? double(digits) / exactPowersOfTen[-power]
-                                       : double(digits) * exactPowersOfTen[power];
-    value = negative ? -magnitude : magnitude;
-    stop = p;
-    return true;
-}
-
-// Parses a plain decimal number, [+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?, at the start of a field
-// that ends at end or at the first white space, when the result is a normal in-range double: the
-// one case where std::from_chars and QString::toDouble agree bit for bit. Gives the field's end
-// and true then; false for everything else (names such as "nan", a leading "+-", overflow,
-// underflow, a field longer than an ordinary number, any other text), which the caller finds the
-// field's end for and hands to the toolkit. The number's end must be the field's end:
-// std::from_chars stops short at a bare exponent, a second sign or trailing text.
-bool parseDecimal(const char *begin, const char *end, double &value, const char *&fieldEnd)
-{
-    const char *first = begin;
-    const char *p = begin;
-    if (p < end && (*p == '+' || *p == '-')) {
-        if (*p == '+')
-            first = p + 1; // std::from_chars takes no leading plus
-        ++p;
-    }
-    // Only a digit or a point may start the number: this keeps out "inf", "nan" and hex forms.
-    if (p == end || !(isDigit(*p) || *p == '.'))
-        return false;
-    const char *const limit = begin + std::min<std::ptrdiff_t>(end - begin, longestDirectField);
-    const char *stop = nullptr;
-    if (parseShortDecimal(p, limit, *begin == '-', value, stop)) {
-        if (stop != end && !isAsciiSpace(*stop))
-            return false;
-        fieldEnd = stop;
-        return true;
-    }
-    const std::from_chars_result result = std::from_chars(first, limit, value, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(value))
-        return false;
-    if (result.ptr != end && !isAsciiSpace(*result.ptr))
-        return false; // more of the field follows: not a plain number, or longer than the direct path takes
-    if (value == 0.0) {
-        // A zero from non-zero digits is an underflow, which the toolkit answers its own way.
-        for (; p < result.ptr && *p != 'e' && *p != 'E'; ++p) {
-            if (*p >= '1' && *p <= '9')
-                return false;
-        }
-    }
-    fieldEnd = result.ptr;
-    return true;
-}
 
 // The value of a field the direct path did not take, counted in counts when they are given.
 // Out of line: such fields are rare, and inlined its string handling would slow every line.
@@ -524,7 +395,7 @@ void FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
         const char *const start = p;
         if (index == xColumn || index == yColumn) {
             double value = 0.0;
-            const bool direct = parseDecimal(start, end, value, p);
+            const bool direct = DecimalField::parse(start, end, value, p);
             if (!direct) {
                 while (p < end && !isAsciiSpace(*p))
                     ++p;

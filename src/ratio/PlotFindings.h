@@ -1,21 +1,8 @@
 #pragma once
 
-#include <cmath>
+#include "ScanRatio.h"
 
-struct PlotCurves;
 struct ScanSet;
-
-// The smallest magnitude of a high Y the ratio divides by (scanRatio).
-constexpr double ratioFloor = 1e-10;
-
-// The low/high ratio at one index: low divided by high, where a high whose magnitude is below
-// ratioFloor (strictly) is replaced by +ratioFloor whatever its sign, so a zero never divides.
-// Inline: a painting takes it twice for every point.
-inline double scanRatio(double low, double high)
-{
-    const double g = std::fabs(high) < ratioFloor ? ratioFloor : high;
-    return low / g;
-}
 
 // The range of a set of points, by strict tests from start values that any number replaces, so
 // NaN never widens it. Empty (low above high) while no point has been taken in.
@@ -52,7 +39,9 @@ struct PlotFindings
     double ratio = 0.0;
 
     static PlotFindings of(const ScanSet &low, const ScanSet &high);
-    // The same for curves whose ratio divides sets of their own (PlotCurves): the range over the
-    // scans, the ratio over the ratio's sets, and best the position among them.
-    static PlotFindings of(const PlotCurves &curves);
+    // The same where the ratio divides sets of its own (a picture of some pairs only): the range
+    // over the scans, the ratio over ratioLow and ratioHigh, which count as loaded when the scans
+    // are, and best the position among them.
+    static PlotFindings of(const ScanSet &low, const ScanSet &high, const ScanSet &ratioLow,
+                           const ScanSet &ratioHigh);
 };

@@ -1,6 +1,5 @@
 #include "PlotFindings.h"
 
-#include "PlotCurves.h"
 #include "ScanSet.h"
 
 #include <algorithm>
@@ -46,21 +45,22 @@ void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
 
 PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high)
 {
-    return of(PlotCurves(low, high));
+    return of(low, high, low, high);
 }
 
-PlotFindings PlotFindings::of(const PlotCurves &curves)
+PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high, const ScanSet &ratioLow,
+                              const ScanSet &ratioHigh)
 {
     PlotFindings found;
-    for (const ScanSet *set : {&curves.low, &curves.high}) {
+    for (const ScanSet *set : {&low, &high}) {
         if (set->loaded)
             found.scans = widened(found.scans, set->points);
     }
-    if (!curves.low.loaded || !curves.high.loaded)
+    if (!low.loaded || !high.loaded)
         return found;
 
-    const QVector<QPointF> &lp = curves.ratioLow.points;
-    const QVector<QPointF> &hp = curves.ratioHigh.points;
+    const QVector<QPointF> &lp = ratioLow.points;
+    const QVector<QPointF> &hp = ratioHigh.points;
     found.pairs = std::min(lp.size(), hp.size());
     findRatio(found, lp.constData(), hp.constData());
     found.hasMax = found.pairs > 0;

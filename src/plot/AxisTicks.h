@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The ticks of one axis of a chart, worked out in one place: a rounded step, the tick values
+// inside a span, and a label for each that tells it from its neighbours.
+struct AxisTicks
+{
+    // A rounded distance between ticks, 1 or 5 times a power of ten, dividing a span into about
+    // count intervals, and the first tick: a multiple of the step strictly above the lower end
+    // (its index lo / step + 1 truncated toward zero, so below -1 step a multiple may be passed
+    // over). The ends a and b may come in either order.
+    //
+    // Equal finite ends give first = the end and step = 1, whatever the count. Everything else that
+    // has no answer gives NaN for both, so that no tick loop can run away: a count that is zero,
+    // negative or not finite, ends that are not finite or whose difference (or its quotient by the
+    // count) overflows or vanishes, a first-tick index outside the 32-bit range, or a first tick
+    // beyond the largest real.
+    struct Step
+    {
+        double first = 0.0;
+        double step = 0.0;
+    };
+    static Step roundedStep(double count, double a, double b);
+
+    // A bound on the ticks of one axis, whatever the span and the step.
+    static constexpr int maxTicks = 1000;
+
+    // The ticks of [low, high] along an axis length units long, where text is textHeight units
+    // high: about one tick per perTick text heights, and at least one interval. The values are
+    // every multiple of the rounded step inside the span, ascending; the labels have as many
+    // digits as the step needs, the same for every tick: fixed decimals for values of ordinary
+    // size (0.5, 1.0, 1.5), else an exponent with enough significant digits to tell neighbours
+    // apart (1.0005e+06). No ticks at all (step 0) where the span is empty, reversed, not finite
+    // or too wide for a step.
+    static AxisTicks of(double low, double high, double length, double textHeight, double perTick);
+
+    double step = 0.0;
+    QVector<double> values;
+    QStringList labels;
+};

@@ -1,0 +1,14 @@
+#include "PlotMapping.h"
+
+#include "PlotFindings.h"
+
+PlotMapping PlotMapping::scans(int w, int h, const ValueBounds &bounds)
+{
+    return {0.0, 0.0, double(w), double(h), bounds.minX, bounds.minY, bounds.maxX, bounds.maxY};
+}
+
+PlotMapping PlotMapping::ratio(int w, int h, const PlotFindings &found)
+{
+    const ValueBounds &bounds = found.scans;
+    return {0.0, 0.0, double(w), double(h), bounds.minX, found.ratioMin, bounds.maxX, found.ratioMax};
+}

@@ -1,0 +1,108 @@
+#include "TestMain.h"
+#include "AxisTicks.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+// The ticks of one axis: the rounded step, every multiple of it inside the span, and labels that
+// tell neighbouring ticks apart with as few digits as the step allows.
+class TestAxisTicks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ticks_data();
+    void ticks();
+    void atMostMaxTicks();
+};
+
+// The axis is 800 units long with text 15 high: one tick per 8 text heights asks for 6.7
+// intervals, one per 4 for 13.3.
+void TestAxisTicks::ticks_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("perTick");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("labels");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    using D = QList<double>;
+    using S = QStringList;
+
+    QTest::newRow("0 to 1, the lower end a tick")
+        << 0.0 << 1.0 << 800.0 << 8.0 << 0.1 << D{0, 0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6000000000000001,
+                                                0.7000000000000001, 0.8, 0.9, 1}
+        << S{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"};
+    QTest::newRow("denser on a Y axis") << 0.0 << 100.0 << 800.0 << 4.0 << 5.0
+                                        << D{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}
+                                        << S{"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50",
+                                             "55", "60", "65", "70", "75", "80", "85", "90", "95", "100"};
+    QTest::newRow("a multiple passed over is taken back")
+        << -23.0 << 27.0 << 800.0 << 8.0 << 5.0 << D{-20, -15, -10, -5, 0, 5, 10, 15, 20, 25}
+        << S{"-20", "-15", "-10", "-5", "0", "5", "10", "15", "20", "25"};
+    // -1.3 + 13 * 0.1 is -2.2e-16, which would read -0.0.
+    QTest::newRow("a zero from rounding is 0")
+        << -1.32 << 0.1 << 800.0 << 8.0 << 0.1 << D{}
+        << S{"-1.3", "-1.2", "-1.1", "-1.0", "-0.9", "-0.8", "-0.7", "-0.6", "-0.5", "-0.4", "-0.3", "-0.2",
+             "-0.1", "0.0", "0.1"};
+    QTest::newRow("far from zero, small span")
+        << 8979.0 << 8979.004 << 800.0 << 8.0 << 0.0005
+        << D{8979, 8979.0005, 8979.001, 8979.0015, 8979.002, 8979.0025, 8979.003, 8979.0035, 8979.004}
+        << S{"8979.0000", "8979.0005", "8979.0010", "8979.0015", "8979.0020", "8979.0025", "8979.0030",
+             "8979.0035", "8979.0040"};
+    QTest::newRow("a million and one: digits enough for the step")
+        << 1e6 << 1e6 + 1 << 800.0 << 8.0 << 0.1 << D{}
+        << S{"1000000", "1000000.1", "1000000.2", "1000000.3", "1000000.4", "1000000.5", "1000000.6",
+             "1000000.7", "1000000.8", "1000000.9"};
+    QTest::newRow("tiny") << 0.0 << 3e-9 << 800.0 << 8.0 << 5e-10 << D{}
+                          << S{"0", "5e-10", "1e-09", "1.5e-09", "2e-09", "2.5e-09"};
+    QTest::newRow("huge") << -5e12 << 5e12 << 800.0 << 8.0 << 1e12 << D{}
+                          << S{"-5e+12", "-4e+12", "-3e+12", "-2e+12", "-1e+12", "0", "1e+12", "2e+12",
+                               "3e+12", "4e+12", "5e+12"};
+    QTest::newRow("short axis: one interval at least") << 0.0 << 10.0 << 30.0 << 8.0 << 10.0 << D{0, 10}
+                                                       << S{"0", "10"};
+    QTest::newRow("equal ends: one tick") << 5.0 << 5.0 << 800.0 << 8.0 << 1.0 << D{5} << S{"5"};
+
+    for (const auto &[name, low, high] : {std::tuple("reversed", 1.0, 0.0), std::tuple("NaN end", nan, 1.0),
+                                          std::tuple("infinite end", 0.0, inf),
+                                          std::tuple("span overflows", -1e308, 1e308)})
+        QTest::newRow(name) << low << high << 800.0 << 8.0 << 0.0 << D{} << S{};
+}
+
+// Rows whose values are left empty are checked by their labels alone.
+void TestAxisTicks::ticks()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, length);
+    QFETCH(double, perTick);
+    QFETCH(double, step);
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, labels);
+
+    const AxisTicks ticks = AxisTicks::of(low, high, length, 15.0, perTick);
+    QCOMPARE(ticks.step, step);
+    QCOMPARE(ticks.labels, labels);
+    QCOMPARE(ticks.values.size(), labels.size());
+    if (!values.isEmpty())
+        QCOMPARE(QList<double>(ticks.values.begin(), ticks.values.end()), values);
+}
+
+// However many ticks an axis asks for, it gets at most maxTicks.
+void TestAxisTicks::atMostMaxTicks()
+{
+    const AxisTicks ticks = AxisTicks::of(0.0, 1e6, 1e7, 1.0, 1.0);
+    QCOMPARE(ticks.values.size(), AxisTicks::maxTicks);
+    QCOMPARE(ticks.labels.size(), AxisTicks::maxTicks);
+    QCOMPARE(ticks.values.first(), 0.0);
+    QCOMPARE(ticks.values.last(), (AxisTicks::maxTicks - 1) * ticks.step);
+}
+
+MARLOVEX_TEST_MAIN(TestAxisTicks)
+#include "tst_axisticks.moc"
