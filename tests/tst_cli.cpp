@@ -363,6 +363,16 @@ void TestCli::helpAndVersion()
     QCOMPARE(help.status, 0);
     for (const char *option : {"--low-x", "--low-y", "--high-x", "--high-y", "--json", "--png", "--size", "--decorate"})
         QVERIFY2(help.out.contains(QLatin1String(option)), option);
+    QCOMPARE(help.err, QString());
+
+    // The same, then Qt's own options with the variables that stand in for them.
+    const CliRun all = runCli({"--help-all"});
+    QCOMPARE(all.status, 0);
+    QCOMPARE(all.err, QString());
+    QVERIFY2(all.out.startsWith(help.out), qPrintable(all.out));
+    const QString qtPart = all.out.mid(help.out.size());
+    for (const char *text : {"\n  -platform <", "QT_QPA_PLATFORM=", "-style"})
+        QVERIFY2(qtPart.contains(QLatin1String(text)), text);
 
     const CliRun version = runCli({"--version"});
     QCOMPARE(version.status, 0);

@@ -24,7 +24,8 @@ int RatioCommand::exec(QTextStream &out, QTextStream &err)
 {
     switch (request) {
     case RatioCommandLine::Request::Help:
-        out << commandLine.helpText();
+    case RatioCommandLine::Request::HelpAll:
+        out << commandLine.helpText(request == RatioCommandLine::Request::HelpAll);
         return 0;
     case RatioCommandLine::Request::Version:
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';

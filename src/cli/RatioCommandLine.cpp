@@ -14,20 +14,24 @@ constexpr int lastColumn = 99;
 constexpr int largestSide = 16384;
 constexpr int helpWidth = 100;
 
-// Text broken into lines of at most helpWidth characters at spaces, each line after the first
-// indented by indent spaces: the help's description is printed as it stands.
-QString wrapped(const QString &text, int indent = 0)
+// Text broken into lines of at most helpWidth characters at spaces, the first line starting with
+// lead, each line after it indented by indent spaces: the help's description is printed as it
+// stands.
+QString wrapped(const QString &text, int indent = 0, const QString &lead = QString())
 {
     QString result;
-    QString line;
+    QString line = lead;
+    bool empty = true; // no word on the line yet
     for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > helpWidth) {
+        if (!empty && line.size() + 1 + word.size() > helpWidth) {
             result += line + QLatin1Char('\n');
             line = QString(indent, QLatin1Char(' '));
+            empty = true;
         }
-        if (!line.trimmed().isEmpty())
+        if (!empty)
             line += QLatin1Char(' ');
         line += word;
+        empty = false;
     }
     return result + line + QLatin1Char('\n');
 }
@@ -78,6 +82,39 @@ QString description()
             "be given to a new file, or in a folder that takes no new file) is rewritten in place instead, under a "
             "lock, so that runs onto it take turns; SIGINT, SIGTERM and SIGHUP wait until that rewrite is done, but "
             "SIGKILL or a crash during it leaves the file part new, part old."));
+}
+
+// Qt's own options, for --help-all. The program never hands its command line to Qt (see
+// startApplication), so each is listed with the environment variable that chooses the same.
+QString qtOptions()
+{
+    struct Entry
+    {
+        const char *option;
+        const char *variable;
+        const char *what;
+    };
+    static const Entry entries[] = {
+        {"-platform <name[:options]>", "QT_QPA_PLATFORM=name[:options]",
+         "the Qt platform pictures are painted on; unset, offscreen, which needs no display."},
+        {"-platformpluginpath <path>", "QT_QPA_PLATFORM_PLUGIN_PATH=path", "where the platform plugins are."},
+        {"-platformtheme <theme>", "QT_QPA_PLATFORMTHEME=theme", "the platform theme."},
+        {"-plugin <plugin>", "QT_QPA_GENERIC_PLUGINS=plugin,...", "further plugins to load."},
+        {"-display <display>", "DISPLAY=display", "the X server, with QT_QPA_PLATFORM=xcb."},
+    };
+    constexpr int column = 32;
+    QString text = QStringLiteral("\nQt's own options:\n")
+        + wrapped(QStringLiteral("They are not read from the command line, where they are refused like any unknown "
+                                 "option: every argument is marlovex-ratio's own, and after -- a file may be named "
+                                 "like one. The environment chooses what the ones that matter here choose:"));
+    for (const Entry &entry : entries) {
+        const QString option = (QStringLiteral("  ") + QLatin1String(entry.option)).leftJustified(column);
+        text += wrapped(QLatin1String(entry.variable) + QStringLiteral(": ") + QLatin1String(entry.what), column,
+                        option);
+    }
+    return text
+        + wrapped(QStringLiteral("The others (-reverse, -session, -qwindowgeometry, -qwindowtitle, -style and the "
+                                 "rest) are for windows, widgets and QML, which marlovex-ratio has none of."));
 }
 
 QCommandLineOption columnOption(const char *name, const char *scan, const char *axis, int number)
@@ -188,6 +225,8 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
         return refuse(parser.errorText());
     if (parser.isSet(helpOption))
         return Request::Help;
+    if (parser.isSet(QStringLiteral("help-all")))
+        return Request::HelpAll;
     if (parser.isSet(versionOption))
         return Request::Version;
 
@@ -237,6 +276,11 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
     if (!parsed.table.isEmpty() && parsed.table == parsed.picture)
         return refuse(QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
     return Request::Run;
+}
+
+QString RatioCommandLine::helpText(bool withQtOptions) const
+{
+    return withQtOptions ? parser.helpText() + qtOptions() : parser.helpText();
 }
 
 bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column)

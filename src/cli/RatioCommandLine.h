@@ -13,7 +13,7 @@
 class RatioCommandLine
 {
 public:
-    enum class Request { Run, Columns, Help, Version, UsageError };
+    enum class Request { Run, Columns, Help, HelpAll, Version, UsageError };
 
     RatioCommandLine();
 
@@ -23,7 +23,9 @@ public:
     const RatioOptions &options() const { return parsed; }
     // Why the command line was refused, in one line naming the option or argument.
     QString error() const { return message; }
-    QString helpText() const { return parser.helpText(); }
+    // The help; with Qt's own options (--help-all), each with the environment variable that
+    // stands in for it.
+    QString helpText(bool withQtOptions = false) const;
 
 private:
     bool readColumn(const QCommandLineOption &option, ColumnChoice &column);

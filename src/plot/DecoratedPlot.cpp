@@ -40,18 +40,6 @@ constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
-// Text of the figure's face at a size in points for the figure's resolution, whatever resolution
-// the device has: on a device of that resolution the size is the one given.
-QFont figureFont(const QPainter *painter, int dpi, double points, bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(bold);
-    const int deviceDpi = painter->device()->logicalDpiY();
-    font.setPointSizeF(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi));
-    return font;
-}
-
 // Everything one painting of the decorations uses: the painter, the layout, the colours and the
 // list of rectangles that labels have taken, which grows through the painting so that no label
 // covers an earlier one.
@@ -64,7 +52,10 @@ struct Decorations
     const LegendBox::Colors legendColors;
     QVector<QRectF> labelRects;
 
-    QFont font(double points, bool bold = false) const { return figureFont(painter, figure.dpi, points, bold); }
+    QFont font(double points, bool bold = false) const
+    {
+        return DecoratedPlot::textFont(painter, figure.dpi, points, bold);
+    }
     double gap() const { return labelGap * layout.scale; }
 
     // Draws text into rect, shrunk to rect's width when it is wider, and notes the rectangle it
@@ -358,6 +349,23 @@ DecoratedPlot::Figure::Figure(const Legend &legend)
     : legend(legend)
     , markMaximum(false)
 {
+}
+
+QStringList DecoratedPlot::fontFamilies()
+{
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic")};
+}
+
+QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, bool bold)
+{
+    const QStringList families = fontFamilies();
+    QFont font(families.constFirst());
+    font.setFamilies(families);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    const int deviceDpi = painter->device()->logicalDpiY();
+    font.setPointSizeF(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi));
+    return font;
 }
 
 DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)

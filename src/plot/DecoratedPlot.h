@@ -2,9 +2,11 @@
 
 #include "ScanPlot.h"
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 struct PlotCurves;
@@ -78,6 +80,14 @@ public:
     // The width of the curves at a resolution, in pixels: 1 at 96 DPI. The frame and the tick
     // marks take it rounded to whole pixels.
     static double lineWidth(int dpi) { return dpi / double(defaultDpi); }
+
+    // The fonts of the figure's text, in the order they are tried for each character: DejaVu
+    // Sans, then IPAGothic for the Japanese it lacks. Only what neither holds comes from another
+    // installed font, so the same figure looks the same on every machine that has both.
+    static QStringList fontFamilies();
+    // Text in those fonts at a size in points for a figure of dpi, whatever resolution painter's
+    // device has: on a device of that resolution the size is the one given.
+    static QFont textFont(const QPainter *painter, int dpi, double points, bool bold = false);
 
 private:
     QSize size;

@@ -1,5 +1,6 @@
 #include "PlotPicture.h"
 
+#include "FigureLayout.h"
 #include "PlotCurves.h"
 #include "PlotFindings.h"
 #include "ScanSet.h"
@@ -62,6 +63,18 @@ QByteArray withXmlCharactersOnly(const QByteArray &utf8)
         }
     }
     return result;
+}
+
+// The SVG writer names a font by its first family alone. Named with all of the figure's families,
+// the text is drawn by a viewer as it was laid out: the Japanese characters from IPAGothic too,
+// not from whatever font the viewer would choose for them.
+QByteArray withFigureFontFamilies(const QByteArray &svg)
+{
+    const QStringList families = DecoratedPlot::fontFamilies();
+    const auto attribute = [](const QString &value) {
+        return QByteArrayLiteral("font-family=\"") + value.toUtf8() + '"';
+    };
+    return QByteArray(svg).replace(attribute(families.constFirst()), attribute(families.join(QLatin1String(", "))));
 }
 
 } // namespace
@@ -136,6 +149,9 @@ bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFi
     QPainter painter;
     if (!painter.begin(device))
         return false;
+    // An SVG states the painter's font with every group, text or not: the figure's from the
+    // start, not the one a new painter takes from the machine.
+    painter.setFont(DecoratedPlot::textFont(&painter, figure.dpi, FigureLayout::labelPoints));
     painted = paint(&painter, curves);
     return painter.end();
 }
@@ -221,7 +237,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
         if (!paintOn(&svg, curves, painted))
             return fail(error, cannot);
         buffer.close();
-        bytes = withXmlCharactersOnly(bytes);
+        bytes = withFigureFontFamilies(withXmlCharactersOnly(bytes));
     } else {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(figure.dpi);

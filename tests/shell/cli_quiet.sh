@@ -14,7 +14,11 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-bare() { env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" LC_ALL=C.UTF-8 "$@"; }
+# The tests' font configuration stays, so that the picture's text is drawn as in every other test.
+bare() {
+    env -i PATH=/usr/bin:/bin HOME="$work/home" TMPDIR="$work/tmp" LC_ALL=C.UTF-8 \
+        ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} "$@"
+}
 mkdir -p "$work/home" "$work/tmp"
 
 for args in "" "--png $work/plot.png --decorate"; do

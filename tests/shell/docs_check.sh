@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The documentation the package installs, checked as a distribution checks it: both manual pages
 # render with man and no groff warning; marlovex-ratio's page has exactly the options and exit
-# statuses its --help shows; the AppStream metadata and the desktop entry validate; the newest
-# Debian changelog entry is the project's version. Exit 77 (skipped) when a checking tool is
-# missing; ./scripts/deps test installs them all.
+# statuses its --help shows, and the environment variables its --help-all names; the AppStream
+# metadata and the desktop entry validate; the newest Debian changelog entry is the project's
+# version. Exit 77 (skipped) when a checking tool is missing; ./scripts/deps test installs them all.
 #
 #   docs_check.sh SOURCE_DIR METAINFO_FILE RATIO_PROGRAM PROJECT_VERSION
 set -uo pipefail
@@ -50,6 +50,16 @@ missing="$(comm -23 <(echo "$offered") <(echo "$documented"))"
 stale="$(comm -13 <(echo "$offered") <(echo "$documented"))"
 [[ -z $missing ]] || fail "marlovex-ratio.1 lacks options that --help shows: $(echo $missing)"
 [[ -z $stale ]] || fail "marlovex-ratio.1 lists options that --help does not show: $(echo $stale)"
+
+# --help-all: the same help, then Qt's own options, each with the environment variable that stands
+# in for it; the page's ENVIRONMENT section describes every one of those variables.
+all="$("$ratio" --help-all)" || fail "marlovex-ratio --help-all failed"
+[[ $all == "$help"$'\n'* ]] || fail "marlovex-ratio --help-all does not begin with the --help text"
+named="$(printf '%s\n' "${all#"$help"}" | grep -oE '\<[A-Z][A-Z0-9_]*=' | tr -d = | sort -u)"
+grep -q '^QT_QPA_PLATFORM$' <<<"$named" || fail "--help-all names no QT_QPA_PLATFORM for -platform"
+environment="$(section "$page" ENVIRONMENT | grep -oE '^ {7}[A-Z][A-Z0-9_]*' | sed -E 's/^ +//' | sort -u)"
+undocumented="$(comm -23 <(echo "$named") <(echo "$environment"))"
+[[ -z $undocumented ]] || fail "marlovex-ratio.1's ENVIRONMENT lacks what --help-all names: $(echo $undocumented)"
 
 # "Exit status: 0 ...; 1 ...; 2 ..." in --help, one entry per status in the page.
 statuses_help="$(tr '\n' ' ' <<<"$help" | sed -nE 's/.*Exit status: ([^.]*)\..*/\1/p' |

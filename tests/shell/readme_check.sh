@@ -1,26 +1,50 @@
 #!/usr/bin/env bash
-# The README's command-line examples, run as written with the build's marlovex-ratio first on the
-# PATH, as the README's PATH step sets it:
-#   examples    every "$ command" of its console blocks, in a folder with the clone's examples
-#               and test data, prints exactly the lines below it and nothing on standard error
-#               (a command shows its warnings with 2>&1) and exits 0; the batch loop
-#               gives one line per pair, and an empty table for an empty folder;
+# The README's commands, run as written:
+#   examples    every "$ command" of its console blocks, with the build's marlovex-ratio first on
+#               the PATH as the README's PATH step sets it, in a folder with the clone's examples,
+#               test data and build folder, prints exactly the lines below it and nothing on
+#               standard error (a command shows its warnings with 2>&1) and exits 0; the batch
+#               loop gives one line per pair, and an empty table for an empty folder. The other
+#               command lines: the two at the top name executable scripts (.ci/run runs the second
+#               and nothing else), every ./build/ path names what the build made, and every line
+#               that starts the window (./build/src/marlovex, xvfb-run) shows it and keeps it open;
 #   many-pairs  the one-machine block of "Many pairs" (xargs -P) over a few generated pairs
-#               gives one JSON line per pair, each the pair's own run, and a table of them all.
+#               gives one JSON line per pair, each the pair's own run, and a table of them all;
+#   start       the top command that starts the window, ./scripts/start -e, in a copy of the
+#               sources kept in the build folder (so that its build, made anew the first time and
+#               only where sources changed after that, is never the build that runs this suite),
+#               on the offscreen platform: it builds the window and shows it, and the window keeps
+#               running. It installs nothing: where scripts/deps would, the test is skipped.
 #
-#   readme_check.sh examples|many-pairs RATIO_PROGRAM SOURCE_DIR
+#   readme_check.sh examples SOURCE_DIR BUILD_DIR RATIO_PROGRAM WINDOW_PROGRAM
+#   readme_check.sh many-pairs SOURCE_DIR BUILD_DIR RATIO_PROGRAM
+#   readme_check.sh start SOURCE_DIR BUILD_DIR
 set -uo pipefail
 
 mode="$1"
-export PATH="$(dirname "$2"):$PATH"
-source="$3"
+source="$2"
+build="$3"
+[[ -n ${4:-} ]] && export PATH="$(dirname "$4"):$PATH"
+window_program="${5:-}"
 readme="$source/README.md"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# Every window started is ended with its session (xvfb-run's X server included).
+sessions=()
+end_sessions() {
+    for session in "${sessions[@]}"; do
+        kill -TERM -- "-$session" 2>/dev/null
+    done
+    sleep 0.5
+    for session in "${sessions[@]}"; do
+        kill -KILL -- "-$session" 2>/dev/null
+    done
+}
+trap 'end_sessions; rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-command -v jq >/dev/null || { echo "SKIP: jq is not installed (./scripts/deps test)"; exit 77; }
+[[ $mode == start ]] || command -v jq >/dev/null || { echo "SKIP: jq is not installed (./scripts/deps test)"; exit 77; }
 
 # The fenced blocks of one language under one "## " heading, each followed by a line "@@END@@".
 blocks() {
@@ -34,6 +58,89 @@ blocks() {
 block_with() { blocks "$1" "$2" | awk -v word="$3" '
     /^@@END@@$/ { if (index(text, word)) { printf "%s", text; exit } text = ""; next }
     { text = text $0 "\n" }'; }
+
+# The command lines of the README's first block, the two at the top, without their comments.
+top_commands() {
+    awk '/^```/ { if (inside) exit; inside = 1; next } inside' "$readme" | sed -E 's/[[:space:]]*#.*$//' | grep .
+}
+
+# Command lines outside the console blocks: those of the sh blocks (comment lines aside) and the
+# code spans of the text, one per line.
+other_commands() {
+    awk '/^```/ { inside = !inside; sh = ($0 == "```sh"); next }
+         inside && sh && !/^[[:space:]]*#/ { print; next }
+         !inside { while (match($0, /`[^`]+`/)) { print substr($0, RSTART + 1, RLENGTH - 2); $0 = substr($0, RSTART + RLENGTH) } }' "$readme"
+}
+
+# The logging configuration a started window gets: the time mark of its first painting on.
+cat >"$work/timing.ini" <<'RULES'
+[Rules]
+marlovex.timing.debug=true
+RULES
+
+# Runs a command line that starts the window, as written, in a session of its own, on the
+# platform $4 (none: the one its display gives, as under xvfb-run) and with nothing of the
+# caller's that would change the window's messages; standard error goes to $2, standard output
+# to $2.out. Within $1 seconds the window must show (its first painting's time mark) and 3 s later
+# still run. The session is ended either way. On success window_exe names the program that the
+# session's first process runs by then; on failure why says what happened.
+window_stays_up() {
+    local limit="$1" log="$2" line="$3" platform="$4" ticks=0 shown="" result=1
+    local unset=(-u QT_LOGGING_RULES -u QT_MESSAGE_PATTERN -u QT_QPA_PLATFORM) set=(QT_LOGGING_CONF="$work/timing.ini")
+    [[ -n $platform ]] && unset+=(-u DISPLAY -u WAYLAND_DISPLAY) && set+=(QT_QPA_PLATFORM="$platform")
+    setsid env "${unset[@]}" "${set[@]}" bash -c "$line" >"$log.out" 2>"$log" &
+    local pid=$!
+    sessions+=("$pid")
+    window_exe=""
+    while ((ticks < limit * 2)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            why="'$line' ended with status $? ${shown:+after the window showed }(standard error: $(tail -n 5 "$log"))"
+            return 1
+        fi
+        [[ -z $shown ]] && grep -q '^marlovex.timing: painted ' "$log" && shown=$ticks
+        if [[ -n $shown ]] && ((ticks - shown >= 6)); then
+            window_exe="$(readlink "/proc/$pid/exe" 2>/dev/null)"
+            result=0
+            break
+        fi
+        sleep 0.5
+        ticks=$((ticks + 1))
+    done
+    why="'$line' showed no window within $limit s (standard error: $(tail -n 5 "$log"))"
+    kill -TERM -- "-$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return "$result"
+}
+
+# The sources a clone of the repository holds (with their changes not yet committed), one per
+# NUL-terminated line: from git where the sources are a git work tree, else every file outside the
+# build folders.
+source_files() {
+    if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$source" ls-files -z --cached --others --exclude-standard
+    else
+        (cd "$source" && find . \( -path './build*' -o -path ./.git \) -prune -o -type f -print0 | sed -z 's|^\./||')
+    fi
+}
+
+# Makes folder $1 a copy of the sources, its own build folders aside. Only files that differ are
+# copied (new, so that their build is made anew), and files the sources no longer hold removed:
+# the copy's build stays valid where nothing changed.
+copy_sources() {
+    local copy="$1" file
+    local -A wanted=()
+    mkdir -p "$copy" || return 1
+    while IFS= read -r -d '' file; do
+        [[ -f "$source/$file" ]] || continue # deleted, not yet committed
+        wanted[$file]=1
+        cmp -s "$source/$file" "$copy/$file" && continue
+        mkdir -p "$(dirname "$copy/$file")" && cp --preserve=mode "$source/$file" "$copy/$file" || return 1
+    done < <(source_files)
+    while IFS= read -r -d '' file; do
+        [[ -n ${wanted[${file#./}]:-} ]] || rm -f "$copy/$file"
+    done < <(cd "$copy" && find . -path './build*' -prune -o -type f -print0)
+}
 
 # Pairs in scans/: the example pair under a name with a space, the same pair with a changed
 # high-energy scan, a scan without data (no ratio, status 1) and a pair whose high scan is missing
@@ -84,6 +191,47 @@ examples)
     [[ "$(wc -l <full/maxima.tsv)" -eq 4 ]] || fail "the batch loop gave '$(cat full/maxima.tsv)' for 4 pairs"
     grep -q $'^scans/example pair_low.dat\t62\t8981\t8981$' full/maxima.tsv || fail "no line for the example pair"
     [[ -f "full/scans/example pair.png" ]] || fail "the batch loop wrote no picture"
+
+    # The two commands at the top: scripts of the clone (the start test runs the first), and
+    # .ci/run runs the second and nothing else.
+    top="$(top_commands)"
+    [[ "$(wc -l <<<"$top")" -eq 2 ]] || fail "the README does not start with two commands: '$top'"
+    while read -r script _; do
+        [[ $script == ./scripts/* && -x "$source/$script" ]] || fail "the top command '$script' is no script of the clone"
+        bash -n "$source/$script" || fail "$script does not parse"
+    done <<<"$top"
+    [[ "$(sed -n 2p <<<"$top")" == ./scripts/test ]] || fail "the second top command is not ./scripts/test"
+    [[ "$(grep -vE '^[[:space:]]*(#|$)' "$source/.ci/run")" == 'exec "$(dirname "$0")/../scripts/test"' ]] ||
+        fail ".ci/run does more than run scripts/test"
+
+    # Every ./build/ path names what the build made; every line that starts the window (or
+    # starts it under xvfb-run) shows it and keeps it open, from the clone's folder.
+    ln -s "$build" build
+    other="$(other_commands)"
+    paths="$(grep -oE '(\./|\$PWD/)build/[A-Za-z0-9_./-]*' <<<"$other" | sed -E 's|^(\./\|\$PWD/)build/||' | sort -u)"
+    [[ -n $paths ]] || fail "no ./build/ path found in the README"
+    for path in $paths; do
+        [[ -e "$build/$path" ]] || fail "the README names ./build/$path, which the build did not make"
+    done
+    windows=0
+    while IFS= read -r line; do
+        starts_window=""
+        for path in $(grep -oE '\./build/[A-Za-z0-9_./-]*' <<<"$line"); do
+            [[ "$(realpath "$path" 2>/dev/null)" == "$(realpath "$window_program")" ]] && starts_window=1
+        done
+        [[ $line == xvfb-run* ]] && starts_window=1
+        [[ -n $starts_window ]] || continue
+        windows=$((windows + 1))
+        if [[ $line == xvfb-run* ]] && ! command -v xvfb-run >/dev/null; then
+            echo "NOTE: xvfb-run is not installed (./scripts/deps test): '$line' not run"
+            continue
+        fi
+        # A line run under xvfb-run gets its display from it, any other the offscreen platform.
+        platform=offscreen
+        [[ $line == xvfb-run* ]] && platform=""
+        window_stays_up 60 "$work/window.log" "$line" "$platform" || fail "$why"
+    done < <(grep -E '(^|[^A-Za-z0-9_$])\./build/|^xvfb-run' <<<"$other" | sort -u)
+    [[ $windows -ge 2 ]] || fail "only $windows lines that start the window found in the README"
     ;;
 many-pairs)
     script="$(block_with sh "Many pairs" 'xargs')"
@@ -112,6 +260,33 @@ many-pairs)
         fail "the table's rows: $(cat maxima.tsv)"
     grep -q $'^scans/example pair_low.dat\tscans/example pair_high.dat\t62\t8981\t8981\t' maxima.tsv ||
         fail "the example pair's row is wrong: $(cat maxima.tsv)"
+    ;;
+start)
+    line="$(top_commands | grep -E '^\./scripts/start( |$)')"
+    [[ -n $line ]] || { fail "no ./scripts/start command at the top of the README"; exit 1; }
+    clone="$build/tests/readme-start/clone"
+    copy_sources "$clone" || { fail "cannot copy the sources to $clone"; exit 1; }
+    # scripts/deps finds every package there or asks apt for it; here nothing is installed.
+    mkdir bin
+    for tool in apt-get sudo; do
+        printf '#!/bin/sh\necho "readme_check: %s was called: scripts/deps misses a package" >&2\nexit 100\n' "$tool" >"bin/$tool"
+        chmod +x "bin/$tool"
+    done
+    # The build takes at most two jobs, as every build on a shared machine should.
+    export PATH="$work/bin:$PATH" CMAKE_BUILD_PARALLEL_LEVEL=2
+    cd "$clone" || exit 1
+    # The first run builds the window from nothing.
+    if ! window_stays_up 1200 "$work/start.log" "$line" offscreen; then
+        if grep -q '^readme_check: .* was called' "$work/start.log"; then
+            echo "SKIP: scripts/deps would install packages first: $(grep -m1 '^Installing' "$work/start.log.out")"
+            exit 77
+        fi
+        fail "$why"
+    elif [[ -e /proc/self/exe ]]; then
+        built="$(cat "$clone/build/window-program")"
+        [[ $window_exe == "$(realpath "$built")" ]] ||
+            fail "'$line' runs '$window_exe', not the window it built, $built"
+    fi
     ;;
 *)
     echo "unknown mode $mode"

@@ -1,6 +1,8 @@
 #include "SvgContent.h"
 
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 #include <QXmlStreamReader>
 
 SvgContent readSvg(const QByteArray &bytes)
@@ -9,11 +11,20 @@ SvgContent readSvg(const QByteArray &bytes)
     QXmlStreamReader xml(bytes);
     QStringList strokes{QString()};
     QStringList fontSizes{QString()};
+    // The texts in the order read, with their font sizes. A line whose characters come from
+    // several fonts is one element per font, side by side in one group on one baseline: while
+    // nothing but such elements follows the last one read, they join its line.
+    QVector<QPair<QString, QString>> texts;
+    bool lineOpen = false;
+    QString lineBaseline;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QXmlStreamAttributes a = xml.attributes();
             const QString name = xml.name().toString();
+            const QString baseline = a.value(QLatin1String("y")).toString();
+            const bool sameLine = lineOpen && name == QLatin1String("text") && baseline == lineBaseline;
+            lineOpen = false;
             strokes.append(a.hasAttribute(QLatin1String("stroke")) ? a.value(QLatin1String("stroke")).toString()
                                                                     : strokes.constLast());
             fontSizes.append(a.hasAttribute(QLatin1String("font-size"))
@@ -33,16 +44,24 @@ SvgContent readSvg(const QByteArray &bytes)
             } else if (name == QLatin1String("image")) {
                 svg.hasImage = true;
             } else if (name == QLatin1String("text")) {
-                const QString size = fontSizes.constLast();
-                svg.fontSizeOfText[xml.readElementText(QXmlStreamReader::IncludeChildElements)] = size;
+                const QString run = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (sameLine)
+                    texts.last().first += run;
+                else
+                    texts.append({run, fontSizes.constLast()});
+                lineOpen = true;
+                lineBaseline = baseline;
                 strokes.removeLast();
                 fontSizes.removeLast();
             }
         } else if (token == QXmlStreamReader::EndElement) {
+            lineOpen = false;
             strokes.removeLast();
             fontSizes.removeLast();
         }
     }
+    for (const auto &text : qAsConst(texts))
+        svg.fontSizeOfText[text.first] = text.second;
     if (xml.hasError())
         svg.error = xml.errorString();
     return svg;

@@ -6,6 +6,8 @@
 
 // What an SVG file holds, as an XML reader finds it: the line elements under each stroke
 // colour, the texts with their font sizes, the title, whether any picture is embedded, and the size.
+// A line of text that the writer split into runs, one per font it was drawn from, counts as one
+// text: runs that follow one another in one group on one baseline are joined.
 struct SvgContent
 {
     QString error;

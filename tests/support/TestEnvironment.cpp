@@ -13,4 +13,5 @@ void prepareTestEnvironment()
     qunsetenv("QT_MESSAGE_PATTERN");
     qputenv("LC_ALL", "C.UTF-8");
     std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("FONTCONFIG_FILE", MARLOVEX_TEST_FONTS);
 }
