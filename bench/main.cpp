@@ -3,16 +3,16 @@
 // each side by side in alternating pairs; and the peak memory of a load. Run through
 // scripts/bench in a Release build.
 
-#include "LargePages.h"
-#include "MessageBuffer.h"
 #include "PeakMemory.h"
-#include "PointDifference.h"
-#include "PointMessages.h"
-#include "ScanFiles.h"
-#include "ScanPlot.h"
-#include "ScanFile.h"
-#include "ScanSet.h"
-#include "SyntheticScan.h"
+#include "platform/LargePages.h"
+#include "plot/ScanPlot.h"
+#include "scan/MessageBuffer.h"
+#include "scan/PointMessages.h"
+#include "scan/ScanFile.h"
+#include "scan/ScanSet.h"
+#include "support/PointDifference.h"
+#include "support/ScanFiles.h"
+#include "support/SyntheticScan.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -7,10 +7,10 @@
 // int overflow, is one), placed points stay inside the pixel bound, and the tick step either
 // refuses or gives a finite positive step and a finite first tick.
 
-#include "ChCoord.h"
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
-#include "PixelMap.h"
+#include "plot/ChCoord.h"
+#include "plot/PixelMap.h"
 
 #include <QFont>
 #include <QImage>

@@ -23,13 +23,13 @@
 // JSON object) as its result, or the table for "--table -", or the column listing, and a picture
 // that reads back in its format at the asked size.
 
-#include "FileNameCodec.h"
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
-#include "RatioCommand.h"
-#include "RatioCommandLine.h"
-#include "RatioOptions.h"
-#include "ScanFiles.h"
+#include "cli/RatioCommand.h"
+#include "cli/RatioCommandLine.h"
+#include "cli/RatioOptions.h"
+#include "platform/FileNameCodec.h"
+#include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>

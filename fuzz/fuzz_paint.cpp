@@ -8,9 +8,9 @@
 
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
-#include "ImageDifference.h"
-#include "ScanPlot.h"
-#include "ScanSet.h"
+#include "plot/ScanPlot.h"
+#include "scan/ScanSet.h"
+#include "support/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>

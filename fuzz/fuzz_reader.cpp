@@ -17,9 +17,9 @@
 // scripts/fuzz lets inputs grow past the 16 KiB edges, the fast reader's 256 KiB blocks and its
 // 1 MiB threshold for streaming a line; a seed crosses the 1 MiB mark.
 
-#include "FastScanReader.h"
-#include "PointDifference.h"
-#include "ScanFiles.h"
+#include "scan/FastScanReader.h"
+#include "support/PointDifference.h"
+#include "support/ScanFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "TestMain.h"
-#include "AxisTicks.h"
+#include "support/TestMain.h"
+#include "plot/AxisTicks.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
-#include "JapaneseCatalogue.h"
-#include "LoadDriver.h"
-#include "LoadProgress.h"
-#include "MessageCapture.h"
-#include "PointDifference.h"
-#include "ScanBase.h"
-#include "ScanFile.h"
-#include "TestEnvironment.h"
+#include "scan/ScanFile.h"
+#include "scan/panel/LoadProgress.h"
+#include "scan/panel/ScanBase.h"
+#include "support/JapaneseCatalogue.h"
+#include "support/LoadDriver.h"
+#include "support/MessageCapture.h"
+#include "support/PointDifference.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>

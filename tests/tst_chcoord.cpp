@@ -1,6 +1,6 @@
-#include "TestMain.h"
-#include "ChCoord.h"
-#include "PointDifference.h"
+#include "support/TestMain.h"
+#include "plot/ChCoord.h"
+#include "support/PointDifference.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "TestMain.h"
-#include "InputSpool.h"
-#include "ProgramRun.h"
-#include "RatioDiagnostics.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "cli/io/InputSpool.h"
+#include "ratio/RatioDiagnostics.h"
+#include "support/ProgramRun.h"
+#include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>

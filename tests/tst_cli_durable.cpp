@@ -1,6 +1,6 @@
-#include "TestMain.h"
-#include "ProgramRun.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "support/ProgramRun.h"
+#include "support/ScanFiles.h"
 
 #include <QDir>
 #include <QFile>

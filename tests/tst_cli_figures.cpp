@@ -1,11 +1,11 @@
-#include "TestMain.h"
-#include "DecoratedPlot.h"
-#include "ImageDifference.h"
-#include "ProgramRun.h"
-#include "ScanFiles.h"
-#include "ScanPlot.h"
-#include "ScanSet.h"
-#include "SvgContent.h"
+#include "support/TestMain.h"
+#include "plot/ScanPlot.h"
+#include "plot/figure/DecoratedPlot.h"
+#include "scan/ScanSet.h"
+#include "support/ImageDifference.h"
+#include "support/ProgramRun.h"
+#include "support/ScanFiles.h"
+#include "support/SvgContent.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TestEnvironment.h"
-#include "ProgramRun.h"
-#include "ScanFiles.h"
+#include "support/ProgramRun.h"
+#include "support/ScanFiles.h"
+#include "support/TestEnvironment.h"
 
 #include <QFont>
 #include <QGlyphRun>

@@ -1,7 +1,7 @@
-#include "TestMain.h"
-#include "FileNameCodec.h"
-#include "ProgramRun.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "platform/FileNameCodec.h"
+#include "support/ProgramRun.h"
+#include "support/ScanFiles.h"
 
 #include <QDir>
 #include <QFile>

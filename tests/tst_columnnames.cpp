@@ -1,7 +1,7 @@
-#include "TestMain.h"
-#include "ColumnNames.h"
-#include "FileNameCodec.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "platform/FileNameCodec.h"
+#include "scan/ColumnNames.h"
+#include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>

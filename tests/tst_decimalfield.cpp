@@ -1,6 +1,6 @@
-#include "TestMain.h"
-#include "DecimalField.h"
-#include "PointDifference.h"
+#include "support/TestMain.h"
+#include "scan/DecimalField.h"
+#include "support/PointDifference.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "TestMain.h"
-#include "ChCoord.h"
+#include "support/TestMain.h"
+#include "plot/ChCoord.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "TestMain.h"
-#include "ChCoord.h"
-#include "ImageDifference.h"
-#include "MergedCurve.h"
-#include "PixelMap.h"
-#include "ScanPlot.h"
-#include "ScanSet.h"
-#include "ScanView.h"
+#include "support/TestMain.h"
+#include "plot/ChCoord.h"
+#include "plot/MergedCurve.h"
+#include "plot/PixelMap.h"
+#include "plot/ScanPlot.h"
+#include "plot/view/ScanView.h"
+#include "scan/ScanSet.h"
+#include "support/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "TestMain.h"
-#include "FastScanReader.h"
-#include "FieldNumber.h"
-#include "BrokenPipe.h"
-#include "HostileScan.h"
-#include "PointDifference.h"
-#include "ReadProgress.h"
-#include "ScanFile.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "platform/BrokenPipe.h"
+#include "scan/FastScanReader.h"
+#include "scan/FieldNumber.h"
+#include "scan/ReadProgress.h"
+#include "scan/ScanFile.h"
+#include "support/HostileScan.h"
+#include "support/PointDifference.h"
+#include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>

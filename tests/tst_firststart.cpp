@@ -1,8 +1,8 @@
-#include "TestMain.h"
-#include "ApplicationIcon.h"
-#include "JapaneseCatalogue.h"
-#include "QtCatalogue.h"
-#include "ScanBase.h"
+#include "support/TestMain.h"
+#include "app/ApplicationIcon.h"
+#include "app/QtCatalogue.h"
+#include "scan/panel/ScanBase.h"
+#include "support/JapaneseCatalogue.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

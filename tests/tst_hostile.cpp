@@ -1,12 +1,12 @@
-#include "TestMain.h"
-#include "HostileScan.h"
-#include "PanelDriver.h"
-#include "PlotFindings.h"
-#include "PointDifference.h"
-#include "ScanBase.h"
-#include "ScanFiles.h"
-#include "ScanReader.h"
-#include "ScanView.h"
+#include "support/TestMain.h"
+#include "plot/view/ScanView.h"
+#include "ratio/PlotFindings.h"
+#include "scan/ScanReader.h"
+#include "scan/panel/ScanBase.h"
+#include "support/HostileScan.h"
+#include "support/PanelDriver.h"
+#include "support/PointDifference.h"
+#include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "TestMain.h"
-#include "MessageCapture.h"
-#include "PanelDriver.h"
-#include "ScanBase.h"
-#include "ScanFiles.h"
-#include "ScanReader.h"
-#include "ScanView.h"
+#include "support/TestMain.h"
+#include "plot/view/ScanView.h"
+#include "scan/ScanReader.h"
+#include "scan/panel/ScanBase.h"
+#include "support/MessageCapture.h"
+#include "support/PanelDriver.h"
+#include "support/ScanFiles.h"
 
 #include <QFile>
 #include <QLineEdit>

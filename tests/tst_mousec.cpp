@@ -1,5 +1,5 @@
-#include "TestMain.h"
-#include "MouseC.h"
+#include "support/TestMain.h"
+#include "plot/MouseC.h"
 
 #include <QMouseEvent>
 #include <QtTest>

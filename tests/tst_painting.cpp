@@ -1,13 +1,13 @@
-#include "TestMain.h"
-#include "ChCoord.h"
-#include "ImageDifference.h"
-#include "PanelDriver.h"
-#include "PixelMap.h"
-#include "PlotFindings.h"
-#include "ScanBase.h"
-#include "ScanFiles.h"
-#include "ScanPlot.h"
-#include "ScanView.h"
+#include "support/TestMain.h"
+#include "plot/ChCoord.h"
+#include "plot/PixelMap.h"
+#include "plot/ScanPlot.h"
+#include "plot/view/ScanView.h"
+#include "ratio/PlotFindings.h"
+#include "scan/panel/ScanBase.h"
+#include "support/ImageDifference.h"
+#include "support/PanelDriver.h"
+#include "support/ScanFiles.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "TestMain.h"
-#include "PointMessages.h"
+#include "support/TestMain.h"
+#include "scan/PointMessages.h"
 
 #include <QLoggingCategory>
 #include <QProcess>

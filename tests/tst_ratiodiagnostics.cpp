@@ -1,7 +1,7 @@
-#include "TestMain.h"
-#include "PointLists.h"
-#include "RatioDiagnostics.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "ratio/RatioDiagnostics.h"
+#include "support/PointLists.h"
+#include "support/ScanFiles.h"
 
 #include <QDir>
 #include <QtTest>

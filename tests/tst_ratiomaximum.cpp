@@ -1,10 +1,10 @@
-#include "TestMain.h"
-#include "PlotFindings.h"
-#include "PointDifference.h"
-#include "PointLists.h"
-#include "RatioMaximum.h"
-#include "ScanFiles.h"
-#include "ScanSet.h"
+#include "support/TestMain.h"
+#include "ratio/PlotFindings.h"
+#include "ratio/RatioMaximum.h"
+#include "scan/ScanSet.h"
+#include "support/PointDifference.h"
+#include "support/PointLists.h"
+#include "support/ScanFiles.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "TestMain.h"
-#include "PointDifference.h"
-#include "RatioPairs.h"
+#include "support/TestMain.h"
+#include "ratio/RatioPairs.h"
+#include "support/PointDifference.h"
 
 #include <QtTest>
 

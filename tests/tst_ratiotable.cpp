@@ -1,9 +1,9 @@
-#include "TestMain.h"
-#include "ColumnNames.h"
-#include "PointDifference.h"
-#include "RatioTable.h"
-#include "RatioPairs.h"
-#include "ScanFiles.h"
+#include "support/TestMain.h"
+#include "ratio/RatioPairs.h"
+#include "ratio/RatioTable.h"
+#include "scan/ColumnNames.h"
+#include "support/PointDifference.h"
+#include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
-#include "TestMain.h"
-#include "FastScanReader.h"
-#include "HostileScan.h"
-#include "PointDifference.h"
-#include "ScanFile.h"
-#include "ScanFiles.h"
-#include "ScanReader.h"
+#include "support/TestMain.h"
+#include "scan/FastScanReader.h"
+#include "scan/ScanFile.h"
+#include "scan/ScanReader.h"
+#include "support/HostileScan.h"
+#include "support/PointDifference.h"
+#include "support/ScanFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TestMain.h"
-#include "ScanBase.h"
-#include "ScanView.h"
+#include "support/TestMain.h"
+#include "plot/view/ScanView.h"
+#include "scan/panel/ScanBase.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "TestMain.h"
-#include "MainWindow.h"
-#include "StartupOptions.h"
+#include "support/TestMain.h"
+#include "app/MainWindow.h"
+#include "app/StartupOptions.h"
 
 #include <QMenuBar>
 #include <QProcess>

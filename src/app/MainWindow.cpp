@@ -1,6 +1,6 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "ScanBase.h"
+#include "scan/panel/ScanBase.h"
 
 MainWindow::MainWindow()
     : QMainWindow(nullptr)

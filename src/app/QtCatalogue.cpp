@@ -1,4 +1,4 @@
-#include "QtCatalogue.h"
+#include "app/QtCatalogue.h"
 
 #include <QLibraryInfo>
 #include <QString>

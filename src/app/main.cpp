@@ -1,9 +1,9 @@
-#include "ApplicationIcon.h"
-#include "BrokenPipe.h"
-#include "MainWindow.h"
-#include "MessageBuffer.h"
-#include "QtCatalogue.h"
-#include "StartupOptions.h"
+#include "app/ApplicationIcon.h"
+#include "app/MainWindow.h"
+#include "app/QtCatalogue.h"
+#include "app/StartupOptions.h"
+#include "platform/BrokenPipe.h"
+#include "scan/MessageBuffer.h"
 
 #include <QApplication>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ApplicationStart.h"
+#include "cli/ApplicationStart.h"
 
-#include "RatioOptions.h"
+#include "cli/RatioOptions.h"
 
 #include <QGuiApplication>
 #include <QVector>

@@ -1,9 +1,9 @@
-#include "ColumnListing.h"
+#include "cli/ColumnListing.h"
 
-#include "ColumnNames.h"
-#include "MessageText.h"
-#include "RatioOptions.h"
-#include "ScanInput.h"
+#include "cli/MessageText.h"
+#include "cli/RatioOptions.h"
+#include "cli/ScanInput.h"
+#include "scan/ColumnNames.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "MessageText.h"
+#include "cli/MessageText.h"
 
 namespace MessageText {
 

@@ -1,7 +1,7 @@
-#include "PictureCurves.h"
+#include "cli/PictureCurves.h"
 
-#include "RatioPairs.h"
-#include "XWindow.h"
+#include "ratio/RatioPairs.h"
+#include "ratio/XWindow.h"
 
 #include <algorithm>
 

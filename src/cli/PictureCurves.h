@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlotCurves.h"
-#include "ScanSet.h"
+#include "plot/PlotCurves.h"
+#include "scan/ScanSet.h"
 
 #include <QVector>
 

@@ -1,4 +1,4 @@
-#include "ProgramArguments.h"
+#include "cli/ProgramArguments.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "RatioCommand.h"
+#include "cli/RatioCommand.h"
 
-#include "ColumnListing.h"
-#include "RatioRun.h"
+#include "cli/ColumnListing.h"
+#include "cli/RatioRun.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RatioCommandLine.h"
+#include "cli/RatioCommandLine.h"
 
 class QIODevice;
 class QStringList;

@@ -1,10 +1,10 @@
-#include "RatioCommandLine.h"
+#include "cli/RatioCommandLine.h"
 
-#include "DecoratedPlot.h"
-#include "InputSpool.h"
-#include "MessageText.h"
-#include "PlotPicture.h"
-#include "RatioDiagnostics.h"
+#include "cli/MessageText.h"
+#include "cli/io/InputSpool.h"
+#include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/PlotPicture.h"
+#include "ratio/RatioDiagnostics.h"
 
 #include <QRegularExpression>
 

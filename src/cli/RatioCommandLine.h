@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RatioOptions.h"
+#include "cli/RatioOptions.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlotPicture.h"
-#include "RatioPairs.h"
-#include "XWindow.h"
+#include "plot/figure/PlotPicture.h"
+#include "ratio/RatioPairs.h"
+#include "ratio/XWindow.h"
 
 #include <QSize>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "RatioPicture.h"
+#include "cli/RatioPicture.h"
 
-#include "ColumnNames.h"
-#include "MessageText.h"
-#include "OutputFile.h"
-#include "PictureCurves.h"
-#include "PlotPicture.h"
-#include "RatioPairs.h"
+#include "cli/MessageText.h"
+#include "cli/PictureCurves.h"
+#include "cli/io/OutputFile.h"
+#include "plot/figure/PlotPicture.h"
+#include "ratio/RatioPairs.h"
+#include "scan/ColumnNames.h"
 
 RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high)
     : options(options)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DecoratedPlot.h"
-#include "RatioOptions.h"
+#include "cli/RatioOptions.h"
+#include "plot/figure/DecoratedPlot.h"
 
 #include <QString>
 

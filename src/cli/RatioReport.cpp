@@ -1,6 +1,6 @@
-#include "RatioReport.h"
+#include "cli/RatioReport.h"
 
-#include "MaxLabels.h"
+#include "scan/MaxLabels.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

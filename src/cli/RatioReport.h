@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RatioDiagnostics.h"
-#include "RatioMaximum.h"
+#include "ratio/RatioDiagnostics.h"
+#include "ratio/RatioMaximum.h"
 
 #include <QString>
 #include <QStringList>

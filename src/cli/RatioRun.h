@@ -1,10 +1,10 @@
 #pragma once
 
-#include "OutputFile.h"
-#include "RatioOptions.h"
-#include "ScanInput.h"
-#include "ScanReadCounts.h"
-#include "ScanSet.h"
+#include "cli/RatioOptions.h"
+#include "cli/ScanInput.h"
+#include "cli/io/OutputFile.h"
+#include "scan/ScanReadCounts.h"
+#include "scan/ScanSet.h"
 
 #include <QString>
 

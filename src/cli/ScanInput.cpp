@@ -1,8 +1,8 @@
-#include "ScanInput.h"
+#include "cli/ScanInput.h"
 
-#include "FileSystem.h"
-#include "MessageText.h"
-#include "OutputFile.h"
+#include "cli/MessageText.h"
+#include "cli/io/FileSystem.h"
+#include "cli/io/OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>

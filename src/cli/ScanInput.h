@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ColumnNames.h"
-#include "InputSpool.h"
+#include "cli/io/InputSpool.h"
+#include "scan/ColumnNames.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "ApplicationStart.h"
-#include "BrokenPipe.h"
-#include "FileNameCodec.h"
-#include "FileSystem.h"
-#include "ProgramArguments.h"
-#include "RatioCommand.h"
-#include "RatioOptions.h"
-#include "RuntimeFolder.h"
-#include "SignalCleanup.h"
-#include "StandardOutput.h"
+#include "cli/ApplicationStart.h"
+#include "cli/ProgramArguments.h"
+#include "cli/RatioCommand.h"
+#include "cli/RatioOptions.h"
+#include "cli/io/FileSystem.h"
+#include "cli/io/RuntimeFolder.h"
+#include "cli/io/SignalCleanup.h"
+#include "cli/io/StandardOutput.h"
+#include "platform/BrokenPipe.h"
+#include "platform/FileNameCodec.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

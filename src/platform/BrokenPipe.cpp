@@ -1,4 +1,4 @@
-#include "BrokenPipe.h"
+#include "platform/BrokenPipe.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "LargePages.h"
+#include "platform/LargePages.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "WaitingSource.h"
+#include "platform/WaitingSource.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "AxisTicks.h"
+#include "plot/AxisTicks.h"
 
 #include <QtGlobal>
 

@@ -1,10 +1,10 @@
-#include "ChCoord.h"
+#include "plot/ChCoord.h"
 
-#include "AxisTicks.h"
-#include "FittedText.h"
-#include "LabelRects.h"
-#include "LegendBox.h"
-#include "PlotMapping.h"
+#include "plot/AxisTicks.h"
+#include "plot/FittedText.h"
+#include "plot/LabelRects.h"
+#include "plot/LegendBox.h"
+#include "plot/PlotMapping.h"
 
 ChCoord::ChCoord()
     : QObject(nullptr)

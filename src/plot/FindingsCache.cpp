@@ -1,7 +1,7 @@
-#include "FindingsCache.h"
+#include "plot/FindingsCache.h"
 
-#include "ScanSet.h"
-#include "VectorState.h"
+#include "plot/VectorState.h"
+#include "scan/ScanSet.h"
 
 bool FindingsCache::Key::operator==(const Key &other) const
 {

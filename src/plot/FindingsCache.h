@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlotFindings.h"
+#include "ratio/PlotFindings.h"
 
 struct ScanSet;
 

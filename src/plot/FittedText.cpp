@@ -1,4 +1,4 @@
-#include "FittedText.h"
+#include "plot/FittedText.h"
 
 #include <QPainter>
 

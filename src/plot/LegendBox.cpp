@@ -1,6 +1,6 @@
-#include "LegendBox.h"
+#include "plot/LegendBox.h"
 
-#include "FittedText.h"
+#include "plot/FittedText.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MergedPolyline.h"
-#include "PixelMap.h"
+#include "plot/MergedPolyline.h"
+#include "plot/PixelMap.h"
 
 #include <QPointF>
 

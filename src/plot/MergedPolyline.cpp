@@ -1,6 +1,6 @@
-#include "MergedPolyline.h"
+#include "plot/MergedPolyline.h"
 
-#include "VectorState.h"
+#include "plot/VectorState.h"
 
 #include <QPainter>
 

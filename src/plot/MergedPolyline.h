@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PixelMap.h"
+#include "plot/PixelMap.h"
 
 #include <QLine>
 #include <QVector>

@@ -1,4 +1,4 @@
-#include "MouseC.h"
+#include "plot/MouseC.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "PixelMap.h"
+#include "plot/PixelMap.h"
 
 #include <algorithm>
 #include <cmath>

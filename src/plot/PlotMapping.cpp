@@ -1,6 +1,6 @@
-#include "PlotMapping.h"
+#include "plot/PlotMapping.h"
 
-#include "PlotFindings.h"
+#include "ratio/PlotFindings.h"
 
 PlotMapping PlotMapping::scans(int w, int h, const ValueBounds &bounds)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AxisMap.h"
+#include "plot/AxisMap.h"
 
 struct PlotFindings;
 struct ValueBounds;

@@ -1,11 +1,11 @@
-#include "ScanPlot.h"
+#include "plot/ScanPlot.h"
 
-#include "MergedCurve.h"
-#include "PixelMap.h"
-#include "PlotCurves.h"
-#include "PlotFindings.h"
-#include "ScanSet.h"
-#include "VectorState.h"
+#include "plot/MergedCurve.h"
+#include "plot/PixelMap.h"
+#include "plot/PlotCurves.h"
+#include "plot/VectorState.h"
+#include "ratio/PlotFindings.h"
+#include "scan/ScanSet.h"
 
 #include <QPaintDevice>
 #include <QPainter>

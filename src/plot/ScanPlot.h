@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlotFindings.h"
-#include "PlotMapping.h"
+#include "plot/PlotMapping.h"
+#include "ratio/PlotFindings.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "TimingLog.h"
+#include "plot/TimingLog.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "PlotFindings.h"
+#include "ratio/PlotFindings.h"
 
-#include "ScanSet.h"
+#include "scan/ScanSet.h"
 
 #include <algorithm>
 

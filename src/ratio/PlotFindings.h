@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanRatio.h"
+#include "ratio/ScanRatio.h"
 
 struct ScanSet;
 

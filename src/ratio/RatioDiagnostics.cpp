@@ -1,6 +1,6 @@
-#include "RatioDiagnostics.h"
+#include "ratio/RatioDiagnostics.h"
 
-#include "ScanRatio.h"
+#include "ratio/ScanRatio.h"
 
 #include <algorithm>
 #include <cmath>

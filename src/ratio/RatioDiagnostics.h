@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RatioMaximum.h"
-#include "RatioPairs.h"
-#include "ScanReadCounts.h"
+#include "ratio/RatioMaximum.h"
+#include "ratio/RatioPairs.h"
+#include "scan/ScanReadCounts.h"
 
 #include <QStringList>
 

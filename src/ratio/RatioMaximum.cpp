@@ -1,4 +1,4 @@
-#include "RatioMaximum.h"
+#include "ratio/RatioMaximum.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RatioPairs.h"
-#include "XWindow.h"
+#include "ratio/RatioPairs.h"
+#include "ratio/XWindow.h"
 
 // Where the ratio of paired points is largest, among the pairs whose low X lies in a window, by
 // the rules of PlotFindings: the ratio is compared with ">" from a start of -1e300, so a tie keeps

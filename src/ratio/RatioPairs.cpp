@@ -1,4 +1,4 @@
-#include "RatioPairs.h"
+#include "ratio/RatioPairs.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "RatioTable.h"
+#include "ratio/RatioTable.h"
 
-#include "RatioPairs.h"
+#include "ratio/RatioPairs.h"
 
 #include <QIODevice>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "XWindow.h"
+#include "ratio/XWindow.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "ColumnNames.h"
+#include "scan/ColumnNames.h"
 
-#include "FileNameCodec.h"
-#include "ScanReader.h"
-#include "TextModeGuard.h"
+#include "platform/FileNameCodec.h"
+#include "scan/ScanReader.h"
+#include "scan/TextModeGuard.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "DecimalField.h"
+#include "scan/DecimalField.h"
 
 #include <QByteArray>
 #include <QString>

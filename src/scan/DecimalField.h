@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AsciiSpace.h"
+#include "scan/AsciiSpace.h"
 
 #include <QChar>
 #include <QtGlobal>

@@ -1,13 +1,13 @@
-#include "FastScanReader.h"
+#include "scan/FastScanReader.h"
 
-#include "AsciiSpace.h"
-#include "DecimalField.h"
-#include "FileNameCodec.h"
-#include "LineFields.h"
-#include "PointSink.h"
-#include "ReadProgress.h"
-#include "ScanReader.h"
-#include "TextModeGuard.h"
+#include "platform/FileNameCodec.h"
+#include "scan/AsciiSpace.h"
+#include "scan/DecimalField.h"
+#include "scan/LineFields.h"
+#include "scan/PointSink.h"
+#include "scan/ReadProgress.h"
+#include "scan/ScanReader.h"
+#include "scan/TextModeGuard.h"
 
 #include <QIODevice>
 #include <QString>

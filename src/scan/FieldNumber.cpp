@@ -1,4 +1,4 @@
-#include "FieldNumber.h"
+#include "scan/FieldNumber.h"
 
 #include <QString>
 

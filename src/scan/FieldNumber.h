@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecimalField.h"
+#include "scan/DecimalField.h"
 
 #include <QChar>
 #include <QtGlobal>

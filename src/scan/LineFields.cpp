@@ -1,4 +1,4 @@
-#include "LineFields.h"
+#include "scan/LineFields.h"
 
 #include <QChar>
 

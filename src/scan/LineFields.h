@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldNumber.h"
-#include "ScanReadCounts.h"
+#include "scan/FieldNumber.h"
+#include "scan/ScanReadCounts.h"
 
 #include <QPointF>
 

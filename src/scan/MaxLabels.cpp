@@ -1,4 +1,4 @@
-#include "MaxLabels.h"
+#include "scan/MaxLabels.h"
 
 MaxLabels MaxLabels::of(int p, double x1, double x2)
 {

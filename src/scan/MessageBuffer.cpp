@@ -1,4 +1,4 @@
-#include "MessageBuffer.h"
+#include "scan/MessageBuffer.h"
 
 #include <QByteArray>
 #include <QMutex>

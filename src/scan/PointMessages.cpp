@@ -1,4 +1,4 @@
-#include "PointMessages.h"
+#include "scan/PointMessages.h"
 
 #include <QPointF>
 #include <QtGlobal>

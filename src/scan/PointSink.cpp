@@ -1,6 +1,6 @@
-#include "PointSink.h"
+#include "scan/PointSink.h"
 
-#include "LargePages.h"
+#include "platform/LargePages.h"
 
 #include <algorithm>
 #include <new>

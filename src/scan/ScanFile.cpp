@@ -1,8 +1,8 @@
-#include "ScanFile.h"
+#include "scan/ScanFile.h"
 
-#include "FastScanReader.h"
-#include "PointSink.h"
-#include "ScanSource.h"
+#include "scan/FastScanReader.h"
+#include "scan/PointSink.h"
+#include "scan/ScanSource.h"
 
 #include <algorithm>
 #include <new>

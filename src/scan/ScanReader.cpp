@@ -1,4 +1,4 @@
-#include "ScanReader.h"
+#include "scan/ScanReader.h"
 
 #include <QFile>
 #include <QRegExp>

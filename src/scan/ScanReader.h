@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanReadCounts.h"
+#include "scan/ScanReadCounts.h"
 
 #include <QPointF>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "ScanSource.h"
+#include "scan/ScanSource.h"
 
-#include "ReadProgress.h"
-#include "WaitingSource.h"
+#include "platform/WaitingSource.h"
+#include "scan/ReadProgress.h"
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
 // Writes the decorated and plain pictures of a scan pair in every format and at the sizes worth
 // looking at, so that a person can judge them: figure_preview FOLDER [LOW HIGH].
 // Without scan files it takes the example pair. Each file's name says what it shows.
-#include "DecoratedPlot.h"
-#include "PlotPicture.h"
-#include "ScanFile.h"
-#include "ScanSet.h"
+#include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/PlotPicture.h"
+#include "scan/ScanFile.h"
+#include "scan/ScanSet.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 //
 //   message_writer plain|buffered
 
-#include "MessageBuffer.h"
-#include "PointMessages.h"
+#include "scan/MessageBuffer.h"
+#include "scan/PointMessages.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "HostileScan.h"
+#include "support/HostileScan.h"
 
 #include <QList>
 #include <QRandomGenerator>

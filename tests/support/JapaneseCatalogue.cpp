@@ -1,7 +1,7 @@
-#include "JapaneseCatalogue.h"
+#include "support/JapaneseCatalogue.h"
 
-#include "QtCatalogue.h"
-#include "StartupOptions.h"
+#include "app/QtCatalogue.h"
+#include "app/StartupOptions.h"
 
 #include <QtTest>
 

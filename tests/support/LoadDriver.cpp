@@ -1,4 +1,4 @@
-#include "LoadDriver.h"
+#include "support/LoadDriver.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

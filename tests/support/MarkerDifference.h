@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AxisMap.h"
-#include "PlotFindings.h"
-#include "ScanSet.h"
+#include "plot/AxisMap.h"
+#include "ratio/PlotFindings.h"
+#include "scan/ScanSet.h"
 
 #include <QImage>
 #include <QPointF>

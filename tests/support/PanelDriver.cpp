@@ -1,7 +1,7 @@
-#include "PanelDriver.h"
+#include "support/PanelDriver.h"
 
-#include "ScanBase.h"
-#include "ScanView.h"
+#include "plot/view/ScanView.h"
+#include "scan/panel/ScanBase.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ScanFiles.h"
+#include "support/ScanFiles.h"
 
-#include "ScanFile.h"
-#include "ScanReader.h"
+#include "scan/ScanFile.h"
+#include "scan/ScanReader.h"
 
 #include <QFile>
 

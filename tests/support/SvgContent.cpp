@@ -1,4 +1,4 @@
-#include "SvgContent.h"
+#include "support/SvgContent.h"
 
 #include <QPair>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "SyntheticScan.h"
+#include "support/SyntheticScan.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LoadQueue.h"
-#include "ScanSet.h"
-#include "ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
+#include "plot/view/ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
+#include "scan/ScanSet.h"
+#include "scan/panel/LoadQueue.h"
 #include "ui_ScanBase.h"
 
 #include <QFrame>

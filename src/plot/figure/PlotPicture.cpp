@@ -1,9 +1,9 @@
-#include "PlotPicture.h"
+#include "plot/figure/PlotPicture.h"
 
-#include "FigureLayout.h"
-#include "PlotCurves.h"
-#include "PlotFindings.h"
-#include "ScanSet.h"
+#include "plot/PlotCurves.h"
+#include "plot/figure/FigureLayout.h"
+#include "ratio/PlotFindings.h"
+#include "scan/ScanSet.h"
 
 #include <QBuffer>
 #include <QFileInfo>

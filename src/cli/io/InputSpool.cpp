@@ -1,7 +1,7 @@
-#include "InputSpool.h"
+#include "cli/io/InputSpool.h"
 
-#include "FileSystem.h"
-#include "SignalCleanup.h"
+#include "cli/io/FileSystem.h"
+#include "cli/io/SignalCleanup.h"
 
 #include <QByteArray>
 #include <QDir>

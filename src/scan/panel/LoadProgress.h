@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReadProgress.h"
+#include "scan/ReadProgress.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "StandardOutput.h"
+#include "cli/io/StandardOutput.h"
 
 #include <cstdio>
 

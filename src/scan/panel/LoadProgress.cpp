@@ -1,6 +1,6 @@
-#include "LoadProgress.h"
+#include "scan/panel/LoadProgress.h"
 
-#include "LoadQueue.h"
+#include "scan/panel/LoadQueue.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ScanView.h"
+#include "plot/view/ScanView.h"
 
-#include "ScanPlot.h"
-#include "TimingLog.h"
+#include "plot/ScanPlot.h"
+#include "plot/TimingLog.h"
 
 #include <QStylePainter>
 

@@ -1,6 +1,6 @@
-#include "DescriptorDevice.h"
+#include "cli/io/DescriptorDevice.h"
 
-#include "FileSystem.h"
+#include "cli/io/FileSystem.h"
 
 DescriptorDevice::DescriptorDevice(int descriptor)
     : fd(descriptor)

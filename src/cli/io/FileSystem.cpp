@@ -1,4 +1,4 @@
-#include "FileSystem.h"
+#include "cli/io/FileSystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "ScanBase.h"
+#include "scan/panel/ScanBase.h"
 
-#include "LoadProgress.h"
-#include "MaxLabels.h"
-#include "MessageBuffer.h"
-#include "PointMessages.h"
-#include "ScanFile.h"
-#include "TimingLog.h"
+#include "plot/TimingLog.h"
+#include "scan/MaxLabels.h"
+#include "scan/MessageBuffer.h"
+#include "scan/PointMessages.h"
+#include "scan/ScanFile.h"
+#include "scan/panel/LoadProgress.h"
 
 #include <QDir>
 #include <QFileDialog>

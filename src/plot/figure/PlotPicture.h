@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DecoratedPlot.h"
-#include "ScanPlot.h"
+#include "plot/ScanPlot.h"
+#include "plot/figure/DecoratedPlot.h"
 
 #include <QByteArray>
 #include <QSize>

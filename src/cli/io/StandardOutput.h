@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DescriptorDevice.h"
+#include "cli/io/DescriptorDevice.h"
 
 #include <QString>
 #include <QTextStream>

@@ -1,10 +1,10 @@
-#include "CurveCrossings.h"
+#include "plot/figure/CurveCrossings.h"
 
-#include "AxisMap.h"
-#include "PlotCurves.h"
-#include "PlotFindings.h"
-#include "PlotMapping.h"
-#include "ScanSet.h"
+#include "plot/AxisMap.h"
+#include "plot/PlotCurves.h"
+#include "plot/PlotMapping.h"
+#include "ratio/PlotFindings.h"
+#include "scan/ScanSet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanPlot.h"
+#include "plot/ScanPlot.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "SignalCleanup.h"
+#include "cli/io/SignalCleanup.h"
 
 #include <QFile>
 

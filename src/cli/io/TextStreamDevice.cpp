@@ -1,4 +1,4 @@
-#include "TextStreamDevice.h"
+#include "cli/io/TextStreamDevice.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "OutputFile.h"
+#include "cli/io/OutputFile.h"
 
-#include "DescriptorDevice.h"
-#include "SignalCleanup.h"
+#include "cli/io/DescriptorDevice.h"
+#include "cli/io/SignalCleanup.h"
 
 #include <QBuffer>
 #include <QDir>

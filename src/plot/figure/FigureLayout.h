@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecoratedPlot.h"
+#include "plot/figure/DecoratedPlot.h"
 
 #include <QRect>
 #include <QSize>

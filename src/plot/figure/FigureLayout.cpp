@@ -1,4 +1,4 @@
-#include "FigureLayout.h"
+#include "plot/figure/FigureLayout.h"
 
 #include <algorithm>
 #include <cmath>

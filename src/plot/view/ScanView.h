@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ChCoord.h"
-#include "FindingsCache.h"
-#include "ScanPlot.h"
-#include "ScanSet.h"
+#include "plot/ChCoord.h"
+#include "plot/FindingsCache.h"
+#include "plot/ScanPlot.h"
+#include "scan/ScanSet.h"
 #include "ui_ScanView.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileSystem.h"
+#include "cli/io/FileSystem.h"
 
 #include <QByteArray>
 #include <QString>

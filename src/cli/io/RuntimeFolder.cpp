@@ -1,6 +1,6 @@
-#include "RuntimeFolder.h"
+#include "cli/io/RuntimeFolder.h"
 
-#include "SignalCleanup.h"
+#include "cli/io/SignalCleanup.h"
 
 #include <QDir>
 #include <QFile>
