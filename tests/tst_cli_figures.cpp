@@ -216,9 +216,11 @@ void TestCliFigures::refused_data()
     QTest::newRow("--dpi without a picture") << QStringList{"--dpi", "300"} << QStringList{"--dpi", "need --png or --plot"};
     QTest::newRow("--title without --decorate") << QStringList{"--plot", "fig.png", "--title", "Cu"}
                                                 << QStringList{"--title", "need --decorate"};
-    QTest::newRow("too small at 300 DPI") << QStringList{"--plot", "fig.png", "--decorate", "--dpi", "300", "--size",
-                                                         "1000x800"}
-                                          << QStringList{"1000x800", "1049x721", "300 DPI"};
+    const QSize least = DecoratedPlot::minimumSize(300);
+    const QString tooSmall = QStringLiteral("%1x%2").arg(least.width() - 1).arg(least.height());
+    QTest::newRow("too small at 300 DPI")
+        << QStringList{"--plot", "fig.png", "--decorate", "--dpi", "300", "--size", tooSmall}
+        << QStringList{tooSmall, QStringLiteral("%1x%2").arg(least.width()).arg(least.height()), "300 DPI"};
 }
 
 // A usage error is one line naming the option, and no picture is written.
@@ -248,13 +250,13 @@ void TestCliFigures::texts_data()
     QTest::newRow("titles from XDI column names")
         << cuPair()
         << QStringList{"energy (eV)", "mutrans", "ratio low / high", "low: cu_metal_10K.xdi", "high: cu_metal_rt.xdi",
-                       "maximum: index 72, X = 8964.07"}
+                       "max at 8964.07"}
         << QStringList{"column 0"};
     QTest::newRow("Y columns of different names")
         << QStringList{"--low-y", "itrans", "--high-y", "mutrans", data + "cu_metal_rt.xdi", data + "cu_metal_10K.xdi"}
         << QStringList{"itrans / mutrans", "ratio itrans / mutrans"} << QStringList{"mutrans"};
     QTest::newRow("titles from a label line") << QStringList{examples + "low_energy.dat", examples + "high_energy.dat"}
-                                              << QStringList{"energy(eV)", "counts", "maximum: index 62, X = 8981"}
+                                              << QStringList{"energy(eV)", "counts", "max at 8981"}
                                               << QStringList();
     QTest::newRow("no names") << QStringList{"plain_low.dat", "plain_high.dat"}
                               << QStringList{"column 0", "column 1", "ratio low / high"} << QStringList();
@@ -266,7 +268,8 @@ void TestCliFigures::texts_data()
         << QStringList{"energy (eV)", "mutrans"};
     // The label gives the index in the whole scans, not among the pairs shown.
     QTest::newRow("paired by X within a window")
-        << QStringList{"--pair-by", "x", "--x-range", "8950:9100"} + cuPair()
+        << QStringList{"--pair-by", "x", "--x-range", "8950:9100", "--marker-label", "maximum: index {index}, X = {x}"}
+            + cuPair()
         << QStringList{"ratio low / high, paired by X", "maximum: index 118, X = 8986.31"} << QStringList();
 }
 

@@ -1,7 +1,9 @@
 #include "support/TestMain.h"
 #include "plot/AxisMap.h"
+#include "plot/PlotCurves.h"
 #include "plot/ScanPlot.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureLayout.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -118,17 +120,41 @@ bool darkGrey(QRgb c)
     return qGray(c) < 110 && std::abs(qRed(c) - qBlue(c)) < 40;
 }
 
-// The numbers among the texts: the tick labels.
+// The numbers among the texts: the tick labels, whose minus sign is U+2212, as ASCII.
 QStringList numbers(const SvgContent &svg)
 {
     QStringList found;
-    for (const QString &text : svg.fontSizeOfText.keys()) {
+    for (QString text : svg.fontSizeOfText.keys()) {
+        text.replace(QChar(0x2212), QLatin1Char('-'));
         bool ok = false;
         text.toDouble(&ok);
         if (ok)
             found << text;
     }
     return found;
+}
+
+// The picture with axes that show exactly the data's ranges, where the curves are the window's.
+PlotPicture withDataRanges(PlotPicture p, const Pair &pair)
+{
+    const PlotFindings found = PlotFindings::of(pair.low, pair.high);
+    p.figure.xLimits = {found.scans.minX, found.scans.maxX};
+    p.figure.yLimits = {found.scans.minY, found.scans.maxY};
+    p.figure.ratioLimits = {found.ratioMin, found.ratioMax};
+    return p;
+}
+
+QRect plotRect(const PlotPicture &p, const Pair &pair)
+{
+    return DecoratedPlot(p.size, p.figure).plotRect(PlotCurves(pair.low, pair.high));
+}
+
+// The settings of a figure whose legend goes above the plot.
+DecoratedPlot::Figure legendAbove()
+{
+    DecoratedPlot::Figure figure;
+    figure.legendPlace = DecoratedPlot::LegendPlace::Top;
+    return figure;
 }
 
 struct ToolRun
@@ -218,22 +244,24 @@ void TestFigure::curvesKeepTheirPixels_data()
     QTest::newRow("800 x 600, legend only") << QSize(800, 600) << false << false;
     QTest::newRow("800 x 600, titles") << QSize(800, 600) << true << false;
     QTest::newRow("800 x 600, titles and marker") << QSize(800, 600) << true << true;
-    QTest::newRow("smallest, titles and marker") << DecoratedPlot::minimumSize() << true << true;
+    QTest::newRow("smallest, titles and marker") << DecoratedPlot::minimumSize(legendAbove()) << true << true;
     QTest::newRow("1000 x 400, marker") << QSize(1000, 400) << false << true;
 }
 
-// At 96 DPI the plot rectangle holds the window's painting of its size: every pixel, or with the
-// marker every pixel but those of the marker and of its label, one or two lines of text.
+// At 96 DPI, with the axes on the data's ranges and the legend above, the plot rectangle holds
+// the window's painting of its size: every pixel, or with the marker every pixel but those of the
+// marker and of its label, one or two lines of text.
 void TestFigure::curvesKeepTheirPixels()
 {
     QFETCH(QSize, size);
     QFETCH(bool, titles);
     QFETCH(bool, marker);
     const Pair pair = examplePair();
-    const PlotPicture p = picture(size, 96, true, titles, marker);
+    PlotPicture p = withDataRanges(picture(size, 96, true, titles, marker), pair);
+    p.figure.legendPlace = DecoratedPlot::LegendPlace::Top;
     const QImage image = renderImage(p, pair);
     QCOMPARE(image.size(), size);
-    const QRect plot = DecoratedPlot(size, p.figure).plotRect();
+    const QRect plot = plotRect(p, pair);
     const QImage got = image.copy(plot);
     const QImage want = curvesAlone(pair, plot.size());
     if (!marker) {
@@ -264,11 +292,13 @@ void TestFigure::marker()
     QFETCH(int, dpi);
     const Pair pair = spikePair(peak);
     const QSize size = DecoratedPlot::minimumSize(dpi) + QSize(200, 100) * dpi / 96;
-    const QImage with = renderImage(picture(size, dpi, true, false, true), pair);
+    PlotPicture marked = picture(size, dpi, true, false, true);
+    marked.figure.markerLabel = QStringLiteral("maximum: index {index}, X = {x}");
+    const QImage with = renderImage(marked, pair);
     const QImage without = renderImage(picture(size, dpi, true, false, false), pair);
     QCOMPARE(with.size(), size);
     QCOMPARE(without.size(), size);
-    const QRect plot = DecoratedPlot(size, picture(size, dpi, true, false).figure).plotRect();
+    const QRect plot = plotRect(picture(size, dpi, true, false), pair);
     const QPointF centre = markerCentre(pair, plot);
 
     // Across the ring's middle, left and right of the centre, where no curve runs.
@@ -318,7 +348,8 @@ void TestFigure::ratioAxis_data()
 }
 
 // The ratio, from 0 to 4 while the scans run from 0 to 8, gets tick marks on the right edge at its
-// own values 1, 2 and 3, numbered right of them, and none between.
+// own values 1, 2 and 3 (among others its axis has room for), numbered right of them, and none
+// between two ticks.
 void TestFigure::ratioAxis()
 {
     QFETCH(int, dpi);
@@ -326,10 +357,15 @@ void TestFigure::ratioAxis()
     const QSize size(400 * dpi / 96, 300 * dpi / 96);
     const PlotPicture p = picture(size, dpi, true, false, false);
     const QImage image = renderImage(p, pair);
-    const QRect plot = DecoratedPlot(size, p.figure).plotRect();
+    const FigureLayout layout = DecoratedPlot(size, p.figure).layout(PlotCurves(pair.low, pair.high));
+    const QRect plot = layout.plot;
+    QCOMPARE(layout.ratio.low, 0.0);
+    QCOMPARE(layout.ratio.high, 4.0);
+    const double step = layout.ratio.ticks.step;
+    QVERIFY2(step > 0.0 && step <= 1.0, qPrintable(QString::number(step)));
     const int line = std::max(1, qRound(dpi / 96.0));
     const int tickColumn = plot.right() + 1 + line + 1; // inside the tick marks
-    const int labelLeft = plot.right() + 1 + line + int(std::ceil(8.0 * dpi / 96)); // past mark and gap
+    const int labelLeft = plot.right() + 1 + line + int(std::ceil(7.0 * dpi / 96)); // past mark and gap
     const AxisMap ratioAxis(plot.height(), 0, 0.0, 4.0, AxisMap::Direction::Upward);
 
     for (double value : {1.0, 2.0, 3.0}) {
@@ -340,9 +376,9 @@ void TestFigure::ratioAxis()
             for (int dy = -4; dy <= 4 && !text; ++dy)
                 text = qGray(image.pixel(x, y + dy * dpi / 96)) < 128;
         QVERIFY2(text, qPrintable(QStringLiteral("no label at %1").arg(value)));
-        const int between = plot.top() + int(ratioAxis.transform(value + 0.5));
+        const int between = plot.top() + int(ratioAxis.transform(value + step / 2));
         QVERIFY2(qGray(image.pixel(tickColumn, between)) > 200,
-                 qPrintable(QStringLiteral("a tick at %1").arg(value + 0.5)));
+                 qPrintable(QStringLiteral("a tick at %1").arg(value + step / 2)));
     }
 }
 
@@ -379,7 +415,7 @@ void TestFigure::svgFile()
     }
     const QString nine = QString::number(9.0 * dpi / 72);
     for (const char *text : {"energy (eV)", "mutrans", "ratio 10 K / room temperature", "low: cu_metal_10K.xdi",
-                             "maximum: index 62, X = 8981"})
+                             "max at 8981"})
         QVERIFY2(svg.fontSizeOfText.contains(QLatin1String(text)), text);
     QCOMPARE(svg.fontSizeOfText.value(QStringLiteral("low: cu_metal_10K.xdi")), nine);
     QVERIFY(numbers(svg).size() >= 10);
@@ -461,7 +497,7 @@ void TestFigure::pdfFile()
              qPrintable(info.out));
     const ToolRun text = runTool(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {path, QStringLiteral("-")});
     QVERIFY(text.ran);
-    for (const char *part : {"Copper foil", "energy (eV)", "mutrans", "index 62, X = 8981"})
+    for (const char *part : {"Copper foil", "energy (eV)", "mutrans", "max at 8981"})
         QVERIFY2(text.out.contains(QLatin1String(part)), part);
     const ToolRun images = runTool(QStandardPaths::findExecutable(QStringLiteral("pdfimages")), {QStringLiteral("-list"), path});
     QVERIFY(images.ran);
@@ -475,8 +511,8 @@ void TestFigure::largerDpiLooksTheSame()
     const Pair pair = examplePair();
     PlotPicture small = picture(QSize(800, 600), 96, true, true);
     PlotPicture large = picture(QSize(2400, 1800), 288, true, true);
-    const QRect smallPlot = DecoratedPlot(small.size, small.figure).plotRect();
-    const QRect largePlot = DecoratedPlot(large.size, large.figure).plotRect();
+    const QRect smallPlot = plotRect(small, pair);
+    const QRect largePlot = plotRect(large, pair);
     QVERIFY(std::abs(largePlot.left() - 3 * smallPlot.left()) <= 3);
     QVERIFY(std::abs(largePlot.width() - 3 * smallPlot.width()) <= 6);
     QVERIFY(std::abs(largePlot.height() - 3 * smallPlot.height()) <= 6);
@@ -502,24 +538,31 @@ void TestFigure::smallestSize_data()
     QTest::newRow("600 DPI") << 600;
 }
 
-// The smallest size grows with the DPI; at it the legend names each file in full at 9 points, and
-// one pixel less on either side does not fit.
+// The smallest size grows with the DPI; at it a legend above the plot names each file in full at
+// 9 points, and one pixel less on either side does not fit.
 void TestFigure::smallestSize()
 {
     QFETCH(int, dpi);
-    const QSize least = DecoratedPlot::minimumSize(dpi);
-    const QSize at96 = DecoratedPlot::minimumSize(96);
-    QVERIFY(std::abs(least.width() - at96.width() * dpi / 96.0) <= 8);
-    QVERIFY(std::abs(least.height() - at96.height() * dpi / 96.0) <= 8);
+    DecoratedPlot::Figure above = legendAbove();
+    above.dpi = dpi;
+    const QSize least = DecoratedPlot::minimumSize(above);
+    above.dpi = 96;
+    const QSize at96 = DecoratedPlot::minimumSize(above);
+    // Each margin is whole pixels at every resolution, so the sides at 96 DPI, scaled, may be off
+    // by up to a pixel at 96 DPI for each piece rounded.
+    const double slack = std::max(8.0, 2.0 * dpi / 96);
+    QVERIFY(std::abs(least.width() - at96.width() * dpi / 96.0) <= slack);
+    QVERIFY(std::abs(least.height() - at96.height() * dpi / 96.0) <= slack);
 
+    const Pair pair = examplePair();
     PlotPicture p = picture(least, dpi, true, true);
+    p.figure.legendPlace = DecoratedPlot::LegendPlace::Top;
     QVERIFY(DecoratedPlot(least, p.figure).fits());
     QVERIFY(!DecoratedPlot(least - QSize(1, 0), p.figure).fits());
     QVERIFY(!DecoratedPlot(least - QSize(0, 1), p.figure).fits());
-    const QRect plot = DecoratedPlot(least, p.figure).plotRect();
+    const QRect plot = plotRect(p, pair);
     QVERIFY(plot.width() >= 150 * dpi / 96 && plot.height() >= 90 * dpi / 96);
 
-    const Pair pair = examplePair();
     QString error;
     const SvgContent svg = readSvg(p.render(Format::Svg, pair.low, pair.high, &error));
     QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));

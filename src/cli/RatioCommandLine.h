@@ -32,6 +32,9 @@ private:
     bool readSize();
     bool readPicture();
     bool readPictureShape();
+    bool readFigure();
+    bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits);
+    bool readPoints(const QCommandLineOption &option, double least, double most, double &points);
     Request refuse(const QString &why);
 
     QCommandLineParser parser;
@@ -57,6 +60,17 @@ private:
     QCommandLineOption xLabelOption;
     QCommandLineOption yLabelOption;
     QCommandLineOption ratioLabelOption;
+    QCommandLineOption legendOption;
+    QCommandLineOption xLimitsOption;
+    QCommandLineOption yLimitsOption;
+    QCommandLineOption ratioLimitsOption;
+    QCommandLineOption lowNameOption;
+    QCommandLineOption highNameOption;
+    QCommandLineOption ratioNameOption;
+    QCommandLineOption markerLabelOption;
+    QCommandLineOption styleOption;
+    QCommandLineOption lineWidthOption;
+    QCommandLineOption fontSizeOption;
     RatioOptions parsed;
     QString message;
 };

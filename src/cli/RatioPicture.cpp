@@ -29,8 +29,10 @@ DecoratedPlot::Figure RatioPicture::figure() const
 {
     DecoratedPlot::Figure figure;
     const bool byX = options.pairing == RatioPairs::Pairing::ByX;
-    figure.legend = {QStringLiteral("low: ") + low.name, QStringLiteral("high: ") + high.name,
-                     byX ? QStringLiteral("ratio low / high, paired by X") : QStringLiteral("ratio low / high")};
+    figure.legend = {options.lowName.value_or(QStringLiteral("low: ") + low.name),
+                     options.highName.value_or(QStringLiteral("high: ") + high.name),
+                     options.ratioName.value_or(byX ? QStringLiteral("ratio low / high, paired by X")
+                                                    : QStringLiteral("ratio low / high"))};
     const QString lowY = columnTitle(low.names, low.y);
     const QString highY = columnTitle(high.names, high.y);
     const bool sameY = lowY == highY;
@@ -41,7 +43,15 @@ DecoratedPlot::Figure RatioPicture::figure() const
                                                                 + highY);
     figure.title = options.title;
     figure.markMaximum = true;
+    figure.markerLabel = options.markerLabel;
     figure.dpi = options.dpi;
+    figure.legendPlace = options.legend;
+    figure.xLimits = options.xLimits;
+    figure.yLimits = options.yLimits;
+    figure.ratioLimits = options.ratioLimits;
+    figure.style = options.style;
+    figure.lineWidth = options.lineWidth;
+    figure.fontSize = options.fontSize;
     return figure;
 }
 
