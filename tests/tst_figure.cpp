@@ -26,6 +26,8 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(PlotPicture::Format)
+Q_DECLARE_METATYPE(DecoratedPlot::LegendPlace)
+Q_DECLARE_METATYPE(FigureLayout::LegendPlace)
 
 namespace {
 
@@ -157,6 +159,28 @@ DecoratedPlot::Figure legendAbove()
     return figure;
 }
 
+// A pair of scan files in tests/data: energy, and the absorption in each file's column.
+Pair dataPair(const char *low, int lowY, const char *high, int highY)
+{
+    const QString data = QStringLiteral(MARLOVEX_SOURCE_DIR "/tests/data/");
+    return {loaded(readScanFilePoints(data + QLatin1String(low), 0, lowY)),
+            loaded(readScanFilePoints(data + QLatin1String(high), 0, highY))};
+}
+
+// The figure marlovex-ratio makes of a pair of files with --decorate: titles from the columns,
+// the file names in the legend, the maximum marked.
+DecoratedPlot::Figure commandLineFigure(const QString &low, const QString &high, int dpi)
+{
+    DecoratedPlot::Figure figure;
+    figure.dpi = dpi;
+    figure.legend = {QStringLiteral("low: ") + low, QStringLiteral("high: ") + high,
+                     QStringLiteral("ratio low / high")};
+    figure.xTitle = QStringLiteral("energy (eV)");
+    figure.yTitle = QStringLiteral("mutrans");
+    figure.ratioTitle = QStringLiteral("ratio low / high");
+    return figure;
+}
+
 struct ToolRun
 {
     bool ran = false;
@@ -202,6 +226,15 @@ private slots:
     void tickLabelsTellTicksApart();
     void failures_data();
     void failures();
+    void journalColumn_data();
+    void journalColumn();
+    void axisRange_data();
+    void axisRange();
+    void legendPlace_data();
+    void legendPlace();
+    void markerText_data();
+    void markerText();
+    void greyStyle();
 };
 
 void TestFigure::formatNames()
@@ -650,6 +683,223 @@ void TestFigure::failures()
     QVERIFY(bytes.isEmpty());
     if (deviceWrites)
         QCOMPARE(p.check().isEmpty(), message == QLatin1String("no memory"));
+}
+
+void TestFigure::journalColumn_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("leastPlotShare");
+    for (const QString &pair : {QStringLiteral("Fe-like"), QStringLiteral("Cu")}) {
+        const auto row = [&pair](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(pair + QStringLiteral(", ") + QLatin1String(name)));
+        };
+        row("one column, 3.5 in at 300 DPI") << pair << QSize(1050, 788) << 300 << 0.55;
+        row("two columns, 7 in at 300 DPI") << pair << QSize(2100, 1400) << 300 << 0.55;
+        row("1400 x 1000 at 200 DPI") << pair << QSize(1400, 1000) << 200 << 0.55;
+        row("one column at 600 DPI") << pair << QSize(2100, 1575) << 600 << 0.55;
+        row("800 x 600 at 96 DPI") << pair << QSize(800, 600) << 96 << 0.55;
+        row("the smallest at 300 DPI") << pair << QSize() << 300 << 0.0;
+        row("the smallest at 96 DPI") << pair << QSize() << 96 << 0.0;
+    }
+}
+
+// A figure a journal column wide, and the other sizes, on the Fe-like and the real Cu pair: at
+// least four labelled ticks along X and three along each Y axis, no two labels (the ticks', the
+// titles', the legend's) overlapping, and the plot covering most of the figure. An empty size is
+// the smallest the figure accepts, where the tick counts must hold too.
+void TestFigure::journalColumn()
+{
+    QFETCH(QString, pair);
+    QFETCH(QSize, size);
+    QFETCH(int, dpi);
+    QFETCH(double, leastPlotShare);
+    const bool fe = pair == QLatin1String("Fe-like");
+    const Pair scans = fe ? dataPair("fe_like_metal.xdi", 1, "fe_like_oxide.xdi", 1)
+                          : dataPair("cu_metal_10K.xdi", 1, "cu_metal_rt.xdi", 3);
+    QVERIFY(scans.low.points.size() > 100 && scans.high.points.size() > 100);
+    const DecoratedPlot::Figure figure = fe ? commandLineFigure("fe_like_metal.xdi", "fe_like_oxide.xdi", dpi)
+                                            : commandLineFigure("cu_metal_10K.xdi", "cu_metal_rt.xdi", dpi);
+    if (size.isEmpty())
+        size = DecoratedPlot::minimumSize(figure);
+    const DecoratedPlot plot(size, figure);
+    QVERIFY(plot.fits());
+    const FigureLayout l = plot.layout(PlotCurves(scans.low, scans.high));
+
+    const auto texts = [](const QVector<FigureLayout::Text> &labels) {
+        QStringList all;
+        for (const FigureLayout::Text &t : labels)
+            all << t.text;
+        return all.join(QLatin1Char(' '));
+    };
+    QVERIFY2(l.xLabels.size() >= 4, qPrintable(texts(l.xLabels)));
+    QVERIFY2(l.yLabels.size() >= 3, qPrintable(texts(l.yLabels)));
+    QVERIFY(l.hasRatio);
+    QVERIFY2(l.ratioLabels.size() >= 3, qPrintable(texts(l.ratioLabels)));
+
+    // Every text's rectangle, within the picture, none overlapping another.
+    QVector<QPair<QString, QRectF>> taken;
+    for (const QVector<FigureLayout::Text> *labels : {&l.xLabels, &l.yLabels, &l.ratioLabels})
+        for (const FigureLayout::Text &t : *labels)
+            taken.append({t.text, t.rect});
+    for (const FigureLayout::LegendEntry &e : l.legendEntries)
+        taken.append({e.shown, e.text.united(QRectF(e.swatch))});
+    if (l.legendPlace == FigureLayout::LegendPlace::Inside)
+        QVERIFY(l.plot.contains(l.legend));
+    for (const QRect &title : {l.xTitle, l.yTitle, l.ratioTitle})
+        taken.append({QStringLiteral("a title"), QRectF(title)});
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    for (int i = 0; i < taken.size(); ++i) {
+        QVERIFY2(picture.contains(taken[i].second), qPrintable(taken[i].first));
+        for (int j = i + 1; j < taken.size(); ++j)
+            QVERIFY2(!taken[i].second.intersects(taken[j].second),
+                     qPrintable(taken[i].first + QStringLiteral(" / ") + taken[j].first));
+    }
+    const double share = double(l.plot.width()) * l.plot.height() / (double(size.width()) * size.height());
+    QVERIFY2(share >= leastPlotShare, qPrintable(QString::number(share)));
+}
+
+void TestFigure::axisRange_data()
+{
+    QTest::addColumn<double>("dataLow");
+    QTest::addColumn<double>("dataHigh");
+    QTest::addColumn<double>("limitLow");
+    QTest::addColumn<double>("limitHigh");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    const double open = qInf();
+    QTest::newRow("both ends widened to a tick") << 7012.3 << 7199.6 << -open << open << 7010.0 << 7200.0;
+    QTest::newRow("a tick too far is no end") << 0.6 << 9.6 << -open << open << 0.6 << 10.0;
+    QTest::newRow("ends on ticks stay") << 0.0 << 4.0 << -open << open << 0.0 << 4.0;
+    QTest::newRow("both given") << 7012.3 << 7199.6 << 7000.0 << 7300.0 << 7000.0 << 7300.0;
+    QTest::newRow("low given") << 7012.3 << 7199.6 << 7050.0 << open << 7050.0 << 7200.0;
+    QTest::newRow("high given") << 7012.3 << 7199.6 << -open << 7100.0 << 7010.0 << 7100.0;
+    QTest::newRow("given in reverse") << 0.0 << 1.0 << 5.0 << -5.0 << -5.0 << 5.0;
+    QTest::newRow("negative") << -2.98 << 3.03 << -open << open << -3.0 << 3.03;
+}
+
+// What an axis shows: the limits given; else the data's ends, each moved out to the next tick
+// only where that adds under 5% of the span. Its ticks and labels lie within it, labels apart.
+void TestFigure::axisRange()
+{
+    QFETCH(double, dataLow);
+    QFETCH(double, dataHigh);
+    QFETCH(double, limitLow);
+    QFETCH(double, limitHigh);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const FigureAxis::Room room{600.0, 50.0, 5.0, [](const QString &) { return 30.0; }};
+    const FigureAxis axis = FigureAxis::of(dataLow, dataHigh, {limitLow, limitHigh}, room);
+    QCOMPARE(axis.low, low);
+    QCOMPARE(axis.high, high);
+    QVERIFY(axis.labels.size() >= 4);
+    for (int i = 0; i < axis.labels.size(); ++i) {
+        const FigureAxis::Label &label = axis.labels[i];
+        QVERIFY(label.value >= low && label.value <= high);
+        QVERIFY(!label.text.contains(QLatin1Char('-')));
+        QCOMPARE(label.text.startsWith(QChar(0x2212)), label.value < 0);
+        if (i > 0)
+            QVERIFY(label.position - axis.labels[i - 1].position >= room.pitch);
+    }
+}
+
+void TestFigure::legendPlace_data()
+{
+    QTest::addColumn<DecoratedPlot::LegendPlace>("asked");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<FigureLayout::LegendPlace>("place");
+    QTest::addColumn<int>("rows");
+    using Asked = DecoratedPlot::LegendPlace;
+    using Place = FigureLayout::LegendPlace;
+    const QString longName = QStringLiteral("low: fe_metal_rt.xdi");
+    QTest::newRow("auto, one row fits") << Asked::Auto << "low" << Place::Top << 1;
+    QTest::newRow("auto, one row too long") << Asked::Auto << longName << Place::Inside << 0;
+    QTest::newRow("top, one row too long") << Asked::Top << longName << Place::Top << 3;
+    QTest::newRow("inside") << Asked::Inside << "low" << Place::Inside << 0;
+    QTest::newRow("none") << Asked::None << "low" << Place::None << 0;
+}
+
+// The legend goes above the plot in one row where that fits, else inside the plot, in the corner
+// its curves leave free: here the scans rise to the upper right, the ratio runs across the
+// middle, so the upper left.
+void TestFigure::legendPlace()
+{
+    QFETCH(DecoratedPlot::LegendPlace, asked);
+    QFETCH(QString, name);
+    QFETCH(FigureLayout::LegendPlace, place);
+    QFETCH(int, rows);
+    const ScanSet rising = loaded(points(101, [](int i) { return 1.0 + i; }));
+    DecoratedPlot::Figure figure;
+    figure.dpi = 300;
+    figure.legendPlace = asked;
+    figure.legend = {name, QStringLiteral("high: feo_rt.xdi"), QStringLiteral("ratio low / high")};
+    const FigureLayout l = DecoratedPlot(QSize(1050, 788), figure).layout(PlotCurves(rising, rising));
+    QCOMPARE(l.legendPlace, place);
+    QCOMPARE(l.legendRows, rows);
+    QCOMPARE(l.legendEntries.size(), place == FigureLayout::LegendPlace::None ? 0 : 3);
+    if (place == FigureLayout::LegendPlace::Top) {
+        QVERIFY(l.legend.bottom() < l.plot.top());
+        for (const FigureLayout::LegendEntry &e : l.legendEntries)
+            QVERIFY(e.text.bottom() <= l.legend.bottom() + 1);
+    }
+    if (place == FigureLayout::LegendPlace::Inside) {
+        QVERIFY(l.plot.contains(l.legend));
+        QVERIFY2(l.legend.left() - l.plot.left() < l.plot.right() - l.legend.right(), "not at the left");
+        QVERIFY2(l.legend.top() - l.plot.top() < l.plot.bottom() - l.legend.bottom(), "not at the top");
+        QVERIFY(l.legendEntries.constFirst().shown.size() <= name.size());
+    }
+}
+
+void TestFigure::markerText_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("default") << DecoratedPlot::defaultMarkerLabel() << 7131.3 << "max at 7131.3";
+    QTest::newRow("every field") << "{index}: {ratio} at {x} eV" << 8986.307 << "59: 1.23457 at 8986.31 eV";
+    QTest::newRow("negative X") << "{x}" << -0.5 << QString(QChar(0x2212)) + "0.5";
+    QTest::newRow("a field twice, braces alone") << "{x}/{x} {y} {}" << 2.0 << "2/2 {y} {}";
+}
+
+// The marker's label: the pattern with its fields filled in as the panel writes them, and U+2212
+// for a minus.
+void TestFigure::markerText()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, x);
+    QFETCH(QString, text);
+    QCOMPARE(DecoratedPlot::markerText(pattern, 59, x, 1.2345678), text);
+}
+
+// In grey the curves are black, solid, dashed and dotted, and nothing in the picture has a hue;
+// at 96 DPI the default width is the window's one pixel.
+void TestFigure::greyStyle()
+{
+    DecoratedPlot::Figure figure;
+    figure.style = DecoratedPlot::Style::Grey;
+    const ScanPlotColors pens = DecoratedPlot(QSize(800, 600), figure).pens(ScanPlotColors::defaults());
+    for (const QColor &c : {pens.low, pens.high, pens.ratio})
+        QCOMPARE(c, QColor(Qt::black));
+    QCOMPARE(pens.lowDash, Qt::SolidLine);
+    QCOMPARE(pens.highDash, Qt::DashLine);
+    QCOMPARE(pens.ratioDash, Qt::DotLine);
+    QCOMPARE(pens.lineWidth, 1.0);
+
+    PlotPicture p = picture(QSize(800, 600), 96, true, true);
+    p.figure.style = DecoratedPlot::Style::Grey;
+    const QImage image = renderImage(p, examplePair());
+    QCOMPARE(image.size(), QSize(800, 600));
+    int hued = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            hued += std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 8 ? 1 : 0;
+            dark += qGray(c) < 128 ? 1 : 0;
+        }
+    }
+    QCOMPARE(hued, 0);
+    QVERIFY(dark > 2000);
 }
 
 MARLOVEX_TEST_MAIN(TestFigure)

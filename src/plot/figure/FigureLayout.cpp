@@ -45,12 +45,12 @@ constexpr double legendInset = 0.4;
 constexpr double leastXLabels = 4.5;
 constexpr double leastYLabels = 4.0;
 // The figure's font, DejaVu Sans, in ems: a line (its ascent and descent), a digit, the point and
-// the minus sign; so the X label "0000" and the Y label "-0.25".
+// the minus sign; so the X label "10000" (energies in eV reach five digits) and the Y label "-0.25".
 constexpr double lineEms = 1.168;
 constexpr double digitEms = 0.636;
 constexpr double pointEms = 0.318;
 constexpr double minusEms = 0.838;
-constexpr double leastXLabelEms = 4 * digitEms;
+constexpr double leastXLabelEms = 5 * digitEms;
 constexpr double leastYLabelEms = minusEms + 3 * digitEms + pointEms;
 
 // A device of the figure's resolution to measure text on, so that every format gets one layout.

@@ -85,7 +85,7 @@ struct FigureLayout
     static FigureLayout of(QSize size, const DecoratedPlot::Figure &figure, const PlotCurves &curves,
                            const PlotFindings &found);
     // The smallest size for a figure of these settings with every title given: one whose plot
-    // takes four labels of four digits along X and three along each Y axis, with Y tick labels of
+    // takes four labels of five digits along X and three along each Y axis, with Y tick labels of
     // five characters ("-0.25") beside it.
     static QSize minimum(const DecoratedPlot::Figure &figure);
 
