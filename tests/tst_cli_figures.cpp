@@ -216,6 +216,25 @@ void TestCliFigures::refused_data()
     QTest::newRow("--dpi without a picture") << QStringList{"--dpi", "300"} << QStringList{"--dpi", "need --png or --plot"};
     QTest::newRow("--title without --decorate") << QStringList{"--plot", "fig.png", "--title", "Cu"}
                                                 << QStringList{"--title", "need --decorate"};
+    QTest::newRow("--legend without --decorate") << QStringList{"--plot", "fig.png", "--legend", "inside"}
+                                                 << QStringList{"--legend needs --decorate"};
+    QTest::newRow("unknown --legend") << QStringList{"--plot", "fig.png", "--decorate", "--legend", "left"}
+                                      << QStringList{"--legend", "\"left\"", "top, inside and none"};
+    QTest::newRow("--x-limits not a range") << QStringList{"--plot", "fig.png", "--decorate", "--x-limits", "7100"}
+                                            << QStringList{"--x-limits", "\"7100\"", "A:B"};
+    QTest::newRow("--y-limits reversed") << QStringList{"--plot", "fig.png", "--decorate", "--y-limits", "5:1"}
+                                         << QStringList{"--y-limits", "\"5:1\""};
+    QTest::newRow("--ratio-limits of no width") << QStringList{"--plot", "fig.png", "--decorate", "--ratio-limits", "2:2"}
+                                                << QStringList{"--ratio-limits", "\"2:2\"", "range"};
+    QTest::newRow("unknown --style") << QStringList{"--plot", "fig.png", "--decorate", "--style", "sepia"}
+                                     << QStringList{"--style", "\"sepia\""};
+    QTest::newRow("--line-width 0") << QStringList{"--plot", "fig.png", "--decorate", "--line-width", "0"}
+                                    << QStringList{"--line-width", "\"0\"", "0.1 to 10"};
+    QTest::newRow("--font-size not a number") << QStringList{"--plot", "fig.png", "--decorate", "--font-size", "big"}
+                                              << QStringList{"--font-size", "\"big\"", "4 to 36"};
+    QTest::newRow("larger text needs a larger size")
+        << QStringList{"--plot", "fig.png", "--decorate", "--size", "400x300", "--font-size", "14"}
+        << QStringList{"400x300", "--font-size 14"};
     const QSize least = DecoratedPlot::minimumSize(300);
     const QString tooSmall = QStringLiteral("%1x%2").arg(least.width() - 1).arg(least.height());
     QTest::newRow("too small at 300 DPI")
@@ -266,6 +285,15 @@ void TestCliFigures::texts_data()
             + cuPair()
         << QStringList{"E (eV)", "absorption", "10 K / RT", "Cu K edge"}
         << QStringList{"energy (eV)", "mutrans"};
+    QTest::newRow("names and a marker label given")
+        << QStringList{"--low-name", "Cu 10 K", "--high-name", "Cu RT", "--ratio-name", "10 K / RT", "--marker-label",
+                       "{x} eV ({index})"}
+            + cuPair()
+        << QStringList{"Cu 10 K", "Cu RT", "10 K / RT", "8964.07 eV (72)"}
+        << QStringList{"low: cu_metal_10K.xdi", "max at 8964.07"};
+    QTest::newRow("no legend, no marker label")
+        << QStringList{"--legend", "none", "--marker-label", "none"} + cuPair() << QStringList{"energy (eV)"}
+        << QStringList{"low: cu_metal_10K.xdi", "high: cu_metal_rt.xdi", "max at 8964.07", "none"};
     // The label gives the index in the whole scans, not among the pairs shown.
     QTest::newRow("paired by X within a window")
         << QStringList{"--pair-by", "x", "--x-range", "8950:9100", "--marker-label", "maximum: index {index}, X = {x}"}
