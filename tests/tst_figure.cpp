@@ -758,6 +758,17 @@ void TestFigure::journalColumn()
     }
     const double share = double(l.plot.width()) * l.plot.height() / (double(size.width()) * size.height());
     QVERIFY2(share >= leastPlotShare, qPrintable(QString::number(share)));
+
+    // The painting draws every one of them: none gives way to another.
+    PlotPicture p;
+    p.size = size;
+    p.decorate = true;
+    p.figure = figure;
+    QString error;
+    const SvgContent svg = readSvg(p.render(Format::Svg, scans.low, scans.high, &error));
+    QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
+    for (const auto &[text, rect] : qAsConst(taken))
+        QVERIFY2(text == QLatin1String("a title") || svg.fontSizeOfText.contains(text), qPrintable(text));
 }
 
 void TestFigure::axisRange_data()

@@ -25,15 +25,15 @@ namespace {
 
 const QColor frameColor(0, 0, 0);
 const QColor textColor(0, 0, 0);
-// Lengths at 96 DPI: the marker's radius and pen, the marker's distance from its label, the
-// least air around a label.
+// Lengths at 96 DPI: the marker's radius and pen, the marker's distance from its label.
 constexpr double markerRadius = 4.5;
 constexpr double markerPen = 1.5;
 constexpr double markerLabelGap = 4.0;
-constexpr double labelGap = 2.0;
 
-constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
-constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
+// Text is placed in rectangles one line high, and never cut off at their edges: an underscore
+// or a descender may reach a pixel below the line's measured height.
+constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
+constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
 
 // A frame of bands w pixels wide along the inside of outer's edges.
 void frameBands(QPainter *painter, const QRect &outer, int w, const QColor &color)
@@ -59,7 +59,7 @@ struct Decorations
     {
         return DecoratedPlot::textFont(painter, figure.dpi, points, bold);
     }
-    double gap() const { return labelGap * layout.scale; }
+    double gap() const { return layout.labelGap; }
 
     // Draws text in rect, and notes the rectangle it takes, widened by the label gap. A label
     // that yields is left out where it would overlap one drawn before or leave the picture.
@@ -78,15 +78,17 @@ struct Decorations
         painter->drawText(rect, flags, text);
     }
 
-    // One line of text that yields to nothing, elided in the middle to rect's width.
+    // One line of text that yields to nothing, elided in the middle to rect's width. It takes
+    // the line the layout gave it, as wide as the text.
     void line(const QRectF &rect, int flags, const QFont &font, const QString &text, const QColor &color)
     {
         const QString shown = QFontMetricsF(font, painter->device()).elidedText(text, Qt::ElideMiddle, rect.width());
         painter->setFont(font);
-        label(painter->boundingRect(rect, flags, shown), flags, font, shown, color, false);
+        const QRectF bounds = painter->boundingRect(rect, flags, shown);
+        label(QRectF(bounds.left(), rect.top(), bounds.width(), rect.height()), flags, font, shown, color, false);
     }
 
-    // A title read upward, centred in a vertical strip.
+    // A title read upward, centred in a vertical strip, which it takes as long as the text.
     void upwardLine(const QRect &strip, const QFont &font, const QString &text, const QColor &color)
     {
         painter->save();
@@ -99,7 +101,7 @@ struct Decorations
         painter->setPen(color);
         painter->drawText(along, centred, shown);
         painter->restore();
-        labelRects.append(taken);
+        labelRects.append(QRectF(strip.left(), taken.top(), strip.width(), taken.height()));
     }
 
     void titles();

@@ -22,6 +22,7 @@ constexpr double padLength = 2.0;
 constexpr double tickLength = 4.0;
 constexpr double tickGapLength = 3.0;
 constexpr double titleGapLength = 2.0; // from tick labels, the title or the legend to what follows
+constexpr double labelGapLength = 2.0; // the least air between any two labels
 
 // Lengths in the label font's size (em). Labels along X: at least 3 em from centre to centre and
 // 0.5 em of air between; along Y, 2 em from centre to centre.
@@ -66,27 +67,36 @@ QImage measuringDevice(int dpi)
 // Text in the figure's font at a size in points, measured on a device of the figure's
 // resolution: small text is measured as text at least 256 pixels high and scaled back, so that
 // the hinting of small sizes does not skew it, and a figure at three times the DPI is laid out
-// three times as large.
+// three times as large. A width is at least the one the text is painted with, whose glyphs'
+// advances are rounded to whole pixels, so that painted text keeps to its room.
 class TextMeasure
 {
 public:
     TextMeasure(const FigureLayout &l, double points, bool bold, const QPaintDevice *device)
         : up(std::max(1.0, 256.0 / (points * l.dpi / 72.0)))
         , metrics(l.font(points * up, bold), device)
+        , painted(l.font(points, bold), device)
     {
     }
 
-    double width(const QString &text) const { return metrics.horizontalAdvance(text) / up; }
+    double width(const QString &text) const
+    {
+        return std::max(metrics.horizontalAdvance(text) / up, painted.horizontalAdvance(text));
+    }
     double height() const { return metrics.height() / up; }
     // Elided in the middle to at most width.
     QString elided(const QString &text, double width) const
     {
-        return metrics.elidedText(text, Qt::ElideMiddle, width * up);
+        if (this->width(text) <= width)
+            return text;
+        const QString shorter = metrics.elidedText(text, Qt::ElideMiddle, width * up);
+        return this->width(shorter) <= width ? shorter : painted.elidedText(text, Qt::ElideMiddle, width);
     }
 
 private:
     double up;
     QFontMetricsF metrics;
+    QFontMetricsF painted;
 };
 
 int emsOf(const FigureLayout &l, double ems)
@@ -103,6 +113,7 @@ struct Lengths
     double tick = 0.0;
     double tickGap = 0.0;
     double titleGap = 0.0;
+    double labelGap = 0.0;
     double textLine = 0.0;      // of label text
     double axisTitleLine = 0.0; // of an axis title
     double titleLine = 0.0;     // of the title line
@@ -116,10 +127,10 @@ double topMargin(const Lengths &n, bool title, int legendRows)
 }
 
 // From the plot's bottom edge to the X labels: past the tick marks, and clear of the lowest Y
-// labels, which reach half a line below the plot.
+// labels, which reach half a line below the plot, by the air labels keep.
 double xLabelTop(const Lengths &n)
 {
-    return std::max(n.line + n.tick + n.tickGap, n.textLine / 2 + n.line);
+    return std::max(n.line + n.tick + n.tickGap, n.textLine / 2 + n.line + n.labelGap);
 }
 
 // Below the plot: the X labels, the X title and the pad.
@@ -282,7 +293,7 @@ QVector<FigureLayout::Text> placedLabels(const FigureAxis &axis, const AxisMap &
 Lengths lengthsOf(const FigureLayout &l, int titleLine, int axisTitleLine)
 {
     return {double(l.pixels(padLength)), double(l.line), double(l.tick), double(l.tickGap), double(l.titleGap),
-            double(l.textLine), double(axisTitleLine), double(titleLine)};
+            l.labelGap, double(l.textLine), double(axisTitleLine), double(titleLine)};
 }
 
 // The lengths that depend on the resolution and the font size alone.
@@ -298,6 +309,7 @@ FigureLayout scaled(const DecoratedPlot::Figure &figure)
     l.tick = l.pixels(tickLength);
     l.tickGap = l.pixels(tickGapLength);
     l.titleGap = l.pixels(titleGapLength);
+    l.labelGap = labelGapLength * l.scale;
     l.em = figure.fontSize * figure.dpi / 72.0;
     return l;
 }

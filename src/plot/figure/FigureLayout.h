@@ -58,6 +58,7 @@ struct FigureLayout
     int tickGap = 0;     // from a tick mark to its label
     int textLine = 0;    // height of a line of label text
     int titleGap = 0;    // from tick labels to an axis title
+    double labelGap = 0.0; // the least air between two labels
     double em = 0.0;     // the label font's size in pixels
 
     QRect plot;
