@@ -189,7 +189,7 @@ bool reserve(int fd, qint64 size, QString *error)
 }
 
 // Moves to the file's start, so that a rewrite covers it from its first byte.
-bool rewind(int fd, QString *error)
+bool seekToStart(int fd, QString *error)
 {
     return ::lseek(fd, 0, SEEK_SET) == 0 || fail(error, FileSystem::reason(errno));
 }
@@ -327,7 +327,7 @@ bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
     if (!lockExclusively(file.fd, error))
         return false;
     const SignalCleanup::Held held;
-    return reserve(file.fd, bytes.size(), error) && rewind(file.fd, error)
+    return reserve(file.fd, bytes.size(), error) && seekToStart(file.fd, error)
         && FileSystem::writeAll(file.fd, bytes.constData(), bytes.size(), error) && cutTo(file.fd, bytes.size(), error)
         && FileSystem::syncToDisk(file.fd, error);
 }
