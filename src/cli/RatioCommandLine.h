@@ -17,25 +17,24 @@ public:
 
     RatioCommandLine();
 
-    // The program's arguments, the program first. Needs no application object.
-    Request parse(const QStringList &arguments);
+    // The program's arguments, the program first. Needs no application object. UsageError comes
+    // with the reason in error, in one line naming the option or argument.
+    Request parse(const QStringList &arguments, QString *error = nullptr);
 
     const RatioOptions &options() const { return parsed; }
-    // Why the command line was refused, in one line naming the option or argument.
-    QString error() const { return message; }
     // The help; with Qt's own options (--help-all), each with the environment variable that
     // stands in for it.
     QString helpText(bool withQtOptions = false) const;
 
 private:
-    bool readColumn(const QCommandLineOption &option, ColumnChoice &column);
-    bool readSize();
-    bool readPicture();
-    bool readPictureShape();
-    bool readFigure();
-    bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits);
-    bool readPoints(const QCommandLineOption &option, double least, double most, double &points);
-    Request refuse(const QString &why);
+    bool readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error);
+    bool readSize(QString *error);
+    bool readPicture(QString *error);
+    bool readPictureShape(QString *error);
+    bool readFigure(QString *error);
+    bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error);
+    bool readPoints(const QCommandLineOption &option, double least, double most, double &points, QString *error);
+    static Request refuse(QString *error, const QString &why);
 
     QCommandLineParser parser;
     QCommandLineOption helpOption;
@@ -72,5 +71,4 @@ private:
     QCommandLineOption lineWidthOption;
     QCommandLineOption fontSizeOption;
     RatioOptions parsed;
-    QString message;
 };
