@@ -277,16 +277,21 @@ QStringList DecoratedPlot::fontFamilies()
     return {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic")};
 }
 
-QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, bool bold)
+QFont DecoratedPlot::textFont(double points, bool bold)
 {
     const QStringList families = fontFamilies();
     QFont font(families.constFirst());
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setBold(bold);
-    const int deviceDpi = painter->device()->logicalDpiY();
-    font.setPointSizeF(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi));
+    font.setPointSizeF(points);
     return font;
+}
+
+QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, bool bold)
+{
+    const int deviceDpi = painter->device()->logicalDpiY();
+    return textFont(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi), bold);
 }
 
 QString DecoratedPlot::markerText(const QString &pattern, int index, double x, double ratio)

@@ -136,8 +136,10 @@ public:
     // Sans, then IPAGothic for the Japanese it lacks. Only what neither holds comes from another
     // installed font, so the same figure looks the same on every machine that has both.
     static QStringList fontFamilies();
-    // Text in those fonts at a size in points for a figure of dpi, whatever resolution painter's
-    // device has: on a device of that resolution the size is the one given.
+    // Text in those fonts at a size in points, for a device of the figure's resolution.
+    static QFont textFont(double points, bool bold = false);
+    // The same for a figure of dpi, whatever resolution painter's device has: on a device of that
+    // resolution the size is the one given.
     static QFont textFont(const QPainter *painter, int dpi, double points, bool bold = false);
 
 private:

@@ -74,8 +74,8 @@ class TextMeasure
 public:
     TextMeasure(const FigureLayout &l, double points, bool bold, const QPaintDevice *device)
         : up(std::max(1.0, 256.0 / (points * l.dpi / 72.0)))
-        , metrics(l.font(points * up, bold), device)
-        , painted(l.font(points, bold), device)
+        , metrics(DecoratedPlot::textFont(points * up, bold), device)
+        , painted(DecoratedPlot::textFont(points, bold), device)
     {
     }
 
@@ -321,17 +321,6 @@ int FigureLayout::pixels(double at96) const
     // A whisker below the next integer, so that a product that should be whole is not rounded
     // up by the error of the division in scale.
     return int(std::ceil(at96 * scale - 1e-9));
-}
-
-QFont FigureLayout::font(double points, bool bold) const
-{
-    const QStringList families = DecoratedPlot::fontFamilies();
-    QFont f(families.constFirst());
-    f.setFamilies(families);
-    f.setStyleHint(QFont::SansSerif);
-    f.setBold(bold);
-    f.setPointSizeF(points);
-    return f;
 }
 
 PlotMapping FigureLayout::scansMapping() const

@@ -4,7 +4,6 @@
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/FigureAxis.h"
 
-#include <QFont>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -98,9 +97,6 @@ struct FigureLayout
     // the ratio curve passes through there. None without a ratio axis or a ratio that is a
     // number, or where the axes' ranges leave it out of the plot.
     std::optional<QPointF> markerAt(const PlotFindings &found) const;
-
-    // The figure's font at a size in points, for a device of the figure's resolution.
-    QFont font(double points, bool bold = false) const;
 
     // A length at 96 DPI, in pixels at this layout's resolution, rounded up.
     int pixels(double at96) const;
