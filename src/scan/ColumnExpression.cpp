@@ -70,7 +70,7 @@ public:
         const bool parsed = expression() && atEnd();
         // A number alone would be mistaken for a column number; nothing reads a constant column.
         if (parsed && result.columns().isEmpty() && result.named.isEmpty() && !failure)
-            failure = ColumnExpression::Problem{1, QStringLiteral("the expression refers to no column")};
+            failure = ColumnExpression::Problem{1, QStringLiteral("it refers to no column")};
         if (!parsed || failure) {
             if (problem)
                 *problem = failure.value_or(ColumnExpression::Problem());
@@ -88,12 +88,12 @@ private:
         return false;
     }
 
-    // Fails with the place inside the message: "what at N rest".
+    // Fails with the place inside the message: "what at N" and then rest, which brings its own
+    // separator.
     bool failAround(int at, const QString &what, const QString &rest)
     {
         if (!failure)
-            failure = ColumnExpression::Problem{
-                at + 1, what + QLatin1Char(' ') + ColumnExpression::where(at + 1, text) + QLatin1Char(' ') + rest};
+            failure = ColumnExpression::Problem{at + 1, what + QLatin1Char(' ') + ColumnExpression::where(at + 1, text) + rest};
         return false;
     }
 
@@ -145,7 +145,7 @@ private:
     bool tooDeep(int at)
     {
         return failAround(at, QStringLiteral("too deeply nested"),
-                          QStringLiteral("(at most %1 levels)").arg(ColumnExpression::deepest));
+                          QStringLiteral(" (at most %1 levels)").arg(ColumnExpression::deepest));
     }
 
     // One level deeper in the recursion, for as long as the object lives.
@@ -228,7 +228,8 @@ private:
             if (!expression())
                 return false;
             if (peek() != QLatin1Char(')'))
-                return fail(pos, QStringLiteral("expected \")\" to close the \"(\" at %1").arg(at + 1));
+                return failAround(pos, QStringLiteral("expected \")\""),
+                                  QStringLiteral(", to close the \"(\" at %1").arg(at + 1));
             ++pos;
             return true;
         }
@@ -261,7 +262,7 @@ private:
             }
             if (!DecimalField::fromCharsValue(bytes.constData(), bytes.constData() + bytes.size(), tokens, value))
                 return failAround(at, QStringLiteral("the number ") + quoted(literal),
-                                  QStringLiteral("is beyond the range of a double"));
+                                  QStringLiteral(" is beyond the range of a double"));
         }
         return emit({Op::Number, 0, value}, at);
     }
@@ -272,7 +273,7 @@ private:
         if (pos < text.size() && text.at(pos) == QLatin1Char('{')) {
             const int close = text.indexOf(QLatin1Char('}'), pos + 1);
             if (close < 0)
-                return failAround(at, QStringLiteral("the \"${\""), QStringLiteral("has no closing \"}\""));
+                return failAround(at, QStringLiteral("the \"${\""), QStringLiteral(" has no closing \"}\""));
             const QString name = text.mid(pos + 1, close - pos - 1);
             if (name.isEmpty())
                 return fail(at, QStringLiteral("empty column name \"${}\""));
@@ -283,13 +284,13 @@ private:
         while (pos < text.size() && isDigit(text.at(pos)))
             ++pos;
         if (pos == digits)
-            return failAround(at, QStringLiteral("\"$\""), QStringLiteral("is followed by neither a column number nor \"{\""));
+            return failAround(at, QStringLiteral("\"$\""), QStringLiteral(" is followed by neither a column number nor \"{\""));
         const QString number = text.mid(digits, pos - digits);
         // Leading zeros are allowed; more digits than a column number has are beyond it anyway.
         const int column = number.size() > 3 ? ColumnExpression::lastColumn + 1 : number.toInt();
         if (column > ColumnExpression::lastColumn)
             return failAround(at, QStringLiteral("the column $") + number,
-                              QStringLiteral("is beyond %1").arg(ColumnExpression::lastColumn));
+                              QStringLiteral(" is beyond %1").arg(ColumnExpression::lastColumn));
         return emit({Op::Field, column, 0.0}, at);
     }
 
@@ -304,7 +305,7 @@ private:
         const Function *const function = functionNamed(name);
         if (!function)
             return failAround(at, QStringLiteral("unknown function ") + quoted(name),
-                              QStringLiteral("(the functions are ln, log10, exp, sqrt, abs, min and max)"));
+                              QStringLiteral("; the functions are ln, log10, exp, sqrt, abs, min and max"));
         const Level level(depth);
         if (depth > ColumnExpression::deepest)
             return tooDeep(at);
@@ -324,14 +325,15 @@ private:
             else if (c == QLatin1Char(')'))
                 break;
             else
-                return fail(pos, QStringLiteral("expected \",\" or \")\" in the call of ") + quoted(name));
+                return failAround(pos, QStringLiteral("expected \",\" or \")\""),
+                                  QStringLiteral(", to close the \"%1(\" at %2").arg(name).arg(at + 1));
         }
         ++pos;
         if (arguments < function->fewest || (function->most >= 0 && arguments > function->most)) {
             const QString takes = function->most < 0 ? QStringLiteral("%1 or more arguments").arg(function->fewest)
                                                      : function->most == 1 ? QStringLiteral("1 argument")
                                                                            : QStringLiteral("%1 arguments").arg(function->most);
-            return failAround(at, quoted(name), QStringLiteral("takes %1, not %2").arg(takes).arg(arguments));
+            return failAround(at, quoted(name), QStringLiteral(" takes %1, not %2").arg(takes).arg(arguments));
         }
         return function->most == 1 ? emit({function->op, 0, 0.0}, at) : true;
     }
@@ -355,6 +357,14 @@ private:
 std::optional<ColumnExpression> ColumnExpression::parse(const QString &text, Problem *problem)
 {
     return ColumnExpressionParser(text).parse(problem);
+}
+
+ColumnExpression ColumnExpression::column(int number)
+{
+    ColumnExpression made;
+    made.source = QStringLiteral("$%1").arg(number);
+    made.program.append({ColumnStep::Op::Field, number, 0.0});
+    return made;
 }
 
 QString ColumnExpression::where(int position, const QString &text)

@@ -60,6 +60,8 @@ public:
     // error, an unknown function, a wrong number of arguments, "$N" beyond lastColumn, a number
     // beyond a double's range or nesting deeper than deepest.
     static std::optional<ColumnExpression> parse(const QString &text, Problem *problem = nullptr);
+    // The expression that is just the column, whatever its number.
+    static ColumnExpression column(int number);
 
     QString text() const { return source; }
     const QVector<ColumnStep> &steps() const { return program; }
