@@ -223,7 +223,6 @@ private:
         if (c.isNull())
             return fail(at, QStringLiteral("expected a number, a column or \"(\""));
         if (c == QLatin1Char('(')) {
-            const Level level(depth);
             ++pos;
             if (!expression())
                 return false;
