@@ -126,8 +126,7 @@ void compareReaders(const ColumnExpression &expression, int axis, int fileSize, 
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    startGuiApplication("marlovex-ratio");
-    QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
+    startRatioApplication();
     if (!scratch().isValid())
         fail("no scratch folder", scratch().path());
     return 0;

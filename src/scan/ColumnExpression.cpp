@@ -166,28 +166,25 @@ private:
         const Level level(depth);
         if (depth > ColumnExpression::deepest)
             return tooDeep(pos);
-        if (!term())
-            return false;
-        for (;;) {
-            const QChar c = peek();
-            if (c != QLatin1Char('+') && c != QLatin1Char('-'))
-                return true;
-            const int at = pos++;
-            if (!term() || !emit({c == QLatin1Char('+') ? Op::Add : Op::Subtract, 0, 0.0}, at))
-                return false;
-        }
+        return chain(&ColumnExpressionParser::term, QLatin1Char('+'), Op::Add, QLatin1Char('-'), Op::Subtract);
     }
 
     bool term()
     {
-        if (!unary())
+        return chain(&ColumnExpressionParser::unary, QLatin1Char('*'), Op::Multiply, QLatin1Char('/'), Op::Divide);
+    }
+
+    // operand ((one | other) operand)*, each operator taken from the left.
+    bool chain(bool (ColumnExpressionParser::*operand)(), QChar one, Op oneOp, QChar other, Op otherOp)
+    {
+        if (!(this->*operand)())
             return false;
         for (;;) {
             const QChar c = peek();
-            if (c != QLatin1Char('*') && c != QLatin1Char('/'))
+            if (c != one && c != other)
                 return true;
             const int at = pos++;
-            if (!unary() || !emit({c == QLatin1Char('*') ? Op::Multiply : Op::Divide, 0, 0.0}, at))
+            if (!(this->*operand)() || !emit({c == one ? oneOp : otherOp, 0, 0.0}, at))
                 return false;
         }
     }
