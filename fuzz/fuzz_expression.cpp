@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -122,6 +123,20 @@ void compareReaders(const ColumnExpression &expression, int axis, int fileSize, 
         fail("the fast reader differs from the reference", context + QLatin1Char('\n') + differs);
 }
 
+// The parser's reason names a place within the text ("at N", N from 1 to its length, or "at the
+// end"), but for an expression of no column, which has none.
+bool saysWhere(const QString &problem, const QString &text)
+{
+    if (problem == QLatin1String("it refers to no column"))
+        return true;
+    static const QRegularExpression place(QStringLiteral(" at (\\d+|the end)\\b"));
+    const QRegularExpressionMatch match = place.match(problem);
+    if (!match.hasMatch())
+        return false;
+    const int at = match.captured(1).toInt();
+    return match.captured(1) == QLatin1String("the end") || (at >= 1 && at <= text.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -145,11 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!writeScanFile(path("low.dat"), rest.left(lowSize)) || !writeScanFile(path("high.dat"), rest.mid(lowSize)))
         fail("cannot write the scans", scratch().path());
 
-    ColumnExpression::Problem problem;
+    QString problem;
     std::optional<ColumnExpression> expression = ColumnExpression::parse(text, &problem);
     const QString context = QStringLiteral("text: \"%1\"").arg(text);
-    if (!expression && (problem.position < 1 || problem.position > text.size() + 1 || problem.message.isEmpty()))
-        fail("a refusal that does not say where", context + QStringLiteral("\n") + problem.message);
+    if (!expression && !saysWhere(problem, text))
+        fail("a refusal that does not say where", context + QStringLiteral("\n") + problem);
 
     QStringList arguments{QStringLiteral("marlovex-ratio"), QStringLiteral("--json"), QLatin1String(options[axis]),
                           text};

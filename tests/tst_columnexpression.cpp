@@ -25,10 +25,10 @@ const double notANumber = std::numeric_limits<double>::quiet_NaN();
 // An expression that must parse and names no column by name.
 ColumnExpression parsed(const QString &text)
 {
-    ColumnExpression::Problem problem;
+    QString problem;
     const std::optional<ColumnExpression> expression = ColumnExpression::parse(text, &problem);
     if (!expression)
-        qFatal("\"%s\" does not parse: %s", qPrintable(text), qPrintable(problem.message));
+        qFatal("\"%s\" does not parse: %s", qPrintable(text), qPrintable(problem));
     return *expression;
 }
 
@@ -132,51 +132,62 @@ void TestColumnExpression::values()
 void TestColumnExpression::refused_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("position");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("nothing") << "" << 1 << "expected a number, a column or \"(\" at the end";
-    QTest::newRow("an operator without its operand") << "$1 +" << 5
-                                                     << "expected a number, a column or \"(\" at the end";
-    QTest::newRow("two operators") << "$1 ^ ^ 2" << 6 << "expected a number, a column or \"(\", not \"^\" at 6";
-    QTest::newRow("two operands") << "$1 $2" << 4 << "unexpected \"$\" at 4";
-    QTest::newRow("a comment mark") << "$1 # note" << 4 << "unexpected \"#\" at 4";
-    QTest::newRow("an open parenthesis") << "2*($1" << 6 << "expected \")\" at the end, to close the \"(\" at 3";
-    QTest::newRow("an open call") << "ln($1 $2" << 7 << "expected \",\" or \")\" at 7, to close the \"ln(\" at 1";
-    QTest::newRow("an unknown function") << "lg($1)" << 1
-                                         << "unknown function \"lg\" at 1; the functions are ln, log10, exp, sqrt, "
-                                            "abs, min and max";
-    QTest::newRow("too many arguments") << "ln($1, $2)" << 1 << "\"ln\" at 1 takes 1 argument, not 2";
-    QTest::newRow("too few arguments") << "1 + max($1)" << 5 << "\"max\" at 5 takes 2 or more arguments, not 1";
-    QTest::newRow("a column beyond 99") << "$0/$100" << 4 << "the column $100 at 4 is beyond 99";
-    QTest::newRow("a bare $") << "$x" << 1 << "\"$\" at 1 is followed by neither a column number nor \"{\"";
-    QTest::newRow("an open name") << "${mu trans" << 1 << "the \"${\" at 1 has no closing \"}\"";
-    QTest::newRow("an empty name") << "${}" << 1 << "empty column name \"${}\" at 1";
-    QTest::newRow("a number beyond a double") << "1e400*$1" << 1 << "the number \"1e400\" at 1 is beyond the range of a double";
-    QTest::newRow("a number cut short") << "2e*$1" << 1 << "malformed number \"2e\" at 1";
-    QTest::newRow("no column") << "(3)" << 1 << "it refers to no column";
-    QTest::newRow("nested too deeply") << QString(70, QLatin1Char('(')) + "$1" + QString(70, QLatin1Char(')')) << 65
-                                       << "too deeply nested at 65 (at most 64 levels)";
+    QTest::newRow("nothing") << ""
+                               << "expected a number, a column or \"(\" at the end";
+    QTest::newRow("an operator without its operand") << "$1 +"
+                               << "expected a number, a column or \"(\" at the end";
+    QTest::newRow("two operators") << "$1 ^ ^ 2"
+                               << "expected a number, a column or \"(\", not \"^\" at 6";
+    QTest::newRow("two operands") << "$1 $2"
+                               << "unexpected \"$\" at 4";
+    QTest::newRow("a comment mark") << "$1 # note"
+                               << "unexpected \"#\" at 4";
+    QTest::newRow("an open parenthesis") << "2*($1"
+                               << "expected \")\" at the end, to close the \"(\" at 3";
+    QTest::newRow("an open call") << "ln($1 $2"
+                               << "expected \",\" or \")\" at 7, to close the \"ln(\" at 1";
+    QTest::newRow("an unknown function") << "lg($1)"
+                               << "unknown function \"lg\" at 1; the functions are ln, log10, exp, sqrt, abs, "
+                                  "min and max";
+    QTest::newRow("too many arguments") << "ln($1, $2)"
+                               << "\"ln\" at 1 takes 1 argument, not 2";
+    QTest::newRow("too few arguments") << "1 + max($1)"
+                               << "\"max\" at 5 takes 2 or more arguments, not 1";
+    QTest::newRow("a column beyond 99") << "$0/$100"
+                               << "the column $100 at 4 is beyond 99";
+    QTest::newRow("a bare $") << "$x"
+                               << "\"$\" at 1 is followed by neither a column number nor \"{\"";
+    QTest::newRow("an open name") << "${mu trans"
+                               << "the \"${\" at 1 has no closing \"}\"";
+    QTest::newRow("an empty name") << "${}"
+                               << "empty column name \"${}\" at 1";
+    QTest::newRow("a number beyond a double") << "1e400*$1"
+                               << "the number \"1e400\" at 1 is beyond the range of a double";
+    QTest::newRow("a number cut short") << "2e*$1"
+                               << "malformed number \"2e\" at 1";
+    QTest::newRow("no column") << "(3)"
+                               << "it refers to no column";
+    QTest::newRow("nested too deeply") << QString(70, QLatin1Char('(')) + "$1" + QString(70, QLatin1Char(')'))
+                               << "too deeply nested at 65 (at most 64 levels)";
     // At the 64th "^".
-    QTest::newRow("a long chain of powers") << QStringLiteral("$1^").repeated(100) + "2" << 192
-                                            << "too deeply nested at 192 (at most 64 levels)";
+    QTest::newRow("a long chain of powers") << QStringLiteral("$1^").repeated(100) + "2"
+                               << "too deeply nested at 192 (at most 64 levels)";
     // Two values wait at each level: the stack would pass 64 values before the levels pass 64.
     QTest::newRow("values waiting") << QStringLiteral("$1+$1*(").repeated(40) + "$1" + QString(40, QLatin1Char(')'))
-                                    << 0 << "too deeply nested";
+                               << "too deeply nested";
 }
 
 // Each refusal says what is wrong and where, counting characters from 1.
 void TestColumnExpression::refused()
 {
     QFETCH(QString, text);
-    QFETCH(int, position);
     QFETCH(QString, message);
 
-    ColumnExpression::Problem problem;
+    QString problem;
     QVERIFY(!ColumnExpression::parse(text, &problem));
-    QCOMPARE(problem.message.left(message.size()), message);
-    if (position > 0)
-        QCOMPARE(problem.position, position);
+    QCOMPARE(problem.left(message.size()), message);
 }
 
 void TestColumnExpression::names_data()
@@ -211,9 +222,9 @@ void TestColumnExpression::names()
     QFETCH(QString, message);
 
     ColumnExpression expression = parsed(text);
-    ColumnExpression::Problem problem;
+    QString problem;
     const bool resolved = expression.resolve(::header(header), &problem);
-    QCOMPARE(problem.message, message);
+    QCOMPARE(problem, message);
     QCOMPARE(resolved, message.isEmpty());
     if (resolved)
         QCOMPARE(expression.columns(), columns);

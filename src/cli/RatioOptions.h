@@ -19,7 +19,7 @@ struct ColumnChoice
     QString name;   // empty: the number as given; else the text as given, a name or an expression
     // The text as an expression, where it is one; else why it is none.
     std::optional<ColumnExpression> expression;
-    ColumnExpression::Problem problem;
+    QString problem;
 
     bool isName() const { return !name.isEmpty(); }
     // Whether the header decides what the text is: it may be a name (names hold no white space),

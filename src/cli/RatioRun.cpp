@@ -96,8 +96,8 @@ bool RatioRun::refuseOutputs(QTextStream &err) const
     for (const auto &[option, path, file] : outputs) {
         if (!file)
             continue;
-        if (!file->resolveError().isEmpty()) {
-            failure(err) << "cannot write " << MessageText::quoted(path) << ": " << file->resolveError() << '\n';
+        if (QString why; !file->resolved(&why)) {
+            failure(err) << "cannot write " << MessageText::quoted(path) << ": " << why << '\n';
             return false;
         }
         for (int fno = 0; fno < 2; ++fno) {
@@ -172,14 +172,12 @@ bool RatioRun::resolveAxis(int fno, int axis, QTextStream &err)
             problem = match.message;
         else if (!choice.expression)
             problem = QStringLiteral("\"%1\" is neither a column the header names nor an expression: %2")
-                          .arg(choice.name, choice.problem.message);
+                          .arg(choice.name, choice.problem);
     }
     if (problem.isEmpty()) {
         resolved = *choice.expression;
-        ColumnExpression::Problem unknown;
-        if (resolved.resolve(inputs[fno].names(), &unknown))
+        if (resolved.resolve(inputs[fno].names(), &problem))
             return true;
-        problem = unknown.message;
     }
     failure(err) << option[fno][axis] << ": " << MessageText::oneLine(problem) << " (the " << from.role << " scan "
                  << inputs[fno].described() << ")\n";
@@ -219,7 +217,8 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     ScanFile file(formula(fno));
     file.setCounts(&counts[fno]);
     const char *problem = nullptr;
-    switch (file.read(input.path(), scans[fno].points)) {
+    QString why;
+    switch (file.read(input.path(), scans[fno].points, nullptr, &why)) {
     case ScanFile::Status::Read:
         scans[fno].loaded = true;
         return true;
@@ -236,7 +235,7 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     case ScanFile::Status::Canceled: // nothing here cancels
         return false;
     }
-    failure(err) << problem << " the " << role << " scan " << input.described() << ": " << file.errorString() << '\n';
+    failure(err) << problem << " the " << role << " scan " << input.described() << ": " << why << '\n';
     return false;
 }
 
@@ -326,9 +325,8 @@ bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream
         }
         return true;
     }
-    if (!tableFile->write(table)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << tableFile->errorString()
-                     << '\n';
+    if (QString why; !tableFile->write(table, &why)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << why << '\n';
         return false;
     }
     return true;

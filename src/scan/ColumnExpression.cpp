@@ -1,5 +1,6 @@
 #include "scan/ColumnExpression.h"
 
+#include "platform/Failure.h"
 #include "scan/ColumnNames.h"
 #include "scan/DecimalField.h"
 
@@ -65,15 +66,14 @@ public:
         result.source = text;
     }
 
-    std::optional<ColumnExpression> parse(ColumnExpression::Problem *problem)
+    std::optional<ColumnExpression> parse(QString *error)
     {
         const bool parsed = expression() && atEnd();
         // A number alone would be mistaken for a column number; nothing reads a constant column.
         if (parsed && result.columns().isEmpty() && result.named.isEmpty() && !failure)
-            failure = ColumnExpression::Problem{1, QStringLiteral("it refers to no column")};
+            failure = QStringLiteral("it refers to no column");
         if (!parsed || failure) {
-            if (problem)
-                *problem = failure.value_or(ColumnExpression::Problem());
+            ::fail(error, failure.value_or(QString()));
             return std::nullopt;
         }
         return result;
@@ -81,19 +81,19 @@ public:
 
 private:
     // Fails at the character at (0-based); the message follows its place: "what at N".
-    bool fail(int at, const QString &what)
+    bool refuse(int at, const QString &what)
     {
         if (!failure)
-            failure = ColumnExpression::Problem{at + 1, what + QLatin1Char(' ') + ColumnExpression::where(at + 1, text)};
+            failure = what + QLatin1Char(' ') + ColumnExpression::where(at + 1, text);
         return false;
     }
 
     // Fails with the place inside the message: "what at N" and then rest, which brings its own
     // separator.
-    bool failAround(int at, const QString &what, const QString &rest)
+    bool refuseAround(int at, const QString &what, const QString &rest)
     {
         if (!failure)
-            failure = ColumnExpression::Problem{at + 1, what + QLatin1Char(' ') + ColumnExpression::where(at + 1, text) + rest};
+            failure = what + QLatin1Char(' ') + ColumnExpression::where(at + 1, text) + rest;
         return false;
     }
 
@@ -114,7 +114,7 @@ private:
     {
         if (peek().isNull())
             return true;
-        return fail(pos, QStringLiteral("unexpected ") + quoted(text.at(pos)));
+        return refuse(pos, QStringLiteral("unexpected ") + quoted(text.at(pos)));
     }
 
     // Steps change the depth of the value stack by their kind; it must stay within deepest.
@@ -144,7 +144,7 @@ private:
 
     bool tooDeep(int at)
     {
-        return failAround(at, QStringLiteral("too deeply nested"),
+        return refuseAround(at, QStringLiteral("too deeply nested"),
                           QStringLiteral(" (at most %1 levels)").arg(ColumnExpression::deepest));
     }
 
@@ -218,13 +218,13 @@ private:
         const QChar c = peek();
         const int at = pos;
         if (c.isNull())
-            return fail(at, QStringLiteral("expected a number, a column or \"(\""));
+            return refuse(at, QStringLiteral("expected a number, a column or \"(\""));
         if (c == QLatin1Char('(')) {
             ++pos;
             if (!expression())
                 return false;
             if (peek() != QLatin1Char(')'))
-                return failAround(pos, QStringLiteral("expected \")\""),
+                return refuseAround(pos, QStringLiteral("expected \")\""),
                                   QStringLiteral(", to close the \"(\" at %1").arg(at + 1));
             ++pos;
             return true;
@@ -235,7 +235,7 @@ private:
             return dollarColumn();
         if (isNameStart(c))
             return nameOrCall();
-        return fail(at, QStringLiteral("expected a number, a column or \"(\", not ") + quoted(c));
+        return refuse(at, QStringLiteral("expected a number, a column or \"(\", not ") + quoted(c));
     }
 
     bool number()
@@ -247,7 +247,7 @@ private:
         pos += int(stop - begin);
         const QString literal = text.mid(at, pos - at);
         if (!tokens.complete())
-            return fail(at, QStringLiteral("malformed number ") + quoted(literal));
+            return refuse(at, QStringLiteral("malformed number ") + quoted(literal));
         double value = 0.0;
         if (!DecimalField::fastValue(tokens, value)) {
             // The literal is ASCII but for a minus sign of the exponent that may be U+2212.
@@ -257,7 +257,7 @@ private:
                     bytes[i] = '-';
             }
             if (!DecimalField::fromCharsValue(bytes.constData(), bytes.constData() + bytes.size(), tokens, value))
-                return failAround(at, QStringLiteral("the number ") + quoted(literal),
+                return refuseAround(at, QStringLiteral("the number ") + quoted(literal),
                                   QStringLiteral(" is beyond the range of a double"));
         }
         return emit({Op::Number, 0, value}, at);
@@ -269,10 +269,10 @@ private:
         if (pos < text.size() && text.at(pos) == QLatin1Char('{')) {
             const int close = text.indexOf(QLatin1Char('}'), pos + 1);
             if (close < 0)
-                return failAround(at, QStringLiteral("the \"${\""), QStringLiteral(" has no closing \"}\""));
+                return refuseAround(at, QStringLiteral("the \"${\""), QStringLiteral(" has no closing \"}\""));
             const QString name = text.mid(pos + 1, close - pos - 1);
             if (name.isEmpty())
-                return fail(at, QStringLiteral("empty column name \"${}\""));
+                return refuse(at, QStringLiteral("empty column name \"${}\""));
             pos = close + 1;
             return nameReference(name, at);
         }
@@ -280,12 +280,12 @@ private:
         while (pos < text.size() && isDigit(text.at(pos)))
             ++pos;
         if (pos == digits)
-            return failAround(at, QStringLiteral("\"$\""), QStringLiteral(" is followed by neither a column number nor \"{\""));
+            return refuseAround(at, QStringLiteral("\"$\""), QStringLiteral(" is followed by neither a column number nor \"{\""));
         const QString number = text.mid(digits, pos - digits);
         // Leading zeros are allowed; more digits than a column number has are beyond it anyway.
         const int column = number.size() > 3 ? ColumnExpression::lastColumn + 1 : number.toInt();
         if (column > ColumnExpression::lastColumn)
-            return failAround(at, QStringLiteral("the column $") + number,
+            return refuseAround(at, QStringLiteral("the column $") + number,
                               QStringLiteral(" is beyond %1").arg(ColumnExpression::lastColumn));
         return emit({Op::Field, column, 0.0}, at);
     }
@@ -300,7 +300,7 @@ private:
             return nameReference(name, at);
         const Function *const function = functionNamed(name);
         if (!function)
-            return failAround(at, QStringLiteral("unknown function ") + quoted(name),
+            return refuseAround(at, QStringLiteral("unknown function ") + quoted(name),
                               QStringLiteral("; the functions are ln, log10, exp, sqrt, abs, min and max"));
         const Level level(depth);
         if (depth > ColumnExpression::deepest)
@@ -321,7 +321,7 @@ private:
             else if (c == QLatin1Char(')'))
                 break;
             else
-                return failAround(pos, QStringLiteral("expected \",\" or \")\""),
+                return refuseAround(pos, QStringLiteral("expected \",\" or \")\""),
                                   QStringLiteral(", to close the \"%1(\" at %2").arg(name).arg(at + 1));
         }
         ++pos;
@@ -329,7 +329,7 @@ private:
             const QString takes = function->most < 0 ? QStringLiteral("%1 or more arguments").arg(function->fewest)
                                                      : function->most == 1 ? QStringLiteral("1 argument")
                                                                            : QStringLiteral("%1 arguments").arg(function->most);
-            return failAround(at, quoted(name), QStringLiteral(" takes %1, not %2").arg(takes).arg(arguments));
+            return refuseAround(at, quoted(name), QStringLiteral(" takes %1, not %2").arg(takes).arg(arguments));
         }
         return function->most == 1 ? emit({function->op, 0, 0.0}, at) : true;
     }
@@ -347,12 +347,12 @@ private:
     int depth = 0;
     int stack = 0;
     ColumnExpression result;
-    std::optional<ColumnExpression::Problem> failure;
+    std::optional<QString> failure;
 };
 
-std::optional<ColumnExpression> ColumnExpression::parse(const QString &text, Problem *problem)
+std::optional<ColumnExpression> ColumnExpression::parse(const QString &text, QString *error)
 {
-    return ColumnExpressionParser(text).parse(problem);
+    return ColumnExpressionParser(text).parse(error);
 }
 
 ColumnExpression ColumnExpression::column(int number)
@@ -368,7 +368,7 @@ QString ColumnExpression::where(int position, const QString &text)
     return position > text.size() ? QStringLiteral("at the end") : QStringLiteral("at %1").arg(position);
 }
 
-bool ColumnExpression::resolve(const ColumnNames &header, Problem *problem)
+bool ColumnExpression::resolve(const ColumnNames &header, QString *error)
 {
     for (int i = 0; i < named.size(); ++i) {
         const NameReference &reference = named.at(i);
@@ -376,11 +376,8 @@ bool ColumnExpression::resolve(const ColumnNames &header, Problem *problem)
         // and its message says so without a place.
         const QString place = reference.whole ? QString() : where(reference.position, source);
         const ColumnNames::Match match = header.find(reference.name, place);
-        if (match.result != ColumnNames::Match::Result::Found) {
-            if (problem)
-                *problem = Problem{reference.position, match.message};
-            return false;
-        }
+        if (match.result != ColumnNames::Match::Result::Found)
+            return ::fail(error, match.message);
         resolve(i, match.number);
     }
     return true;

@@ -35,14 +35,6 @@ struct ColumnStep
 class ColumnExpression
 {
 public:
-    // Why a text is no expression, or a name in it no column, in one phrase that says where: "at
-    // N" for the Nth character, counting from 1, or "at the end".
-    struct Problem
-    {
-        int position = 0; // 1-based; one past the text for its end
-        QString message;
-    };
-
     // A column the expression names, not yet looked up.
     struct NameReference
     {
@@ -56,10 +48,11 @@ public:
     // and so the stack a step program runs on holds at most this many values.
     static constexpr int deepest = 64;
 
-    // Parses text; nothing, with problem filled where given, when it is no expression: a syntax
-    // error, an unknown function, a wrong number of arguments, "$N" beyond lastColumn, a number
-    // beyond a double's range or nesting deeper than deepest.
-    static std::optional<ColumnExpression> parse(const QString &text, Problem *problem = nullptr);
+    // Parses text; nothing, with the reason in error, when it is no expression: a syntax error, an
+    // unknown function, a wrong number of arguments, "$N" beyond lastColumn, a number beyond a
+    // double's range, nesting deeper than deepest, or no column at all. Every reason says where,
+    // in one phrase: "at N" for the Nth character, counting from 1, or "at the end".
+    static std::optional<ColumnExpression> parse(const QString &text, QString *error = nullptr);
     // The expression that is just the column, whatever its number.
     static ColumnExpression column(int number);
 
@@ -68,9 +61,9 @@ public:
     // The names among its columns, in the order they appear.
     const QVector<NameReference> &names() const { return named; }
 
-    // Looks every name up among the header's columns (ColumnNames::find); false, with problem
-    // filled where given, at the first name that is unknown or ambiguous.
-    bool resolve(const ColumnNames &header, Problem *problem = nullptr);
+    // Looks every name up among the header's columns (ColumnNames::find); false, with the reason
+    // in error, at the first name that is unknown or ambiguous.
+    bool resolve(const ColumnNames &header, QString *error = nullptr);
     // Gives name i its column.
     void resolve(int name, int column);
 
