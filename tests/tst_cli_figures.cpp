@@ -294,6 +294,14 @@ void TestCliFigures::texts_data()
     QTest::newRow("no legend, no marker label")
         << QStringList{"--legend", "none", "--marker-label", "none"} + cuPair() << QStringList{"energy (eV)"}
         << QStringList{"low: cu_metal_10K.xdi", "high: cu_metal_rt.xdi", "max at 8964.07", "none"};
+    QTest::newRow("an expression where no name applies")
+        << QStringList{"--low-y", "mutrans", "--high-y", " ln(i0/itrans)", data + "cu_metal_rt.xdi",
+                       data + "cu_metal_rt.xdi"}
+        << QStringList{"energy (eV)", "mutrans / ln(i0/itrans)", "ratio mutrans / ln(i0/itrans)"}
+        << QStringList{"column 1"};
+    // The marker stands where the result is, not at the largest ratio drawn.
+    QTest::newRow("--min-denominator") << QStringList{"--min-denominator", "5%"} + cuPair()
+                                       << QStringList{"max at 9815.25"} << QStringList{"max at 8964.07"};
     // The label gives the index in the whole scans, not among the pairs shown.
     QTest::newRow("paired by X within a window")
         << QStringList{"--pair-by", "x", "--x-range", "8950:9100", "--marker-label", "maximum: index {index}, X = {x}"}

@@ -8,6 +8,8 @@
 #include "plot/PlotMapping.h"
 #include "plot/figure/CurveCrossings.h"
 #include "plot/figure/FigureLayout.h"
+#include "ratio/PlotFindings.h"
+#include "ratio/ScanRatio.h"
 #include "scan/MaxLabels.h"
 #include "scan/ScanSet.h"
 
@@ -294,6 +296,20 @@ QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, b
     return textFont(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi), bold);
 }
 
+PlotFindings DecoratedPlot::marked(const Figure &figure, const PlotCurves &curves, const PlotFindings &found)
+{
+    PlotFindings marked = found;
+    if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
+        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
+        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
+        marked.best = figure.markAt;
+        marked.lowX = low.x();
+        marked.highX = high.x();
+        marked.ratio = scanRatio(low.y(), high.y());
+    }
+    return marked;
+}
+
 QString DecoratedPlot::markerText(const QString &pattern, int index, double x, double ratio)
 {
     const MaxLabels texts = MaxLabels::of(index, x, x);
@@ -399,7 +415,7 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
     decorations.legend();
     decorations.ticks();
     if (figure.markMaximum)
-        decorations.maximum(curves, found);
+        decorations.maximum(curves, marked(figure, curves, found));
     painter->restore();
     return found;
 }

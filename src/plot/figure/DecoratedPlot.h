@@ -75,6 +75,7 @@ public:
         QString ratioTitle;  // right of the ratio's tick labels, read upward, in the ratio's colour
         QString title;       // one line above the legend
         bool markMaximum = true; // a marker at the largest ratio, and its label
+        int markAt = -1;         // the ratio curve's point to mark instead, where it is one
         // The marker's label: {x} is replaced by the low scan's X there, {ratio} by the ratio,
         // {index} by the index; empty: the marker alone.
         QString markerLabel = defaultMarkerLabel();
@@ -123,6 +124,10 @@ public:
     // The curves' pens in the figure: colors' colours, or black in the grey style with its
     // dashes, at the figure's line width.
     ScanPlotColors pens(const ScanPlotColors &colors) const;
+
+    // What the marker marks: the largest ratio the painting found, or the figure's markAt where
+    // that is a point of the ratio curve.
+    static PlotFindings marked(const Figure &figure, const PlotCurves &curves, const PlotFindings &found);
 
     // The marker's label: pattern with {x}, {ratio} and {index} filled in, numbers with U+2212
     // for a minus sign.

@@ -235,8 +235,8 @@ void legendAbove(FigureLayout &l, const LegendTexts &t, const TextMeasure &text,
 // A legend inside the plot: one entry a row in a frame, in the corner where it crosses the
 // fewest curve segments and leaves the maximum's marker free; on a tie the upper right, then the
 // upper left, the lower left and the lower right. Names wider than the plot allows are elided.
-void legendInside(FigureLayout &l, const LegendTexts &t, const TextMeasure &text, const PlotCurves &curves,
-                  const PlotFindings &found)
+void legendInside(FigureLayout &l, const DecoratedPlot::Figure &figure, const LegendTexts &t, const TextMeasure &text,
+                  const PlotCurves &curves, const PlotFindings &found)
 {
     const int padding = emsOf(l, legendPadding);
     const int inset = emsOf(l, legendInset);
@@ -255,7 +255,7 @@ void legendInside(FigureLayout &l, const LegendTexts &t, const TextMeasure &text
         {plot.right() + 1 - inset - size.width(), plot.bottom() + 1 - inset - size.height()},
     };
     const CurveCrossings crossings(curves, found, l.scansMapping(), l.ratioMapping(), plot.size());
-    const std::optional<QPointF> marker = l.markerAt(found);
+    const std::optional<QPointF> marker = l.markerAt(DecoratedPlot::marked(figure, curves, found));
     // A place over the marker counts as worse than any number of crossings but another such.
     const int overMarker = std::numeric_limits<int>::max() / 2;
     int best = std::numeric_limits<int>::max();
@@ -468,7 +468,7 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
     if (l.legendPlace == LegendPlace::Top)
         legendAbove(l, texts, text, w);
     else if (l.legendPlace == LegendPlace::Inside)
-        legendInside(l, texts, text, curves, found);
+        legendInside(l, figure, texts, text, curves, found);
     return l;
 }
 
