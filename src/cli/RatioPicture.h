@@ -2,10 +2,10 @@
 
 #include "cli/RatioOptions.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureTitles.h"
 
 #include <QString>
 
-class ColumnNames;
 class OutputFile;
 class RatioPairs;
 
@@ -16,19 +16,12 @@ class RatioPairs;
 class RatioPicture
 {
 public:
-    // One scan as the figure names it: its name in the legend, its header's names (nullptr when
-    // none were read) and its columns.
-    struct Scan
-    {
-        QString name;
-        const ColumnNames *names = nullptr;
-        int x = 0;
-        int y = 1;
-    };
+    using Scan = FigureTitles::Scan;
 
     RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high);
 
-    // The texts and the resolution of the figure: the options' titles, else the column names.
+    // The texts and the resolution of the figure: the options' titles, else the column names
+    // (FigureTitles).
     DecoratedPlot::Figure figure() const;
 
     // The file's bytes: the pairs within the options' window, painted. Empty when the memory for
@@ -37,10 +30,6 @@ public:
     // Writes the bytes to the options' file, resolved as file. False with one line in error
     // saying what failed.
     bool write(OutputFile &file, const QByteArray &bytes, QString *error) const;
-
-    // A column's title: its header name, with the unit in brackets where the header gives one,
-    // or "column N".
-    static QString columnTitle(const ColumnNames *names, int column);
 
 private:
     const RatioOptions &options;
