@@ -109,7 +109,11 @@ void MainWindow::createMenus()
     newWindow->setStatusTip(tr("Open another window for another pair of scans"));
     QAction *quit = file->addAction(tr("&Quit"), qApp, &QCoreApplication::quit);
     quit->setObjectName(QStringLiteral("actionQuit"));
-    quit->setShortcut(QKeySequence::Quit);
+    // The platform's own keys for it, and Ctrl+Q on every platform, also where it has none.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcuts(quitKeys);
     quit->setMenuRole(QAction::QuitRole);
     quit->setStatusTip(tr("Close every window and end the program, and any load with it"));
 
