@@ -293,6 +293,7 @@ void ScanBase::diagnose()
     diagnosedRevision = scansRevision;
     panelStatus->setDiagnostics(
         RatioDiagnostics::of(pairs, maximum, XWindow(), origins[0].counts, origins[1].counts));
+    timingMark("doubts");
 }
 
 void ScanBase::maxP(int p, double x1, double x2)
