@@ -33,8 +33,9 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
         return tr("Cannot export to \"%1\": the name must end in .png, .svg or .pdf, which chooses the format.")
             .arg(path);
     OutputFile file(path);
-    if (!file.resolveError().isEmpty())
-        return tr("Cannot write \"%1\": %2.").arg(path, file.resolveError());
+    QString why;
+    if (!file.resolved(&why))
+        return tr("Cannot write \"%1\": %2.").arg(path, why);
     for (int fno = 0; fno < 2; ++fno) {
         for (const QString &input : panel.scanOrigin(fno).files) {
             if (file.writesOnto(FileSystem::idOf(input)))
@@ -50,11 +51,10 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
     picture.decorate = true;
     picture.figure = FigureTitles::of(figureScan(panel.scanOrigin(0)), figureScan(panel.scanOrigin(1)), false);
     // Made whole in memory first, so that a failure leaves the file as it was.
-    QString why;
     const QByteArray bytes = picture.render(*format, panel.scanSet(0), panel.scanSet(1), &why);
     if (bytes.isEmpty())
         return tr("Cannot export to \"%1\": %2.").arg(path, why);
-    if (!file.write(bytes))
-        return tr("Cannot write \"%1\": %2.").arg(path, file.errorString());
+    if (!file.write(bytes, &why))
+        return tr("Cannot write \"%1\": %2.").arg(path, why);
     return QString();
 }

@@ -181,22 +181,23 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
     file.setCounts(&origins[fno].counts);
     LoadProgress progress(window(), fname, &loads);
     using Problem = PanelStatus::Problem;
-    const ScanFile::Status status = file.readPending(fname, scan.points, &progress);
+    QString why;
+    const ScanFile::Status status = file.readPending(fname, scan.points, &progress, &why);
     switch (status) {
     case ScanFile::Status::Read:
         break;
     case ScanFile::Status::CannotOpen:
         // The scan set stays as it was; the log and the status bar say why.
-        qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
-        panelStatus->setFailure({Problem::CannotOpen, fname, file.errorString()});
+        qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
+        panelStatus->setFailure({Problem::CannotOpen, fname, why});
         return !progress.ending();
     case ScanFile::Status::OutOfMemory:
     case ScanFile::Status::TooManyPoints:
         // Nothing of this file was kept; everything loaded before stays.
-        qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
         panelStatus->setFailure({status == ScanFile::Status::TooManyPoints ? Problem::TooManyPoints
                                                                            : Problem::OutOfMemory,
-                                 fname, file.errorString(), ScanFile::pointLimit()});
+                                 fname, why, ScanFile::pointLimit()});
         return !progress.ending();
     case ScanFile::Status::Canceled:
         // Closing the window or quitting cancels too; only the user's Cancel is worth saying.
@@ -205,8 +206,8 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
         return !progress.ending();
     case ScanFile::Status::ReadFailed:
         // The points before the failure are kept, as any opened file's are.
-        qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
-        panelStatus->setFailure({Problem::ReadFailed, fname, file.errorString()});
+        qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
+        panelStatus->setFailure({Problem::ReadFailed, fname, why});
         break;
     }
     timingMark("read");
