@@ -8,10 +8,10 @@
 
 #include <QFrame>
 
+class PanelStatus;
 class QFileDialog;
 class QLineEdit;
 class QMessageLogContext;
-class PanelStatus;
 class QSpinBox;
 
 // The scan panel: file choosers, column choosers and result labels for the low-energy (0) and
