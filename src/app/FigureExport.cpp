@@ -19,7 +19,7 @@ FigureTitles::Scan figureScan(const ScanOrigin &origin)
     QStringList names;
     for (const QString &file : origin.files)
         names << QFileInfo(file).fileName();
-    return {names.join(QStringLiteral(" + ")), &origin.names, origin.xColumn, origin.yColumn};
+    return {names.join(QStringLiteral(" + ")), &origin.names, origin.xColumn, origin.yColumn, {}, {}};
 }
 
 } // namespace

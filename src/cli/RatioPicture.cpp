@@ -5,6 +5,7 @@
 #include "files/OutputFile.h"
 #include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
+#include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
 
 RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high)
@@ -25,13 +26,16 @@ DecoratedPlot::Figure RatioPicture::figure() const
     return figure;
 }
 
-QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
+QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error, const RatioMaximum &maximum) const
 {
     PlotPicture picture;
     picture.size = options.size;
     picture.decorate = options.decorate;
     picture.figure = figure();
     const PictureCurves curves(pairs, options.window);
+    // Pairs left out of the maximum are drawn all the same; the marker goes where the result is.
+    if (maximum.minDenominator && maximum.found)
+        picture.figure.markAt = curves.position(maximum.pair.index);
     // Drawn in memory first, so that a failing file is reported once, in the system's words.
     QString why;
     const QByteArray bytes = picture.render(options.format, curves.curves(), &why);

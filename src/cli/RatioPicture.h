@@ -8,6 +8,7 @@
 
 class OutputFile;
 class RatioPairs;
+struct RatioMaximum;
 
 // The picture of one run, as --png or --plot asks for it: the plot of the pairs the run used
 // (PictureCurves), plain or as a figure whose axis titles come from the column names, made whole
@@ -24,9 +25,10 @@ public:
     // (FigureTitles).
     DecoratedPlot::Figure figure() const;
 
-    // The file's bytes: the pairs within the options' window, painted. Empty when the memory for
-    // it ran out, with one line in error (no program name, no end of line) saying so.
-    QByteArray render(const RatioPairs &pairs, QString *error) const;
+    // The file's bytes: the pairs within the options' window, painted, the maximum marked where
+    // the run found it. Empty when the memory for it ran out, with one line in error (no program
+    // name, no end of line) saying so.
+    QByteArray render(const RatioPairs &pairs, QString *error, const RatioMaximum &maximum) const;
     // Writes the bytes to the options' file, resolved as file. False with one line in error
     // saying what failed.
     bool write(OutputFile &file, const QByteArray &bytes, QString *error) const;
