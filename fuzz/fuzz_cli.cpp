@@ -61,7 +61,9 @@ const char *const tokens[] = {
     "--quiet", "--x-range", "8980:9000", ":8960", "5:1", "--columns", "--table", "-", "--pair-by", "index",
     "--plot", "out.svg", "out.pdf", "out.tsv", "--format", "svg", "pdf", "--dpi", "72", "300", "--title",
     "--x-label", "--y-label", "--ratio-label", "counts", "error", "--table=-", "--plot=out.svg", "334x229",
-    "--help-all",
+    "--help-all", "--legend", "inside", "top", "none", "--x-limits", "--y-limits", "--ratio-limits", "0:",
+    "-1e308:1e308", "--low-name", "--marker-label", "{x} {ratio} {index}", "--style", "grey", "--line-width",
+    "--font-size", "0.1", "36",
 };
 constexpr int tokenCount = int(sizeof tokens / sizeof tokens[0]);
 

@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 #include "plot/ChCoord.h"
+#include "plot/PlotCurves.h"
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/view/ScanView.h"
 #include "ratio/PlotFindings.h"
@@ -256,26 +257,40 @@ void TestCli::png()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
-// Ticks with numbers below and left, three legend boxes in the curves' colours, and the curves
-// in the rectangle left free exactly as a view of that size paints them.
+// Ticks with numbers below and left, three legend swatches in the curves' colours, and the curves
+// in the rectangle left free exactly as a view of that size paints them where the axes show the
+// data's own ranges.
 void TestCli::decorate()
 {
     const QString low = examples + "low_energy.dat";
     const QString high = examples + "high_energy.dat";
     const QString path = dir.filePath(QStringLiteral("decorated.png"));
-    const CliRun run = runCli({low, high, "--png", path, "--decorate"});
+    ScanBase panel(nullptr);
+    PanelDriver(panel).loadBoth(low, high);
+    const PlotFindings found = PlotFindings::of(panel.scanSet(0), panel.scanSet(1));
+    const auto range = [](double from, double to) {
+        return QString::number(from, 'g', 17) + QLatin1Char(':') + QString::number(to, 'g', 17);
+    };
+    const CliRun run = runCli({low, high, "--png", path, "--decorate", "--x-limits",
+                               range(found.scans.minX, found.scans.maxX), "--y-limits",
+                               range(found.scans.minY, found.scans.maxY), "--ratio-limits",
+                               range(found.ratioMin, found.ratioMax)});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
     const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), QSize(800, 600));
 
-    ScanBase panel(nullptr);
-    PanelDriver(panel).loadBoth(low, high);
-    // The plot rectangle depends on which titles are given: the program gives all three axis
-    // titles and marks the maximum, whose marker and label are the only other pixels there.
+    // The plot rectangle depends on the tick labels, the legend and which titles are given: the
+    // program gives all three axis titles and marks the maximum, whose marker and label are the
+    // only other pixels there.
     DecoratedPlot::Figure figure;
     figure.xTitle = figure.yTitle = figure.ratioTitle = QStringLiteral("given");
-    const QRect plot = DecoratedPlot(image.size(), figure).plotRect();
+    figure.legend = {QStringLiteral("low: low_energy.dat"), QStringLiteral("high: high_energy.dat"),
+                     QStringLiteral("ratio low / high")};
+    figure.xLimits = {found.scans.minX, found.scans.maxX};
+    figure.yLimits = {found.scans.minY, found.scans.maxY};
+    figure.ratioLimits = {found.ratioMin, found.ratioMax};
+    const QRect plot = DecoratedPlot(image.size(), figure).plotRect(PlotCurves(panel.scanSet(0), panel.scanSet(1)));
     QVERIFY(plot.width() > 600 && plot.height() > 450);
     const QPointF centre = markerCentre(panel.scanSet(0), panel.scanSet(1), plot) - QPointF(plot.topLeft());
     const QString problem =
@@ -288,12 +303,12 @@ void TestCli::decorate()
     QVERIFY2(darkRuns(image, bottomLabels, true) >= 4, "too few X tick labels");
     QVERIFY2(darkRuns(image, leftLabels, false) >= 4, "too few Y tick labels");
 
-    // Above the frame: each box's 13 x 13 inside in its curve's colour, and three outlines.
+    // Above the frame: each swatch in its curve's colour, and no outline around them.
     const QRect legend(0, 0, image.width(), plot.top() - 2);
     const ScanPlotColors colors = ScanPlotColors::defaults();
     for (const QColor &color : {colors.low, colors.high, colors.ratio})
         QVERIFY2(countColor(image, legend, color) >= 13 * 13, qPrintable(color.name()));
-    QVERIFY(countColor(image, legend, ChCoord().boxLineColor) >= 3 * 4 * 13);
+    QCOMPARE(countColor(image, legend, ChCoord().boxLineColor), 0);
 }
 
 void TestCli::failures_data()

@@ -216,9 +216,30 @@ void TestCliFigures::refused_data()
     QTest::newRow("--dpi without a picture") << QStringList{"--dpi", "300"} << QStringList{"--dpi", "need --png or --plot"};
     QTest::newRow("--title without --decorate") << QStringList{"--plot", "fig.png", "--title", "Cu"}
                                                 << QStringList{"--title", "need --decorate"};
-    QTest::newRow("too small at 300 DPI") << QStringList{"--plot", "fig.png", "--decorate", "--dpi", "300", "--size",
-                                                         "1000x800"}
-                                          << QStringList{"1000x800", "1049x721", "300 DPI"};
+    QTest::newRow("--legend without --decorate") << QStringList{"--plot", "fig.png", "--legend", "inside"}
+                                                 << QStringList{"--legend needs --decorate"};
+    QTest::newRow("unknown --legend") << QStringList{"--plot", "fig.png", "--decorate", "--legend", "left"}
+                                      << QStringList{"--legend", "\"left\"", "top, inside and none"};
+    QTest::newRow("--x-limits not a range") << QStringList{"--plot", "fig.png", "--decorate", "--x-limits", "7100"}
+                                            << QStringList{"--x-limits", "\"7100\"", "A:B"};
+    QTest::newRow("--y-limits reversed") << QStringList{"--plot", "fig.png", "--decorate", "--y-limits", "5:1"}
+                                         << QStringList{"--y-limits", "\"5:1\""};
+    QTest::newRow("--ratio-limits of no width") << QStringList{"--plot", "fig.png", "--decorate", "--ratio-limits", "2:2"}
+                                                << QStringList{"--ratio-limits", "\"2:2\"", "range"};
+    QTest::newRow("unknown --style") << QStringList{"--plot", "fig.png", "--decorate", "--style", "sepia"}
+                                     << QStringList{"--style", "\"sepia\""};
+    QTest::newRow("--line-width 0") << QStringList{"--plot", "fig.png", "--decorate", "--line-width", "0"}
+                                    << QStringList{"--line-width", "\"0\"", "0.1 to 10"};
+    QTest::newRow("--font-size not a number") << QStringList{"--plot", "fig.png", "--decorate", "--font-size", "big"}
+                                              << QStringList{"--font-size", "\"big\"", "4 to 36"};
+    QTest::newRow("larger text needs a larger size")
+        << QStringList{"--plot", "fig.png", "--decorate", "--size", "400x300", "--font-size", "14"}
+        << QStringList{"400x300", "--font-size 14"};
+    const QSize least = DecoratedPlot::minimumSize(300);
+    const QString tooSmall = QStringLiteral("%1x%2").arg(least.width() - 1).arg(least.height());
+    QTest::newRow("too small at 300 DPI")
+        << QStringList{"--plot", "fig.png", "--decorate", "--dpi", "300", "--size", tooSmall}
+        << QStringList{tooSmall, QStringLiteral("%1x%2").arg(least.width()).arg(least.height()), "300 DPI"};
 }
 
 // A usage error is one line naming the option, and no picture is written.
@@ -248,13 +269,13 @@ void TestCliFigures::texts_data()
     QTest::newRow("titles from XDI column names")
         << cuPair()
         << QStringList{"energy (eV)", "mutrans", "ratio low / high", "low: cu_metal_10K.xdi", "high: cu_metal_rt.xdi",
-                       "maximum: index 72, X = 8964.07"}
+                       "max at 8964.07"}
         << QStringList{"column 0"};
     QTest::newRow("Y columns of different names")
         << QStringList{"--low-y", "itrans", "--high-y", "mutrans", data + "cu_metal_rt.xdi", data + "cu_metal_10K.xdi"}
         << QStringList{"itrans / mutrans", "ratio itrans / mutrans"} << QStringList{"mutrans"};
     QTest::newRow("titles from a label line") << QStringList{examples + "low_energy.dat", examples + "high_energy.dat"}
-                                              << QStringList{"energy(eV)", "counts", "maximum: index 62, X = 8981"}
+                                              << QStringList{"energy(eV)", "counts", "max at 8981"}
                                               << QStringList();
     QTest::newRow("no names") << QStringList{"plain_low.dat", "plain_high.dat"}
                               << QStringList{"column 0", "column 1", "ratio low / high"} << QStringList();
@@ -264,6 +285,15 @@ void TestCliFigures::texts_data()
             + cuPair()
         << QStringList{"E (eV)", "absorption", "10 K / RT", "Cu K edge"}
         << QStringList{"energy (eV)", "mutrans"};
+    QTest::newRow("names and a marker label given")
+        << QStringList{"--low-name", "Cu 10 K", "--high-name", "Cu RT", "--ratio-name", "10 K / RT", "--marker-label",
+                       "{x} eV ({index})"}
+            + cuPair()
+        << QStringList{"Cu 10 K", "Cu RT", "10 K / RT", "8964.07 eV (72)"}
+        << QStringList{"low: cu_metal_10K.xdi", "max at 8964.07"};
+    QTest::newRow("no legend, no marker label")
+        << QStringList{"--legend", "none", "--marker-label", "none"} + cuPair() << QStringList{"energy (eV)"}
+        << QStringList{"low: cu_metal_10K.xdi", "high: cu_metal_rt.xdi", "max at 8964.07", "none"};
     QTest::newRow("an expression where no name applies")
         << QStringList{"--low-y", "mutrans", "--high-y", " ln(i0/itrans)", data + "cu_metal_rt.xdi",
                        data + "cu_metal_rt.xdi"}
@@ -271,11 +301,11 @@ void TestCliFigures::texts_data()
         << QStringList{"column 1"};
     // The marker stands where the result is, not at the largest ratio drawn.
     QTest::newRow("--min-denominator") << QStringList{"--min-denominator", "5%"} + cuPair()
-                                       << QStringList{"maximum: index 407, X = 9815.25"}
-                                       << QStringList{"maximum: index 72, X = 8964.07"};
+                                       << QStringList{"max at 9815.25"} << QStringList{"max at 8964.07"};
     // The label gives the index in the whole scans, not among the pairs shown.
     QTest::newRow("paired by X within a window")
-        << QStringList{"--pair-by", "x", "--x-range", "8950:9100"} + cuPair()
+        << QStringList{"--pair-by", "x", "--x-range", "8950:9100", "--marker-label", "maximum: index {index}, X = {x}"}
+            + cuPair()
         << QStringList{"ratio low / high, paired by X", "maximum: index 118, X = 8986.31"} << QStringList();
 }
 

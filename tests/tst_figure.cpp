@@ -1,7 +1,9 @@
 #include "support/TestMain.h"
 #include "plot/AxisMap.h"
+#include "plot/PlotCurves.h"
 #include "plot/ScanPlot.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureLayout.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -24,6 +26,8 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(PlotPicture::Format)
+Q_DECLARE_METATYPE(DecoratedPlot::LegendPlace)
+Q_DECLARE_METATYPE(FigureLayout::LegendPlace)
 
 namespace {
 
@@ -118,17 +122,63 @@ bool darkGrey(QRgb c)
     return qGray(c) < 110 && std::abs(qRed(c) - qBlue(c)) < 40;
 }
 
-// The numbers among the texts: the tick labels.
+// The numbers among the texts: the tick labels, whose minus sign is U+2212, as ASCII.
 QStringList numbers(const SvgContent &svg)
 {
     QStringList found;
-    for (const QString &text : svg.fontSizeOfText.keys()) {
+    for (QString text : svg.fontSizeOfText.keys()) {
+        text.replace(QChar(0x2212), QLatin1Char('-'));
         bool ok = false;
         text.toDouble(&ok);
         if (ok)
             found << text;
     }
     return found;
+}
+
+// The picture with axes that show exactly the data's ranges, where the curves are the window's.
+PlotPicture withDataRanges(PlotPicture p, const Pair &pair)
+{
+    const PlotFindings found = PlotFindings::of(pair.low, pair.high);
+    p.figure.xLimits = {found.scans.minX, found.scans.maxX};
+    p.figure.yLimits = {found.scans.minY, found.scans.maxY};
+    p.figure.ratioLimits = {found.ratioMin, found.ratioMax};
+    return p;
+}
+
+QRect plotRect(const PlotPicture &p, const Pair &pair)
+{
+    return DecoratedPlot(p.size, p.figure).plotRect(PlotCurves(pair.low, pair.high));
+}
+
+// The settings of a figure whose legend goes above the plot.
+DecoratedPlot::Figure legendAbove()
+{
+    DecoratedPlot::Figure figure;
+    figure.legendPlace = DecoratedPlot::LegendPlace::Top;
+    return figure;
+}
+
+// A pair of scan files in tests/data: energy, and the absorption in each file's column.
+Pair dataPair(const char *low, int lowY, const char *high, int highY)
+{
+    const QString data = QStringLiteral(MARLOVEX_SOURCE_DIR "/tests/data/");
+    return {loaded(readScanFilePoints(data + QLatin1String(low), 0, lowY)),
+            loaded(readScanFilePoints(data + QLatin1String(high), 0, highY))};
+}
+
+// The figure marlovex-ratio makes of a pair of files with --decorate: titles from the columns,
+// the file names in the legend, the maximum marked.
+DecoratedPlot::Figure commandLineFigure(const QString &low, const QString &high, int dpi)
+{
+    DecoratedPlot::Figure figure;
+    figure.dpi = dpi;
+    figure.legend = {QStringLiteral("low: ") + low, QStringLiteral("high: ") + high,
+                     QStringLiteral("ratio low / high")};
+    figure.xTitle = QStringLiteral("energy (eV)");
+    figure.yTitle = QStringLiteral("mutrans");
+    figure.ratioTitle = QStringLiteral("ratio low / high");
+    return figure;
 }
 
 struct ToolRun
@@ -176,6 +226,15 @@ private slots:
     void tickLabelsTellTicksApart();
     void failures_data();
     void failures();
+    void journalColumn_data();
+    void journalColumn();
+    void axisRange_data();
+    void axisRange();
+    void legendPlace_data();
+    void legendPlace();
+    void markerText_data();
+    void markerText();
+    void greyStyle();
 };
 
 void TestFigure::formatNames()
@@ -218,22 +277,24 @@ void TestFigure::curvesKeepTheirPixels_data()
     QTest::newRow("800 x 600, legend only") << QSize(800, 600) << false << false;
     QTest::newRow("800 x 600, titles") << QSize(800, 600) << true << false;
     QTest::newRow("800 x 600, titles and marker") << QSize(800, 600) << true << true;
-    QTest::newRow("smallest, titles and marker") << DecoratedPlot::minimumSize() << true << true;
+    QTest::newRow("smallest, titles and marker") << DecoratedPlot::minimumSize(legendAbove()) << true << true;
     QTest::newRow("1000 x 400, marker") << QSize(1000, 400) << false << true;
 }
 
-// At 96 DPI the plot rectangle holds the window's painting of its size: every pixel, or with the
-// marker every pixel but those of the marker and of its label, one or two lines of text.
+// At 96 DPI, with the axes on the data's ranges and the legend above, the plot rectangle holds
+// the window's painting of its size: every pixel, or with the marker every pixel but those of the
+// marker and of its label, one or two lines of text.
 void TestFigure::curvesKeepTheirPixels()
 {
     QFETCH(QSize, size);
     QFETCH(bool, titles);
     QFETCH(bool, marker);
     const Pair pair = examplePair();
-    const PlotPicture p = picture(size, 96, true, titles, marker);
+    PlotPicture p = withDataRanges(picture(size, 96, true, titles, marker), pair);
+    p.figure.legendPlace = DecoratedPlot::LegendPlace::Top;
     const QImage image = renderImage(p, pair);
     QCOMPARE(image.size(), size);
-    const QRect plot = DecoratedPlot(size, p.figure).plotRect();
+    const QRect plot = plotRect(p, pair);
     const QImage got = image.copy(plot);
     const QImage want = curvesAlone(pair, plot.size());
     if (!marker) {
@@ -264,11 +325,13 @@ void TestFigure::marker()
     QFETCH(int, dpi);
     const Pair pair = spikePair(peak);
     const QSize size = DecoratedPlot::minimumSize(dpi) + QSize(200, 100) * dpi / 96;
-    const QImage with = renderImage(picture(size, dpi, true, false, true), pair);
+    PlotPicture marked = picture(size, dpi, true, false, true);
+    marked.figure.markerLabel = QStringLiteral("maximum: index {index}, X = {x}");
+    const QImage with = renderImage(marked, pair);
     const QImage without = renderImage(picture(size, dpi, true, false, false), pair);
     QCOMPARE(with.size(), size);
     QCOMPARE(without.size(), size);
-    const QRect plot = DecoratedPlot(size, picture(size, dpi, true, false).figure).plotRect();
+    const QRect plot = plotRect(picture(size, dpi, true, false), pair);
     const QPointF centre = markerCentre(pair, plot);
 
     // Across the ring's middle, left and right of the centre, where no curve runs.
@@ -318,7 +381,8 @@ void TestFigure::ratioAxis_data()
 }
 
 // The ratio, from 0 to 4 while the scans run from 0 to 8, gets tick marks on the right edge at its
-// own values 1, 2 and 3, numbered right of them, and none between.
+// own values 1, 2 and 3 (among others its axis has room for), numbered right of them, and none
+// between two ticks.
 void TestFigure::ratioAxis()
 {
     QFETCH(int, dpi);
@@ -326,10 +390,15 @@ void TestFigure::ratioAxis()
     const QSize size(400 * dpi / 96, 300 * dpi / 96);
     const PlotPicture p = picture(size, dpi, true, false, false);
     const QImage image = renderImage(p, pair);
-    const QRect plot = DecoratedPlot(size, p.figure).plotRect();
+    const FigureLayout layout = DecoratedPlot(size, p.figure).layout(PlotCurves(pair.low, pair.high));
+    const QRect plot = layout.plot;
+    QCOMPARE(layout.ratio.low, 0.0);
+    QCOMPARE(layout.ratio.high, 4.0);
+    const double step = layout.ratio.ticks.step;
+    QVERIFY2(step > 0.0 && step <= 1.0, qPrintable(QString::number(step)));
     const int line = std::max(1, qRound(dpi / 96.0));
     const int tickColumn = plot.right() + 1 + line + 1; // inside the tick marks
-    const int labelLeft = plot.right() + 1 + line + int(std::ceil(8.0 * dpi / 96)); // past mark and gap
+    const int labelLeft = plot.right() + 1 + line + int(std::ceil(7.0 * dpi / 96)); // past mark and gap
     const AxisMap ratioAxis(plot.height(), 0, 0.0, 4.0, AxisMap::Direction::Upward);
 
     for (double value : {1.0, 2.0, 3.0}) {
@@ -340,9 +409,9 @@ void TestFigure::ratioAxis()
             for (int dy = -4; dy <= 4 && !text; ++dy)
                 text = qGray(image.pixel(x, y + dy * dpi / 96)) < 128;
         QVERIFY2(text, qPrintable(QStringLiteral("no label at %1").arg(value)));
-        const int between = plot.top() + int(ratioAxis.transform(value + 0.5));
+        const int between = plot.top() + int(ratioAxis.transform(value + step / 2));
         QVERIFY2(qGray(image.pixel(tickColumn, between)) > 200,
-                 qPrintable(QStringLiteral("a tick at %1").arg(value + 0.5)));
+                 qPrintable(QStringLiteral("a tick at %1").arg(value + step / 2)));
     }
 }
 
@@ -379,7 +448,7 @@ void TestFigure::svgFile()
     }
     const QString nine = QString::number(9.0 * dpi / 72);
     for (const char *text : {"energy (eV)", "mutrans", "ratio 10 K / room temperature", "low: cu_metal_10K.xdi",
-                             "maximum: index 62, X = 8981"})
+                             "max at 8981"})
         QVERIFY2(svg.fontSizeOfText.contains(QLatin1String(text)), text);
     QCOMPARE(svg.fontSizeOfText.value(QStringLiteral("low: cu_metal_10K.xdi")), nine);
     QVERIFY(numbers(svg).size() >= 10);
@@ -461,7 +530,7 @@ void TestFigure::pdfFile()
              qPrintable(info.out));
     const ToolRun text = runTool(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {path, QStringLiteral("-")});
     QVERIFY(text.ran);
-    for (const char *part : {"Copper foil", "energy (eV)", "mutrans", "index 62, X = 8981"})
+    for (const char *part : {"Copper foil", "energy (eV)", "mutrans", "max at 8981"})
         QVERIFY2(text.out.contains(QLatin1String(part)), part);
     const ToolRun images = runTool(QStandardPaths::findExecutable(QStringLiteral("pdfimages")), {QStringLiteral("-list"), path});
     QVERIFY(images.ran);
@@ -475,8 +544,8 @@ void TestFigure::largerDpiLooksTheSame()
     const Pair pair = examplePair();
     PlotPicture small = picture(QSize(800, 600), 96, true, true);
     PlotPicture large = picture(QSize(2400, 1800), 288, true, true);
-    const QRect smallPlot = DecoratedPlot(small.size, small.figure).plotRect();
-    const QRect largePlot = DecoratedPlot(large.size, large.figure).plotRect();
+    const QRect smallPlot = plotRect(small, pair);
+    const QRect largePlot = plotRect(large, pair);
     QVERIFY(std::abs(largePlot.left() - 3 * smallPlot.left()) <= 3);
     QVERIFY(std::abs(largePlot.width() - 3 * smallPlot.width()) <= 6);
     QVERIFY(std::abs(largePlot.height() - 3 * smallPlot.height()) <= 6);
@@ -502,24 +571,31 @@ void TestFigure::smallestSize_data()
     QTest::newRow("600 DPI") << 600;
 }
 
-// The smallest size grows with the DPI; at it the legend names each file in full at 9 points, and
-// one pixel less on either side does not fit.
+// The smallest size grows with the DPI; at it a legend above the plot names each file in full at
+// 9 points, and one pixel less on either side does not fit.
 void TestFigure::smallestSize()
 {
     QFETCH(int, dpi);
-    const QSize least = DecoratedPlot::minimumSize(dpi);
-    const QSize at96 = DecoratedPlot::minimumSize(96);
-    QVERIFY(std::abs(least.width() - at96.width() * dpi / 96.0) <= 8);
-    QVERIFY(std::abs(least.height() - at96.height() * dpi / 96.0) <= 8);
+    DecoratedPlot::Figure above = legendAbove();
+    above.dpi = dpi;
+    const QSize least = DecoratedPlot::minimumSize(above);
+    above.dpi = 96;
+    const QSize at96 = DecoratedPlot::minimumSize(above);
+    // Each margin is whole pixels at every resolution, so the sides at 96 DPI, scaled, may be off
+    // by up to a pixel at 96 DPI for each piece rounded.
+    const double slack = std::max(8.0, 2.0 * dpi / 96);
+    QVERIFY(std::abs(least.width() - at96.width() * dpi / 96.0) <= slack);
+    QVERIFY(std::abs(least.height() - at96.height() * dpi / 96.0) <= slack);
 
+    const Pair pair = examplePair();
     PlotPicture p = picture(least, dpi, true, true);
+    p.figure.legendPlace = DecoratedPlot::LegendPlace::Top;
     QVERIFY(DecoratedPlot(least, p.figure).fits());
     QVERIFY(!DecoratedPlot(least - QSize(1, 0), p.figure).fits());
     QVERIFY(!DecoratedPlot(least - QSize(0, 1), p.figure).fits());
-    const QRect plot = DecoratedPlot(least, p.figure).plotRect();
+    const QRect plot = plotRect(p, pair);
     QVERIFY(plot.width() >= 150 * dpi / 96 && plot.height() >= 90 * dpi / 96);
 
-    const Pair pair = examplePair();
     QString error;
     const SvgContent svg = readSvg(p.render(Format::Svg, pair.low, pair.high, &error));
     QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
@@ -607,6 +683,234 @@ void TestFigure::failures()
     QVERIFY(bytes.isEmpty());
     if (deviceWrites)
         QCOMPARE(p.check().isEmpty(), message == QLatin1String("no memory"));
+}
+
+void TestFigure::journalColumn_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("leastPlotShare");
+    for (const QString &pair : {QStringLiteral("Fe-like"), QStringLiteral("Cu")}) {
+        const auto row = [&pair](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(pair + QStringLiteral(", ") + QLatin1String(name)));
+        };
+        row("one column, 3.5 in at 300 DPI") << pair << QSize(1050, 788) << 300 << 0.55;
+        row("two columns, 7 in at 300 DPI") << pair << QSize(2100, 1400) << 300 << 0.55;
+        row("1400 x 1000 at 200 DPI") << pair << QSize(1400, 1000) << 200 << 0.55;
+        row("one column at 600 DPI") << pair << QSize(2100, 1575) << 600 << 0.55;
+        row("800 x 600 at 96 DPI") << pair << QSize(800, 600) << 96 << 0.55;
+        row("the smallest at 300 DPI") << pair << QSize() << 300 << 0.0;
+        row("the smallest at 96 DPI") << pair << QSize() << 96 << 0.0;
+    }
+}
+
+// A figure a journal column wide, and the other sizes, on the Fe-like and the real Cu pair: at
+// least four labelled ticks along X and three along each Y axis, no two labels (the ticks', the
+// titles', the legend's) overlapping, and the plot covering most of the figure. An empty size is
+// the smallest the figure accepts, where the tick counts must hold too.
+void TestFigure::journalColumn()
+{
+    QFETCH(QString, pair);
+    QFETCH(QSize, size);
+    QFETCH(int, dpi);
+    QFETCH(double, leastPlotShare);
+    const bool fe = pair == QLatin1String("Fe-like");
+    const Pair scans = fe ? dataPair("fe_like_metal.xdi", 1, "fe_like_oxide.xdi", 1)
+                          : dataPair("cu_metal_10K.xdi", 1, "cu_metal_rt.xdi", 3);
+    QVERIFY(scans.low.points.size() > 100 && scans.high.points.size() > 100);
+    const DecoratedPlot::Figure figure = fe ? commandLineFigure("fe_like_metal.xdi", "fe_like_oxide.xdi", dpi)
+                                            : commandLineFigure("cu_metal_10K.xdi", "cu_metal_rt.xdi", dpi);
+    if (size.isEmpty())
+        size = DecoratedPlot::minimumSize(figure);
+    const DecoratedPlot plot(size, figure);
+    QVERIFY(plot.fits());
+    const FigureLayout l = plot.layout(PlotCurves(scans.low, scans.high));
+
+    const auto texts = [](const QVector<FigureLayout::Text> &labels) {
+        QStringList all;
+        for (const FigureLayout::Text &t : labels)
+            all << t.text;
+        return all.join(QLatin1Char(' '));
+    };
+    QVERIFY2(l.xLabels.size() >= 4, qPrintable(texts(l.xLabels)));
+    QVERIFY2(l.yLabels.size() >= 3, qPrintable(texts(l.yLabels)));
+    QVERIFY(l.hasRatio);
+    QVERIFY2(l.ratioLabels.size() >= 3, qPrintable(texts(l.ratioLabels)));
+
+    // Every text's rectangle, within the picture, none overlapping another.
+    QVector<QPair<QString, QRectF>> taken;
+    for (const QVector<FigureLayout::Text> *labels : {&l.xLabels, &l.yLabels, &l.ratioLabels})
+        for (const FigureLayout::Text &t : *labels)
+            taken.append({t.text, t.rect});
+    for (const FigureLayout::LegendEntry &e : l.legendEntries)
+        taken.append({e.shown, e.text.united(QRectF(e.swatch))});
+    if (l.legendPlace == FigureLayout::LegendPlace::Inside)
+        QVERIFY(l.plot.contains(l.legend));
+    for (const QRect &title : {l.xTitle, l.yTitle, l.ratioTitle})
+        taken.append({QStringLiteral("a title"), QRectF(title)});
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    for (int i = 0; i < taken.size(); ++i) {
+        QVERIFY2(picture.contains(taken[i].second), qPrintable(taken[i].first));
+        for (int j = i + 1; j < taken.size(); ++j)
+            QVERIFY2(!taken[i].second.intersects(taken[j].second),
+                     qPrintable(taken[i].first + QStringLiteral(" / ") + taken[j].first));
+    }
+    const double share = double(l.plot.width()) * l.plot.height() / (double(size.width()) * size.height());
+    QVERIFY2(share >= leastPlotShare, qPrintable(QString::number(share)));
+
+    // The painting draws every one of them: none gives way to another.
+    PlotPicture p;
+    p.size = size;
+    p.decorate = true;
+    p.figure = figure;
+    QString error;
+    const SvgContent svg = readSvg(p.render(Format::Svg, scans.low, scans.high, &error));
+    QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
+    for (const auto &[text, rect] : qAsConst(taken))
+        QVERIFY2(text == QLatin1String("a title") || svg.fontSizeOfText.contains(text), qPrintable(text));
+}
+
+void TestFigure::axisRange_data()
+{
+    QTest::addColumn<double>("dataLow");
+    QTest::addColumn<double>("dataHigh");
+    QTest::addColumn<double>("limitLow");
+    QTest::addColumn<double>("limitHigh");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    const double open = qInf();
+    QTest::newRow("both ends widened to a tick") << 7012.3 << 7199.6 << -open << open << 7010.0 << 7200.0;
+    QTest::newRow("a tick too far is no end") << 0.6 << 9.6 << -open << open << 0.6 << 10.0;
+    QTest::newRow("ends on ticks stay") << 0.0 << 4.0 << -open << open << 0.0 << 4.0;
+    QTest::newRow("both given") << 7012.3 << 7199.6 << 7000.0 << 7300.0 << 7000.0 << 7300.0;
+    QTest::newRow("low given") << 7012.3 << 7199.6 << 7050.0 << open << 7050.0 << 7200.0;
+    QTest::newRow("high given") << 7012.3 << 7199.6 << -open << 7100.0 << 7010.0 << 7100.0;
+    QTest::newRow("given in reverse") << 0.0 << 1.0 << 5.0 << -5.0 << -5.0 << 5.0;
+    QTest::newRow("negative") << -2.98 << 3.03 << -open << open << -3.0 << 3.03;
+}
+
+// What an axis shows: the limits given; else the data's ends, each moved out to the next tick
+// only where that adds under 5% of the span. Its ticks and labels lie within it, labels apart.
+void TestFigure::axisRange()
+{
+    QFETCH(double, dataLow);
+    QFETCH(double, dataHigh);
+    QFETCH(double, limitLow);
+    QFETCH(double, limitHigh);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const FigureAxis::Room room{600.0, 50.0, 5.0, [](const QString &) { return 30.0; }};
+    const FigureAxis axis = FigureAxis::of(dataLow, dataHigh, {limitLow, limitHigh}, room);
+    QCOMPARE(axis.low, low);
+    QCOMPARE(axis.high, high);
+    QVERIFY(axis.labels.size() >= 4);
+    for (int i = 0; i < axis.labels.size(); ++i) {
+        const FigureAxis::Label &label = axis.labels[i];
+        QVERIFY(label.value >= low && label.value <= high);
+        QVERIFY(!label.text.contains(QLatin1Char('-')));
+        QCOMPARE(label.text.startsWith(QChar(0x2212)), label.value < 0);
+        if (i > 0)
+            QVERIFY(label.position - axis.labels[i - 1].position >= room.pitch);
+    }
+}
+
+void TestFigure::legendPlace_data()
+{
+    QTest::addColumn<DecoratedPlot::LegendPlace>("asked");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<FigureLayout::LegendPlace>("place");
+    QTest::addColumn<int>("rows");
+    using Asked = DecoratedPlot::LegendPlace;
+    using Place = FigureLayout::LegendPlace;
+    const QString longName = QStringLiteral("low: fe_metal_rt.xdi");
+    QTest::newRow("auto, one row fits") << Asked::Auto << "low" << Place::Top << 1;
+    QTest::newRow("auto, one row too long") << Asked::Auto << longName << Place::Inside << 0;
+    QTest::newRow("top, one row too long") << Asked::Top << longName << Place::Top << 3;
+    QTest::newRow("inside") << Asked::Inside << "low" << Place::Inside << 0;
+    QTest::newRow("none") << Asked::None << "low" << Place::None << 0;
+}
+
+// The legend goes above the plot in one row where that fits, else inside the plot, in the corner
+// its curves leave free: here the scans rise to the upper right, the ratio runs across the
+// middle, so the upper left.
+void TestFigure::legendPlace()
+{
+    QFETCH(DecoratedPlot::LegendPlace, asked);
+    QFETCH(QString, name);
+    QFETCH(FigureLayout::LegendPlace, place);
+    QFETCH(int, rows);
+    const ScanSet rising = loaded(points(101, [](int i) { return 1.0 + i; }));
+    DecoratedPlot::Figure figure;
+    figure.dpi = 300;
+    figure.legendPlace = asked;
+    figure.legend = {name, QStringLiteral("high: feo_rt.xdi"), QStringLiteral("ratio low / high")};
+    const FigureLayout l = DecoratedPlot(QSize(1050, 788), figure).layout(PlotCurves(rising, rising));
+    QCOMPARE(l.legendPlace, place);
+    QCOMPARE(l.legendRows, rows);
+    QCOMPARE(l.legendEntries.size(), place == FigureLayout::LegendPlace::None ? 0 : 3);
+    if (place == FigureLayout::LegendPlace::Top) {
+        QVERIFY(l.legend.bottom() < l.plot.top());
+        for (const FigureLayout::LegendEntry &e : l.legendEntries)
+            QVERIFY(e.text.bottom() <= l.legend.bottom() + 1);
+    }
+    if (place == FigureLayout::LegendPlace::Inside) {
+        QVERIFY(l.plot.contains(l.legend));
+        QVERIFY2(l.legend.left() - l.plot.left() < l.plot.right() - l.legend.right(), "not at the left");
+        QVERIFY2(l.legend.top() - l.plot.top() < l.plot.bottom() - l.legend.bottom(), "not at the top");
+        QVERIFY(l.legendEntries.constFirst().shown.size() <= name.size());
+    }
+}
+
+void TestFigure::markerText_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("default") << DecoratedPlot::defaultMarkerLabel() << 7131.3 << "max at 7131.3";
+    QTest::newRow("every field") << "{index}: {ratio} at {x} eV" << 8986.307 << "59: 1.23457 at 8986.31 eV";
+    QTest::newRow("negative X") << "{x}" << -0.5 << QString(QChar(0x2212)) + "0.5";
+    QTest::newRow("a field twice, braces alone") << "{x}/{x} {y} {}" << 2.0 << "2/2 {y} {}";
+}
+
+// The marker's label: the pattern with its fields filled in as the panel writes them, and U+2212
+// for a minus.
+void TestFigure::markerText()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, x);
+    QFETCH(QString, text);
+    QCOMPARE(DecoratedPlot::markerText(pattern, 59, x, 1.2345678), text);
+}
+
+// In grey the curves are black, solid, dashed and dotted, and nothing in the picture has a hue;
+// at 96 DPI the default width is the window's one pixel.
+void TestFigure::greyStyle()
+{
+    DecoratedPlot::Figure figure;
+    figure.style = DecoratedPlot::Style::Grey;
+    const ScanPlotColors pens = DecoratedPlot(QSize(800, 600), figure).pens(ScanPlotColors::defaults());
+    for (const QColor &c : {pens.low, pens.high, pens.ratio})
+        QCOMPARE(c, QColor(Qt::black));
+    QCOMPARE(pens.lowDash, Qt::SolidLine);
+    QCOMPARE(pens.highDash, Qt::DashLine);
+    QCOMPARE(pens.ratioDash, Qt::DotLine);
+    QCOMPARE(pens.lineWidth, 1.0);
+
+    PlotPicture p = picture(QSize(800, 600), 96, true, true);
+    p.figure.style = DecoratedPlot::Style::Grey;
+    const QImage image = renderImage(p, examplePair());
+    QCOMPARE(image.size(), QSize(800, 600));
+    int hued = 0, dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            hued += std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 8 ? 1 : 0;
+            dark += qGray(c) < 128 ? 1 : 0;
+        }
+    }
+    QCOMPARE(hued, 0);
+    QVERIFY(dark > 2000);
 }
 
 MARLOVEX_TEST_MAIN(TestFigure)

@@ -6,6 +6,7 @@
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioDiagnostics.h"
+#include "ratio/XWindow.h"
 
 #include <QRegularExpression>
 
@@ -78,9 +79,10 @@ QString description()
                                  "file of at most %1 MiB, so that its header and its data come from the one reading; "
                                  "so is a FIFO whose column names are needed.")
                       .arg(InputSpool::defaultLimit >> 20))
-        + wrapped(QStringLiteral("--decorate needs a --size of at least %1 at 96 DPI, and DPI/96 times that at another "
-                                 "--dpi (%2 at 300): the smallest picture whose legend and tick labels stay "
-                                 "readable.")
+        + wrapped(QStringLiteral("--decorate needs a --size of at least %1 at 96 DPI, and about DPI/96 times that at "
+                                 "another --dpi (%2 at 300): the smallest picture whose plot holds four numbered "
+                                 "ticks along X and three along each Y axis; a larger --font-size, and --legend top, "
+                                 "need more.")
                       .arg(PlotPicture::sizeText(least), PlotPicture::sizeText(least300)))
         + wrapped(QStringLiteral(
             "Exit status: 0 a ratio was found; 1 no ratio: a scan has no points, no pair lies in --x-range or within "
@@ -146,6 +148,11 @@ QCommandLineOption columnOption(const char *name, const char *scan, const char *
 QCommandLineOption labelOption(const char *name, const QString &what)
 {
     return QCommandLineOption(QLatin1String(name), what, QStringLiteral("TEXT"));
+}
+
+QCommandLineOption limitsOption(const char *name, const QString &what)
+{
+    return QCommandLineOption(QLatin1String(name), what, QStringLiteral("A:B"));
 }
 
 } // namespace
@@ -230,6 +237,45 @@ RatioCommandLine::RatioCommandLine()
     , ratioLabelOption(labelOption("ratio-label", QStringLiteral("The ratio axis title (with --decorate); by default "
                                                                  "\"ratio low / high\", naming the Y columns when they "
                                                                  "differ.")))
+    , legendOption(QStringLiteral("legend"),
+                   QStringLiteral("Where the legend goes (with --decorate): top, above the plot (one row per entry "
+                                  "where one row does not fit); inside, in the plot's corner where it covers the "
+                                  "fewest curve points; or none. By default above the plot where one row fits, else "
+                                  "inside."),
+                   QStringLiteral("top|inside|none"))
+    , xLimitsOption(limitsOption("x-limits", QStringLiteral("The X axis's range (with --decorate); either end may be "
+                                                            "left out (8950:, :9100). By default the data's, each end "
+                                                            "widened to the next tick where that adds under 5%.")))
+    , yLimitsOption(limitsOption("y-limits", QStringLiteral("The scans' Y axis's range, as --x-limits.")))
+    , ratioLimitsOption(limitsOption("ratio-limits", QStringLiteral("The ratio axis's range, as --x-limits.")))
+    , lowNameOption(labelOption("low-name", QStringLiteral("The low-energy scan's name in the legend (with --decorate); "
+                                                           "by default \"low: \" and its file name.")))
+    , highNameOption(labelOption("high-name", QStringLiteral("The high-energy scan's name in the legend; by default "
+                                                             "\"high: \" and its file name.")))
+    , ratioNameOption(labelOption("ratio-name", QStringLiteral("The ratio's name in the legend; by default \"ratio "
+                                                               "low / high\".")))
+    , markerLabelOption(labelOption("marker-label",
+                                    QStringLiteral("The label beside the marked maximum (with --decorate): {x} stands "
+                                                   "for its X, {ratio} for the ratio, {index} for its index; none for "
+                                                   "no label (default \"%1\").")
+                                        .arg(DecoratedPlot::defaultMarkerLabel())))
+    , styleOption(QStringLiteral("style"),
+                  QStringLiteral("The curves' look (with --decorate): color, the window's black, blue and red (the "
+                                 "default); grey, black solid, dashed and dotted, which print in grey keeps apart."),
+                  QStringLiteral("color|grey"))
+    , lineWidthOption(QStringLiteral("line-width"),
+                      QStringLiteral("Width of the curves in points, %1 to %2 (with --decorate; default %3).")
+                          .arg(DecoratedPlot::minimumLineWidth)
+                          .arg(DecoratedPlot::maximumLineWidth)
+                          .arg(DecoratedPlot::defaultLineWidth),
+                      QStringLiteral("PT"))
+    , fontSizeOption(QStringLiteral("font-size"),
+                     QStringLiteral("Size of the tick labels, the legend and the maximum's label in points, %1 to %2 "
+                                    "(with --decorate; default %3); the axis titles are a point larger, the title two.")
+                         .arg(DecoratedPlot::minimumFontSize)
+                         .arg(DecoratedPlot::maximumFontSize)
+                         .arg(DecoratedPlot::defaultFontSize),
+                     QStringLiteral("PT"))
 {
     // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
     // long name, and a user who types one dash gets told the word they typed.
@@ -240,7 +286,9 @@ RatioCommandLine::RatioCommandLine()
     parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, columnsOption, pairByOption, xRangeOption,
                        minDenominatorOption,
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
-                       decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption});
+                       decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
+                       xLimitsOption, yLimitsOption, ratioLimitsOption, lowNameOption, highNameOption, ratioNameOption,
+                       markerLabelOption, styleOption, lineWidthOption, fontSizeOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
@@ -406,6 +454,8 @@ bool RatioCommandLine::readPictureShape(QString *error)
         refuse(error, QStringLiteral("--title, --x-label, --y-label and --ratio-label need --decorate"));
         return false;
     }
+    if (!readFigure(error))
+        return false;
     if (!readSize(error))
         return false;
     const QString dpiText = parser.value(dpiOption);
@@ -427,16 +477,114 @@ bool RatioCommandLine::readPictureShape(QString *error)
     if (parser.isSet(ratioLabelOption))
         parsed.ratioLabel = parser.value(ratioLabelOption);
 
+    // The smallest size depends on the resolution, the text's size and a legend above the plot.
     DecoratedPlot::Figure figure;
     figure.dpi = parsed.dpi;
+    figure.fontSize = parsed.fontSize;
+    figure.legendPlace = parsed.legend;
     if (parsed.decorate && !DecoratedPlot(parsed.size, figure).fits()) {
-        const QSize least = DecoratedPlot::minimumSize(parsed.dpi);
-        const QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString()
-                                                                   : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
+        const QSize least = DecoratedPlot::minimumSize(figure);
+        QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString() : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
+        if (parser.isSet(fontSizeOption))
+            at += QStringLiteral(" with --font-size %1").arg(parsed.fontSize);
+        if (parsed.legend == DecoratedPlot::LegendPlace::Top)
+            at += QStringLiteral(" with --legend top");
         refuse(error, QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
                    .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
         return false;
     }
+    return true;
+}
+
+bool RatioCommandLine::readFigure(QString *error)
+{
+    // Each of these only shapes the figure: refused without one, rather than ignored.
+    for (const QCommandLineOption *option :
+         {&legendOption, &xLimitsOption, &yLimitsOption, &ratioLimitsOption, &lowNameOption, &highNameOption,
+          &ratioNameOption, &markerLabelOption, &styleOption, &lineWidthOption, &fontSizeOption}) {
+        if (parser.isSet(*option) && !parsed.decorate) {
+            refuse(error, QStringLiteral("--%1 needs --decorate").arg(option->names().constFirst()));
+            return false;
+        }
+    }
+    if (!parsed.decorate)
+        return true;
+    if (parser.isSet(legendOption)) {
+        const QString place = parser.value(legendOption);
+        if (place == QLatin1String("top")) {
+            parsed.legend = DecoratedPlot::LegendPlace::Top;
+        } else if (place == QLatin1String("inside")) {
+            parsed.legend = DecoratedPlot::LegendPlace::Inside;
+        } else if (place == QLatin1String("none")) {
+            parsed.legend = DecoratedPlot::LegendPlace::None;
+        } else {
+            refuse(error, QStringLiteral("--legend: \"%1\" is none of top, inside and none").arg(place));
+            return false;
+        }
+    }
+    if (!readLimits(xLimitsOption, parsed.xLimits, error) || !readLimits(yLimitsOption, parsed.yLimits, error)
+        || !readLimits(ratioLimitsOption, parsed.ratioLimits, error))
+        return false;
+    if (parser.isSet(lowNameOption))
+        parsed.lowName = parser.value(lowNameOption);
+    if (parser.isSet(highNameOption))
+        parsed.highName = parser.value(highNameOption);
+    if (parser.isSet(ratioNameOption))
+        parsed.ratioName = parser.value(ratioNameOption);
+    if (parser.isSet(markerLabelOption)) {
+        const QString label = parser.value(markerLabelOption);
+        parsed.markerLabel = label == QLatin1String("none") ? QString() : label;
+    }
+    if (parser.isSet(styleOption)) {
+        const QString style = parser.value(styleOption);
+        if (style == QLatin1String("grey")) {
+            parsed.style = DecoratedPlot::Style::Grey;
+        } else if (style != QLatin1String("color")) {
+            refuse(error, QStringLiteral("--style: \"%1\" is neither color nor grey").arg(style));
+            return false;
+        }
+    }
+    return readPoints(lineWidthOption, DecoratedPlot::minimumLineWidth, DecoratedPlot::maximumLineWidth,
+                      parsed.lineWidth, error)
+        && readPoints(fontSizeOption, DecoratedPlot::minimumFontSize, DecoratedPlot::maximumFontSize, parsed.fontSize,
+                      error);
+}
+
+bool RatioCommandLine::readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    const QString name = option.names().constFirst();
+    QString why;
+    const std::optional<XWindow> range = XWindow::parse(parser.value(option), &why, QStringLiteral("values"));
+    if (!range) {
+        refuse(error, QStringLiteral("--%1: ").arg(name) + why);
+        return false;
+    }
+    if (range->from() == range->to()) {
+        refuse(error, QStringLiteral("--%1: \"%2\": the start is the end; an axis needs a range").arg(name, parser.value(option)));
+        return false;
+    }
+    limits = {range->from(), range->to()};
+    return true;
+}
+
+bool RatioCommandLine::readPoints(const QCommandLineOption &option, double least, double most, double &points,
+                                  QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    const QString text = parser.value(option);
+    bool number = false;
+    const double value = text.trimmed().toDouble(&number);
+    if (!number || !(value >= least && value <= most)) {
+        refuse(error, QStringLiteral("--%1: \"%2\" is not a size in points from %3 to %4")
+                   .arg(option.names().constFirst(), text)
+                   .arg(least)
+                   .arg(most));
+        return false;
+    }
+    points = value;
     return true;
 }
 

@@ -33,6 +33,9 @@ private:
     bool readSize(QString *error);
     bool readPicture(QString *error);
     bool readPictureShape(QString *error);
+    bool readFigure(QString *error);
+    bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error);
+    bool readPoints(const QCommandLineOption &option, double least, double most, double &points, QString *error);
     static Request refuse(QString *error, const QString &why);
 
     QCommandLineParser parser;
@@ -59,5 +62,16 @@ private:
     QCommandLineOption xLabelOption;
     QCommandLineOption yLabelOption;
     QCommandLineOption ratioLabelOption;
+    QCommandLineOption legendOption;
+    QCommandLineOption xLimitsOption;
+    QCommandLineOption yLimitsOption;
+    QCommandLineOption ratioLimitsOption;
+    QCommandLineOption lowNameOption;
+    QCommandLineOption highNameOption;
+    QCommandLineOption ratioNameOption;
+    QCommandLineOption markerLabelOption;
+    QCommandLineOption styleOption;
+    QCommandLineOption lineWidthOption;
+    QCommandLineOption fontSizeOption;
     RatioOptions parsed;
 };

@@ -59,6 +59,18 @@ struct RatioOptions
     std::optional<QString> yLabel;
     std::optional<QString> ratioLabel;
     QString title;
+    // The figure's legend, ranges, names and look; unset names: from the file names.
+    DecoratedPlot::LegendPlace legend = DecoratedPlot::LegendPlace::Auto;
+    FigureAxis::Limits xLimits;
+    FigureAxis::Limits yLimits;
+    FigureAxis::Limits ratioLimits;
+    std::optional<QString> lowName;
+    std::optional<QString> highName;
+    std::optional<QString> ratioName;
+    QString markerLabel = DecoratedPlot::defaultMarkerLabel(); // empty: none
+    DecoratedPlot::Style style = DecoratedPlot::Style::Color;
+    double lineWidth = DecoratedPlot::defaultLineWidth;
+    double fontSize = DecoratedPlot::defaultFontSize;
 
     // --min-denominator: pairs whose high Y is below this in magnitude take no part in the
     // maximum; with minDenominatorPercent, it is that percentage of the high scan's Y range.

@@ -18,11 +18,25 @@ RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const S
 DecoratedPlot::Figure RatioPicture::figure() const
 {
     DecoratedPlot::Figure figure = FigureTitles::of(low, high, options.pairing == RatioPairs::Pairing::ByX);
+    if (options.lowName)
+        figure.legend.low = *options.lowName;
+    if (options.highName)
+        figure.legend.high = *options.highName;
+    if (options.ratioName)
+        figure.legend.ratio = *options.ratioName;
     figure.xTitle = options.xLabel.value_or(figure.xTitle);
     figure.yTitle = options.yLabel.value_or(figure.yTitle);
     figure.ratioTitle = options.ratioLabel.value_or(figure.ratioTitle);
     figure.title = options.title;
+    figure.markerLabel = options.markerLabel;
     figure.dpi = options.dpi;
+    figure.legendPlace = options.legend;
+    figure.xLimits = options.xLimits;
+    figure.yLimits = options.yLimits;
+    figure.ratioLimits = options.ratioLimits;
+    figure.style = options.style;
+    figure.lineWidth = options.lineWidth;
+    figure.fontSize = options.fontSize;
     return figure;
 }
 

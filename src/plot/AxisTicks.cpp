@@ -68,10 +68,16 @@ QString tickLabel(double value, double step, double largest)
 
 AxisTicks AxisTicks::of(double low, double high, double length, double textHeight, double perTick)
 {
+    if (!(low <= high))
+        return AxisTicks();
+    return within(low, high, roundedStep(std::max(1.0, length / (perTick * textHeight)), low, high));
+}
+
+AxisTicks AxisTicks::within(double low, double high, const Step &rounded)
+{
     AxisTicks ticks;
     if (!(low <= high))
         return ticks;
-    const Step rounded = roundedStep(std::max(1.0, length / (perTick * textHeight)), low, high);
     double first = rounded.first;
     const double step = rounded.step;
     if (!std::isfinite(first) || !std::isfinite(step) || !(step > 0.0))

@@ -36,6 +36,9 @@ struct AxisTicks
     // apart (1.0005e+06). No ticks at all (step 0) where the span is empty, reversed, not finite
     // or too wide for a step.
     static AxisTicks of(double low, double high, double length, double textHeight, double perTick);
+    // The same for a step that roundedStep gave for [low, high], whatever count it was asked for;
+    // no ticks for a step that is not a positive finite number.
+    static AxisTicks within(double low, double high, const Step &rounded);
 
     double step = 0.0;
     QVector<double> values;

@@ -12,7 +12,8 @@
 class QPainter;
 
 // Draws the polyline through points 0 .. n - 1, point i being pointAt(i), placed by map, with
-// exactly the pixels of one drawLine per segment, through a MergedPolyline.
+// exactly the pixels of one drawLine per segment, through a MergedPolyline; or, through a
+// PolylinePath, as one line along the same pixel chains, for a dashed pen.
 //
 // On a dense curve most of the work is placing every point, so runs of points in one pixel
 // column are found without placing each one. Once two consecutive points share a column,
@@ -22,12 +23,12 @@ class QPainter;
 // So the run is handed over as its extreme rows and its last point: the same chain, ending at
 // the same point. When an extreme does not map to a finite real (a degenerate axis), the run's
 // points are placed one by one instead.
-template <typename PointAt>
+template <typename Line = MergedPolyline, typename PointAt>
 void drawMergedCurve(QPainter *painter, const PixelMap &map, int n, PointAt pointAt)
 {
     if (n < 2)
         return;
-    MergedPolyline line(painter);
+    Line line(painter);
     const QPointF first = pointAt(0);
     PixelPoint last = map.at(first.x(), first.y());
     line.add(last);

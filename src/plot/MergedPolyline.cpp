@@ -84,3 +84,37 @@ void MergedPolyline::drawQueued()
     lines.clear();
     clearUpperVectorState();
 }
+
+PolylinePath::PolylinePath(QPainter *painter)
+    : painter(painter)
+{
+}
+
+PolylinePath::~PolylinePath()
+{
+    finish();
+}
+
+void PolylinePath::add(const PixelPoint &p)
+{
+    if (!p.drawable) {
+        finish();
+        return;
+    }
+    const QPoint point(p.x, p.y);
+    // A point on the last one adds nothing to the line.
+    if (!points.isEmpty() && points.constLast() == point)
+        return;
+    points.append(point);
+    if (points.size() == batchSize) {
+        finish();
+        points.append(point);
+    }
+}
+
+void PolylinePath::finish()
+{
+    if (points.size() >= 2)
+        painter->drawPolyline(points.constData(), points.size());
+    points.clear();
+}

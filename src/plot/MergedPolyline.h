@@ -3,6 +3,7 @@
 #include "plot/PixelMap.h"
 
 #include <QLine>
+#include <QPoint>
 #include <QVector>
 
 class QPainter;
@@ -54,4 +55,30 @@ private:
     int maxX = 0;
     int minY = 0;
     int maxY = 0;
+};
+
+// Draws a polyline, given point by point, as one QPainter::drawPolyline per stretch of drawable
+// points, so that a dashed pen's pattern runs on from segment to segment instead of starting
+// again at each one. A point that is not drawable ends a stretch, as it leaves out both segments
+// touching it.
+class PolylinePath
+{
+public:
+    explicit PolylinePath(QPainter *painter);
+    ~PolylinePath();
+
+    PolylinePath(const PolylinePath &) = delete;
+    PolylinePath &operator=(const PolylinePath &) = delete;
+
+    void add(const PixelPoint &p);
+    // Draws the stretch added so far; the next point starts a new one.
+    void finish();
+
+private:
+    // Points handed to the painter in one call; the next call starts at the last of them, so the
+    // line goes on, and its pattern starts again only once in so many points.
+    static constexpr int batchSize = 65536;
+
+    QPainter *painter = nullptr;
+    QVector<QPoint> points;
 };

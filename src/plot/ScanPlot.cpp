@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -124,6 +125,14 @@ void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const Sc
 void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
                    const ScanPlotColors &colors, LineDrawing drawing)
 {
+    paintScanPlot(painter, w, h, curves, found, PlotMapping::scans(w, h, found.scans), PlotMapping::ratio(w, h, found),
+                  colors, drawing);
+}
+
+void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
+                   const PlotMapping &scans, const PlotMapping &ratio, const ScanPlotColors &colors,
+                   LineDrawing drawing)
+{
     const ScanSet &low = curves.low;
     const ScanSet &high = curves.high;
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
@@ -136,30 +145,33 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
     std::optional<DeviceClip> clip;
     if (merging)
         clip.emplace(painter);
-    // A pixel drawn twice with a translucent pen is darker than one drawn once.
-    auto drawCurve = [painter, merging](const QColor &color, const PixelMap &map, int n, auto pointAt) {
-        if (merging && color.alpha() == 255)
+    // A pixel drawn twice with a translucent pen is darker than one drawn once. A dashed line is
+    // one polyline, so that its dashes run on across the segments.
+    auto drawCurve = [painter, merging](const QColor &color, Qt::PenStyle dash, const PixelMap &map, int n,
+                                        auto pointAt) {
+        if (dash != Qt::SolidLine)
+            drawMergedCurve<PolylinePath>(painter, map, n, pointAt);
+        else if (merging && color.alpha() == 255)
             drawMergedCurve(painter, map, n, pointAt);
         else
             drawSegments(painter, map, n, pointAt);
     };
 
-    const PlotMapping scans = PlotMapping::scans(w, h, found.scans);
     const PixelMap scanMap(scans.xMap(), scans.yMap(), w, h);
     // The pen is set even for a scan that is not loaded.
-    for (const auto &[set, color] : {std::pair(&low, colors.low), std::pair(&high, colors.high)}) {
-        painter->setPen(colors.pen(color));
+    for (const auto &[set, color, dash] : {std::tuple(&low, colors.low, colors.lowDash),
+                                           std::tuple(&high, colors.high, colors.highDash)}) {
+        painter->setPen(colors.pen(color, dash));
         if (set->loaded)
-            drawCurve(color, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
+            drawCurve(color, dash, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
         return;
 
-    painter->setPen(colors.pen(colors.ratio));
+    painter->setPen(colors.pen(colors.ratio, colors.ratioDash));
     // The ratio curve stands on the low scan's X values.
-    const PlotMapping ratio = PlotMapping::ratio(w, h, found);
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
-    drawCurve(colors.ratio, PixelMap(ratio.xMap(), ratio.yMap(), w, h), found.pairs,
+    drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), found.pairs,
               [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
 }

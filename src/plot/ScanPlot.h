@@ -13,17 +13,27 @@ class QPainter;
 struct PlotCurves;
 struct ScanSet;
 
-// Pens of the three curves: their colours and one width, in the painter's units. The width 1
-// is the window's pen; a picture for print at a higher resolution widens it.
+// Pens of the three curves: their colours, their dashes and one width, in the painter's units.
+// The width 1 and solid lines are the window's pens; a picture for print at a higher resolution
+// widens them, and one for print in grey dashes them.
 struct ScanPlotColors
 {
     QColor low;
     QColor high;
     QColor ratio;
     double lineWidth = 1.0;
+    Qt::PenStyle lowDash = Qt::SolidLine;
+    Qt::PenStyle highDash = Qt::SolidLine;
+    Qt::PenStyle ratioDash = Qt::SolidLine;
 
-    // The pen of one curve: for the width 1 the very pen QPainter::setPen(QColor) makes.
-    QPen pen(const QColor &color) const { return lineWidth == 1.0 ? QPen(color) : QPen(QBrush(color), lineWidth); }
+    // The pen of one curve: for the width 1, solid, the very pen QPainter::setPen(QColor) makes.
+    // Dashes and dots have flat ends, so that their gaps stay open at any width.
+    QPen pen(const QColor &color, Qt::PenStyle dash = Qt::SolidLine) const
+    {
+        if (dash == Qt::SolidLine)
+            return lineWidth == 1.0 ? QPen(color) : QPen(QBrush(color), lineWidth);
+        return QPen(QBrush(color), lineWidth, dash, Qt::FlatCap, Qt::BevelJoin);
+    }
 
     // The colours every plot view starts with: black, blue and red. Other painters of the plot
     // use them too, so that their pictures match the window's.
@@ -64,3 +74,9 @@ PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &cu
                            LineDrawing drawing = LineDrawing::Merged);
 void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
                    const ScanPlotColors &colors, LineDrawing drawing = LineDrawing::Merged);
+// The same painting on value ranges of the caller's choosing: the scans placed by scans, the
+// ratio by ratio, each a mapping onto the rectangle (0, 0, w, h). Points outside the ranges lie
+// outside the rectangle; a clip keeps them off the rest of the painter.
+void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
+                   const PlotMapping &scans, const PlotMapping &ratio, const ScanPlotColors &colors,
+                   LineDrawing drawing = LineDrawing::Merged);

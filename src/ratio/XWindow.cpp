@@ -34,13 +34,13 @@ XWindow::XWindow(double from, double to)
 {
 }
 
-std::optional<XWindow> XWindow::parse(const QString &text, QString *error)
+std::optional<XWindow> XWindow::parse(const QString &text, QString *error, const QString &of)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 2) {
         if (error)
-            *error = QStringLiteral("\"%1\" is no range of X values A:B (either end may be left out)").arg(text);
+            *error = QStringLiteral("\"%1\" is no range of %2 A:B (either end may be left out)").arg(text, of);
         return std::nullopt;
     }
     const std::optional<double> from = windowEnd(parts.at(0), -infinity);

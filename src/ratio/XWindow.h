@@ -17,8 +17,10 @@ public:
 
     // Reads "A:B", where either number may be left out ("A:", ":B", ":"); A must not be above B,
     // and neither may be NaN. Numbers are read as the toolkit reads them ("." is the decimal
-    // point). Without a value, error (where given) says what is wrong with the text.
-    static std::optional<XWindow> parse(const QString &text, QString *error = nullptr);
+    // point). Without a value, error (where given) says what is wrong with the text, calling the
+    // numbers what `of` says they are.
+    static std::optional<XWindow> parse(const QString &text, QString *error = nullptr,
+                                        const QString &of = QStringLiteral("X values"));
 
     bool contains(double x) const { return unlimited || (x >= low && x <= high); }
     bool isUnlimited() const { return unlimited; }

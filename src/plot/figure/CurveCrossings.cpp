@@ -67,12 +67,11 @@ QVector<QPointF> sampled(int n, const AxisMap &x, const AxisMap &y, QSize size, 
 
 } // namespace
 
-CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, QSize plotSize)
+CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
+                               const PlotMapping &ratio, QSize plotSize)
 {
     const ScanSet &low = plotted.low;
     const ScanSet &high = plotted.high;
-    const int w = plotSize.width(), h = plotSize.height();
-    const PlotMapping scans = PlotMapping::scans(w, h, found.scans);
     const AxisMap x = scans.xMap();
     const AxisMap scanY = scans.yMap();
     for (const ScanSet *set : {&low, &high}) {
@@ -81,7 +80,7 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
     }
     if (!low.loaded || !high.loaded)
         return;
-    const AxisMap ratioY = PlotMapping::ratio(w, h, found).yMap();
+    const AxisMap ratioY = ratio.yMap();
     const QVector<QPointF> &lp = plotted.ratioLow.points;
     const QVector<QPointF> &hp = plotted.ratioHigh.points;
     curves.append(sampled(found.pairs, x, ratioY, plotSize,

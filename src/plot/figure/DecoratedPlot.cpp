@@ -2,14 +2,14 @@
 
 #include "plot/AxisMap.h"
 #include "plot/AxisTicks.h"
-#include "plot/FittedText.h"
 #include "plot/LabelRects.h"
-#include "plot/LegendBox.h"
 #include "plot/PixelMap.h"
 #include "plot/PlotCurves.h"
 #include "plot/PlotMapping.h"
 #include "plot/figure/CurveCrossings.h"
 #include "plot/figure/FigureLayout.h"
+#include "ratio/PlotFindings.h"
+#include "ratio/ScanRatio.h"
 #include "scan/MaxLabels.h"
 #include "scan/ScanSet.h"
 
@@ -26,21 +26,27 @@
 namespace {
 
 const QColor frameColor(0, 0, 0);
-// A tick per eight text lines of the plot's width, and per four of its height.
-constexpr double xTickLines = 8.0;
-constexpr double yTickLines = 4.0;
-// Lengths at 96 DPI: the least air between two labels, the marker's radius and pen, the
-// marker's distance from its label.
-constexpr double labelGap = 4.0;
+const QColor textColor(0, 0, 0);
+// Lengths at 96 DPI: the marker's radius and pen, the marker's distance from its label.
 constexpr double markerRadius = 4.5;
 constexpr double markerPen = 1.5;
 constexpr double markerLabelGap = 4.0;
 
-constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
-constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int rightCentred = Qt::AlignRight | Qt::AlignVCenter;
+// Text is placed in rectangles one line high, and never cut off at their edges: an underscore
+// or a descender may reach a pixel below the line's measured height.
+constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
+constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
 
-// Everything one painting of the decorations uses: the painter, the layout, the colours and the
+// A frame of bands w pixels wide along the inside of outer's edges.
+void frameBands(QPainter *painter, const QRect &outer, int w, const QColor &color)
+{
+    painter->fillRect(QRect(outer.left(), outer.top(), outer.width(), w), color);
+    painter->fillRect(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w), color);
+    painter->fillRect(QRect(outer.left(), outer.top() + w, w, outer.height() - 2 * w), color);
+    painter->fillRect(QRect(outer.right() + 1 - w, outer.top() + w, w, outer.height() - 2 * w), color);
+}
+
+// Everything one painting of the decorations uses: the painter, the layout, the pens and the
 // list of rectangles that labels have taken, which grows through the painting so that no label
 // covers an earlier one.
 struct Decorations
@@ -48,47 +54,43 @@ struct Decorations
     QPainter *painter;
     const DecoratedPlot::Figure &figure;
     const FigureLayout &layout;
-    const ScanPlotColors &colors;
-    const LegendBox::Colors legendColors;
+    const ScanPlotColors &pens;
     QVector<QRectF> labelRects;
 
     QFont font(double points, bool bold = false) const
     {
         return DecoratedPlot::textFont(painter, figure.dpi, points, bold);
     }
-    double gap() const { return labelGap * layout.scale; }
+    double gap() const { return layout.labelGap; }
 
-    // Draws text into rect, shrunk to rect's width when it is wider, and notes the rectangle it
-    // takes, widened by the label gap. A label that yields is left out when that rectangle would
-    // overlap one drawn before. Returns the rectangle taken, or a null one when nothing is drawn.
-    QRectF label(const QRectF &rect, int flags, QFont font, const QString &text, const QColor &color,
-                 bool yields = true)
+    // Draws text in rect, and notes the rectangle it takes, widened by the label gap. A label
+    // that yields is left out where it would overlap one drawn before or leave the picture.
+    void label(const QRectF &rect, int flags, const QFont &font, const QString &text, const QColor &color,
+               bool yields = true)
     {
-        painter->setFont(font);
-        const double fitting =
-            FittedText::pointSize(painter, QRectF(rect.x(), rect.y(), rect.width(), 0.0), font, flags, text);
-        if (fitting < font.pointSizeF())
-            font.setPointSizeF(fitting);
-        painter->setFont(font);
-        const QRectF taken = FittedText::rect(painter, rect, font, flags, 0, text);
         const double g = gap() / 2;
-        if (yields && overlapsLabel(labelRects, taken.adjusted(-g, -g, g, g)))
-            return QRectF();
-        labelRects.append(taken.adjusted(-g, -g, g, g));
+        const QRectF taken = rect.adjusted(-g, -g, g, g);
+        if (yields
+            && (overlapsLabel(labelRects, taken)
+                || !QRectF(0, 0, painter->device()->width(), painter->device()->height()).contains(rect.adjusted(1, 1, -1, -1))))
+            return;
+        labelRects.append(taken);
+        painter->setFont(font);
         painter->setPen(color);
-        FittedText::draw(painter, rect, font, flags, 0, text);
-        return taken;
+        painter->drawText(rect, flags, text);
     }
 
-    // One line of text that yields to nothing, elided in the middle to rect's width, so that it
-    // keeps its size.
+    // One line of text that yields to nothing, elided in the middle to rect's width. It takes
+    // the line the layout gave it, as wide as the text.
     void line(const QRectF &rect, int flags, const QFont &font, const QString &text, const QColor &color)
     {
         const QString shown = QFontMetricsF(font, painter->device()).elidedText(text, Qt::ElideMiddle, rect.width());
-        label(rect, flags, font, shown, color, false);
+        painter->setFont(font);
+        const QRectF bounds = painter->boundingRect(rect, flags, shown);
+        label(QRectF(bounds.left(), rect.top(), bounds.width(), rect.height()), flags, font, shown, color, false);
     }
 
-    // A title read upward, centred in a vertical strip.
+    // A title read upward, centred in a vertical strip, which it takes as long as the text.
     void upwardLine(const QRect &strip, const QFont &font, const QString &text, const QColor &color)
     {
         painter->save();
@@ -101,236 +103,157 @@ struct Decorations
         painter->setPen(color);
         painter->drawText(along, centred, shown);
         painter->restore();
-        labelRects.append(taken);
+        labelRects.append(QRectF(strip.left(), taken.top(), strip.width(), taken.height()));
     }
 
     void titles();
-    void sideTitles(const PlotFindings &found, double yLabelsLeft, double ratioLabelsRight);
-    void legend(bool ratio);
-    void xTicks(const PlotMapping &mapping);
-    // Ticks of the mapping's Y range. Returns the outer edge of the labels drawn: the leftmost on
-    // the left side, the rightmost on the right; the tick marks' outer end where none is drawn.
-    double yTicks(const PlotMapping &mapping, bool right);
+    void legend();
+    void ticks();
     void frame();
     void maximum(const PlotCurves &curves, const PlotFindings &found);
 };
 
 void Decorations::titles()
 {
-    const QColor &text = legendColors.text;
     if (!figure.title.isEmpty())
-        line(layout.title, centred, font(FigureLayout::titlePoints, true), figure.title, text);
+        line(layout.title, centred, font(layout.titlePoints, true), figure.title, textColor);
+    const QFont titleFont = font(layout.axisTitlePoints);
     if (!figure.xTitle.isEmpty())
-        line(layout.xTitle, centred, font(FigureLayout::axisTitlePoints), figure.xTitle, text);
+        line(layout.xTitle, centred, titleFont, figure.xTitle, textColor);
+    if (!layout.yTitle.isEmpty())
+        upwardLine(layout.yTitle, titleFont, figure.yTitle, textColor);
+    if (!layout.ratioTitle.isEmpty())
+        upwardLine(layout.ratioTitle, titleFont, figure.ratioTitle, pens.ratio);
 }
 
-void Decorations::sideTitles(const PlotFindings &found, double yLabelsLeft, double ratioLabelsRight)
+void Decorations::legend()
 {
-    // Each beside the outer edge of its tick labels, and never farther out than its strip.
-    const QFont titleFont = font(FigureLayout::axisTitlePoints);
-    if (!figure.yTitle.isEmpty()) {
-        QRect strip = layout.yTitle;
-        strip.moveRight(std::max(strip.right(), int(std::floor(yLabelsLeft)) - layout.titleGap - 1));
-        upwardLine(strip, titleFont, figure.yTitle, legendColors.text);
+    if (layout.legendEntries.isEmpty())
+        return;
+    if (layout.legendPlace == FigureLayout::LegendPlace::Inside) {
+        // A pale ground over the curves, framed in grey.
+        painter->fillRect(layout.legend, QColor(255, 255, 255, 230));
+        frameBands(painter, layout.legend, layout.line, QColor(160, 160, 160));
     }
-    if (!figure.ratioTitle.isEmpty() && found.hasMax) {
-        QRect strip = layout.ratioTitle;
-        strip.moveLeft(std::min(strip.left(), int(std::ceil(ratioLabelsRight)) + layout.titleGap));
-        upwardLine(strip, titleFont, figure.ratioTitle, colors.ratio);
-    }
-}
-
-void Decorations::legend(bool ratio)
-{
-    // Each entry a box in its curve's colour and a text. In one row, entries that all fit at their
-    // own width are centred over the plot, or over the row where the plot is narrower; else the
-    // row is shared out, each text getting at most an equal part of what the others leave. In one
-    // row per entry, the entries are centred as one block. A text longer than its room is elided
-    // in the middle.
-    struct Entry
-    {
-        QColor color;
-        QString text;
-        double width = 0.0; // of the text
-    };
-    QVector<Entry> entries{{colors.low, figure.legend.low}, {colors.high, figure.legend.high}};
-    if (ratio)
-        entries.append({colors.ratio, figure.legend.ratio});
-    const QFont textFont = font(FigureLayout::labelPoints);
-    const QFontMetricsF metrics(textFont, painter->device());
-    const double boxRoom = layout.legendBox + layout.legendBoxGap;
-    const QRect &area = layout.legend;
-    const bool oneRow = layout.legendRows == 1;
-    double room = oneRow ? area.width() - entries.size() * boxRoom - (entries.size() - 1) * layout.legendEntryGap
-                         : area.width() - boxRoom;
-    double natural = 0.0;
-    for (Entry &e : entries) {
-        e.width = std::ceil(metrics.horizontalAdvance(e.text));
-        natural += e.width;
-        if (!oneRow)
-            e.width = std::min(e.width, room);
-    }
-    if (oneRow && natural > room) {
-        QVector<Entry *> open;
-        for (Entry &e : entries)
-            open.append(&e);
-        std::sort(open.begin(), open.end(), [](const Entry *a, const Entry *b) { return a->width < b->width; });
-        for (int i = 0; i < open.size(); ++i) {
-            const double share = std::floor(room / (open.size() - i));
-            open[i]->width = std::min(open[i]->width, share);
-            room -= open[i]->width;
-        }
-    }
-    double total = oneRow ? (entries.size() - 1) * layout.legendEntryGap : 0.0;
-    for (const Entry &e : entries)
-        total = oneRow ? total + boxRoom + e.width : std::max(total, boxRoom + e.width);
-    const QRect &plot = layout.plot;
-    const double over = total <= plot.width() ? plot.left() + plot.width() / 2.0 : area.left() + area.width() / 2.0;
-    const int left = int(std::max(double(area.left()), std::floor(over - total / 2.0)));
-
-    int x = left;
-    int top = area.top();
-    for (const Entry &e : entries) {
-        const QRect box(x, top + (layout.legendRow - layout.legendBox) / 2, layout.legendBox, layout.legendBox);
-        LegendBox::drawBox(painter, {legendColors.line, e.color, legendColors.off, legendColors.text}, true, box,
-                           layout.line);
-        labelRects.append(QRectF(box.adjusted(0, 0, layout.line, layout.line)));
-        const QRectF textRect(x + boxRoom, top, e.width, layout.legendRow);
-        line(textRect, leftCentred, textFont, e.text, legendColors.text);
-        if (oneRow) {
-            x += int(boxRoom + e.width) + layout.legendEntryGap;
+    labelRects.append(QRectF(layout.legend));
+    const QFont textFont = font(layout.labelPoints);
+    const QColor colors[3] = {pens.low, pens.high, pens.ratio};
+    const Qt::PenStyle dashes[3] = {pens.lowDash, pens.highDash, pens.ratioDash};
+    for (int i = 0; i < layout.legendEntries.size() && i < 3; ++i) {
+        const FigureLayout::LegendEntry &e = layout.legendEntries[i];
+        if (figure.style == DecoratedPlot::Style::Color) {
+            // A bar in the curve's colour.
+            painter->fillRect(e.swatch, colors[i]);
         } else {
-            top += layout.legendRow;
+            // A stretch of the curve's line, dashes and all.
+            painter->setPen(pens.pen(colors[i], dashes[i]));
+            const int y = e.swatch.top() + e.swatch.height() / 2;
+            painter->drawLine(e.swatch.left(), y, e.swatch.right(), y);
         }
+        painter->setFont(textFont);
+        painter->setPen(textColor);
+        painter->drawText(e.text, leftCentred, e.shown);
     }
 }
 
 void Decorations::frame()
 {
     // Bands just outside the plot, so that the curves keep every pixel of it.
-    const QRect &p = layout.plot;
     const int w = layout.line;
-    painter->fillRect(QRect(p.left() - w, p.top() - w, p.width() + 2 * w, w), frameColor);
-    painter->fillRect(QRect(p.left() - w, p.bottom() + 1, p.width() + 2 * w, w), frameColor);
-    painter->fillRect(QRect(p.left() - w, p.top(), w, p.height()), frameColor);
-    painter->fillRect(QRect(p.right() + 1, p.top(), w, p.height()), frameColor);
+    frameBands(painter, layout.plot.adjusted(-w, -w, w, w), w, frameColor);
 }
 
-void Decorations::xTicks(const PlotMapping &mapping)
+void Decorations::ticks()
 {
+    // The same mapping and truncation as the curves, so that a tick sits at its data.
     const QRect &plot = layout.plot;
-    // The same mapping and truncation as the curves, so that a tick sits under its data.
-    const AxisMap axis = mapping.xMap();
-    const double low = mapping.valX0, high = mapping.valX1;
-    const int markTop = plot.bottom() + 1 + layout.line;
-    const QFont textFont = font(FigureLayout::labelPoints);
-    const AxisTicks ticks = AxisTicks::of(low, high, plot.width(), layout.textLine, xTickLines);
-    for (int i = 0; i < ticks.values.size(); ++i) {
-        const double value = ticks.values[i];
-        const int x = plot.left() + PixelMap::placed(axis.transform(value), plot.width() / 2);
-        painter->fillRect(QRect(x - (layout.line - 1) / 2, markTop, layout.line, layout.tick), frameColor);
-        const QRectF rect(x + 0.5 - layout.xLabelRoom / 2.0, markTop + layout.tick + layout.tickGap, layout.xLabelRoom,
-                          layout.textLine);
-        label(rect, centred, textFont, ticks.labels[i], legendColors.text);
+    const int line = layout.line;
+    const AxisMap x = layout.scansMapping().xMap();
+    const int markTop = plot.bottom() + 1 + line;
+    for (const double value : layout.x.ticks.values) {
+        const int at = plot.left() + PixelMap::placed(x.transform(value), plot.width() / 2);
+        painter->fillRect(QRect(at - (line - 1) / 2, markTop, line, layout.tick), frameColor);
     }
-}
+    const auto yMarks = [&](const FigureAxis &axis, const AxisMap &map, bool right) {
+        const int start = right ? plot.right() + 1 + line : plot.left() - line - layout.tick;
+        for (const double value : axis.ticks.values) {
+            const int at = plot.top() + PixelMap::placed(map.transform(value), plot.height() / 2);
+            painter->fillRect(QRect(start, at - (line - 1) / 2, layout.tick, line), frameColor);
+        }
+    };
+    yMarks(layout.y, layout.scansMapping().yMap(), false);
+    if (layout.hasRatio)
+        yMarks(layout.ratio, layout.ratioMapping().yMap(), true);
 
-double Decorations::yTicks(const PlotMapping &mapping, bool right)
-{
-    const QRect &plot = layout.plot;
-    const AxisMap axis = mapping.yMap();
-    const double low = mapping.valY0, high = mapping.valY1;
-    const int markStart = right ? plot.right() + 1 + layout.line : plot.left() - layout.line - layout.tick;
-    const int labelStart = right ? markStart + layout.tick + layout.tickGap
-                                 : markStart - layout.tickGap - layout.yLabelRoom;
-    const QFont textFont = font(FigureLayout::labelPoints);
-    const AxisTicks ticks = AxisTicks::of(low, high, plot.height(), layout.textLine, yTickLines);
-    double outer = right ? markStart + layout.tick : markStart;
-    for (int i = 0; i < ticks.values.size(); ++i) {
-        const double value = ticks.values[i];
-        const int y = plot.top() + PixelMap::placed(axis.transform(value), plot.height() / 2);
-        painter->fillRect(QRect(markStart, y - (layout.line - 1) / 2, layout.tick, layout.line), frameColor);
-        const QRectF rect(labelStart, y + 0.5 - layout.textLine / 2.0, layout.yLabelRoom, layout.textLine);
-        const QRectF taken = label(rect, right ? leftCentred : rightCentred, textFont, ticks.labels[i],
-                                   legendColors.text);
-        if (!taken.isNull())
-            outer = right ? std::max(outer, taken.right()) : std::min(outer, taken.left());
+    const QFont textFont = font(layout.labelPoints);
+    for (const QVector<FigureLayout::Text> *labels : {&layout.xLabels, &layout.yLabels, &layout.ratioLabels}) {
+        for (const FigureLayout::Text &t : *labels)
+            label(t.rect, centred, textFont, t.text, textColor);
     }
-    return outer;
 }
 
 void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
 {
     const QRect &plot = layout.plot;
-    const PlotMapping mapping = PlotMapping::ratio(plot.width(), plot.height(), found);
-    const AxisMap x = mapping.xMap();
-    const AxisMap y = mapping.yMap();
-    // On the pixel the ratio curve passes through there.
-    const QPointF local(PixelMap::placed(x.transform(found.lowX), plot.width() / 2) + 0.5,
-                        PixelMap::placed(y.transform(found.ratio), plot.height() / 2) + 0.5);
-    const QPointF centre = local + QPointF(plot.topLeft());
+    // On the pixel the ratio curve passes through there; nothing where the axes' ranges leave it
+    // out of the plot.
+    const std::optional<QPointF> local = layout.markerAt(found);
+    if (!local)
+        return;
+    const QPointF centre = *local + QPointF(plot.topLeft());
     const double radius = markerRadius * layout.scale;
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QBrush(colors.ratio), markerPen * layout.scale));
+    painter->setPen(QPen(QBrush(pens.ratio), markerPen * layout.scale));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(centre, radius, radius);
     painter->restore();
 
+    const QString text = DecoratedPlot::markerText(figure.markerLabel, curves.indexOf(found.best), found.lowX,
+                                                   found.ratio);
+    if (text.isEmpty())
+        return;
     // The label goes to the place next to the marker, inside the plot and clear of every other
-    // label, where it crosses the fewest curve segments; on a tie, the earlier place.
-    const MaxLabels texts = MaxLabels::of(curves.indexOf(found.best), found.lowX, found.highX);
-    const QFont textFont = font(FigureLayout::labelPoints);
+    // label and the legend, where it crosses the fewest curve segments; on a tie, the earlier
+    // place. Places beside the marker come first, then farther off in steps of a text line down
+    // or up and of two lines sideways, nearest first; a place that juts out of the plot sideways
+    // is moved in. Text wider than the plot is elided.
+    const QFont textFont = font(layout.labelPoints);
     const QFontMetricsF metrics(textFont, painter->device());
-    const CurveCrossings crossings(curves, found, plot.size());
     const QRectF inside(plot);
-    // Places beside the marker, then farther off in steps of a text line down or up and of two
-    // lines sideways, nearest first; a place that juts out of the plot sideways is moved in. The
-    // label is one line, or two where the plot is too narrow for one.
+    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, inside.width() - 2 * layout.scale);
+    const double w = std::ceil(metrics.horizontalAdvance(shown)) + 2 * layout.scale;
+    const double h = layout.textLine;
+    const CurveCrossings crossings(curves, found, layout.scansMapping(), layout.ratioMapping(), plot.size());
     const double d = 0.7 * (radius + markerLabelGap * layout.scale);
+    struct Place
+    {
+        QPointF corner; // top left, relative to the marker's centre
+        double distance;
+    };
+    QVector<Place> places;
+    for (int down = 0; down < 4; ++down) {
+        for (int aside = 0; aside < 4; ++aside) {
+            const double dx = d + aside * 2 * h, dy = d + down * h;
+            const double distance = std::hypot(dx, dy);
+            places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance} << Place{{dx, -dy - h}, distance}
+                   << Place{{-dx - w, -dy - h}, distance};
+        }
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const Place &a, const Place &b) { return a.distance < b.distance; });
     int best = std::numeric_limits<int>::max();
     QRectF chosen;
-    QString chosenText;
-    for (const QString &text : {QStringLiteral("maximum: index %1, X = %2").arg(texts.index, texts.lowX),
-                                QStringLiteral("maximum\nindex %1, X = %2").arg(texts.index, texts.lowX)}) {
-        const int lines = text.count(QLatin1Char('\n')) + 1;
-        double width = 0.0;
-        for (const QString &part : text.split(QLatin1Char('\n')))
-            width = std::max(width, std::ceil(metrics.horizontalAdvance(part)) + 2 * layout.scale);
-        const QSizeF size(width, lines * layout.textLine);
-        if (size.width() > inside.width())
+    for (const Place &place : places) {
+        QRectF rect(centre + place.corner, QSizeF(w, h));
+        rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
+        if (!inside.contains(rect) || overlapsLabel(labelRects, rect))
             continue;
-        struct Place
-        {
-            QPointF corner; // top left, relative to the marker's centre
-            double distance;
-        };
-        const double w = size.width(), h = layout.textLine;
-        QVector<Place> places;
-        for (int down = 0; down < 4; ++down) {
-            for (int aside = 0; aside < 4; ++aside) {
-                const double dx = d + aside * 2 * h, dy = d + down * h;
-                const double distance = std::hypot(dx, dy);
-                places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance}
-                       << Place{{dx, -dy - size.height()}, distance} << Place{{-dx - w, -dy - size.height()}, distance};
-            }
-        }
-        std::stable_sort(places.begin(), places.end(),
-                         [](const Place &a, const Place &b) { return a.distance < b.distance; });
-        for (const Place &place : places) {
-            QRectF rect(centre + place.corner, size);
-            rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
-            if (!inside.contains(rect) || overlapsLabel(labelRects, rect))
-                continue;
-            const int n = crossings.count(rect.translated(-inside.topLeft()), best);
-            if (n < best) {
-                best = n;
-                chosen = rect;
-                chosenText = text;
-            }
-            if (best == 0)
-                break;
+        const int n = crossings.count(rect.translated(-inside.topLeft()), best);
+        if (n < best) {
+            best = n;
+            chosen = rect;
         }
         if (best == 0)
             break;
@@ -340,7 +263,7 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
     // Over a curve, a pale ground keeps the text readable and the curve seen through it.
     if (best > 0)
         painter->fillRect(chosen, QColor(255, 255, 255, 210));
-    label(chosen, centred, textFont, chosenText, legendColors.text);
+    label(chosen, centred, textFont, shown, textColor, false);
 }
 
 } // namespace
@@ -356,16 +279,44 @@ QStringList DecoratedPlot::fontFamilies()
     return {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic")};
 }
 
-QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, bool bold)
+QFont DecoratedPlot::textFont(double points, bool bold)
 {
     const QStringList families = fontFamilies();
     QFont font(families.constFirst());
     font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setBold(bold);
-    const int deviceDpi = painter->device()->logicalDpiY();
-    font.setPointSizeF(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi));
+    font.setPointSizeF(points);
     return font;
+}
+
+QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, bool bold)
+{
+    const int deviceDpi = painter->device()->logicalDpiY();
+    return textFont(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi), bold);
+}
+
+PlotFindings DecoratedPlot::marked(const Figure &figure, const PlotCurves &curves, const PlotFindings &found)
+{
+    PlotFindings marked = found;
+    if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
+        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
+        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
+        marked.best = figure.markAt;
+        marked.lowX = low.x();
+        marked.highX = high.x();
+        marked.ratio = scanRatio(low.y(), high.y());
+    }
+    return marked;
+}
+
+QString DecoratedPlot::markerText(const QString &pattern, int index, double x, double ratio)
+{
+    const MaxLabels texts = MaxLabels::of(index, x, x);
+    return QString(pattern)
+        .replace(QLatin1String("{x}"), FigureAxis::minusSigned(texts.lowX))
+        .replace(QLatin1String("{ratio}"), FigureAxis::minusSigned(QString::number(ratio, 'g', 6)))
+        .replace(QLatin1String("{index}"), texts.index);
 }
 
 DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
@@ -374,22 +325,57 @@ DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
 {
 }
 
-QRect DecoratedPlot::plotRect() const
+FigureLayout DecoratedPlot::layout(const PlotCurves &curves) const
 {
-    return FigureLayout::of(size, figure).plot;
+    return FigureLayout::of(size, figure, curves,
+                            PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh));
+}
+
+QRect DecoratedPlot::plotRect(const PlotCurves &curves) const
+{
+    return layout(curves).plot;
 }
 
 bool DecoratedPlot::fits() const
 {
     if (figure.dpi < minimumDpi || figure.dpi > maximumDpi)
         return false;
-    const QSize least = minimumSize(figure.dpi);
+    if (!(figure.fontSize >= minimumFontSize && figure.fontSize <= maximumFontSize))
+        return false;
+    if (!(figure.lineWidth >= minimumLineWidth && figure.lineWidth <= maximumLineWidth))
+        return false;
+    const QSize least = minimumSize(figure);
     return size.width() >= least.width() && size.height() >= least.height();
+}
+
+QSize DecoratedPlot::minimumSize(const Figure &figure)
+{
+    Figure within = figure;
+    within.dpi = std::clamp(figure.dpi, minimumDpi, maximumDpi);
+    within.fontSize = std::isfinite(figure.fontSize)
+        ? std::clamp(figure.fontSize, minimumFontSize, maximumFontSize)
+        : defaultFontSize;
+    return FigureLayout::minimum(within);
 }
 
 QSize DecoratedPlot::minimumSize(int dpi)
 {
-    return FigureLayout::minimum(std::clamp(dpi, minimumDpi, maximumDpi));
+    Figure figure;
+    figure.dpi = dpi;
+    return minimumSize(figure);
+}
+
+ScanPlotColors DecoratedPlot::pens(const ScanPlotColors &colors) const
+{
+    ScanPlotColors pens = colors;
+    if (figure.style == Style::Grey) {
+        pens.low = pens.high = pens.ratio = QColor(0, 0, 0);
+        pens.lowDash = Qt::SolidLine;
+        pens.highDash = Qt::DashLine;
+        pens.ratioDash = Qt::DotLine;
+    }
+    pens.lineWidth = figure.lineWidth * figure.dpi / 72.0;
+    return pens;
 }
 
 PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
@@ -400,54 +386,36 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const S
 
 PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const ScanPlotColors &colors) const
 {
-    const ScanSet &low = curves.low;
-    const ScanSet &high = curves.high;
     painter->save();
     painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
     if (!fits()) {
         painter->restore();
         return PlotFindings();
     }
-    const FigureLayout layout = FigureLayout::of(size, figure);
+    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    const FigureLayout layout = FigureLayout::of(size, figure, curves, found);
     const QRect plot = layout.plot;
-    ScanPlotColors pens = colors;
-    pens.lineWidth = lineWidth(figure.dpi);
+    const ScanPlotColors pens = this->pens(colors);
 
-    // The curves are painted into the plot's rectangle as a view of its size paints them, cut
-    // off at its edges in the same way by the clip.
-    PlotFindings found;
+    // The curves are painted into the plot's rectangle as a view of its size paints them, on the
+    // axes' ranges, cut off at its edges by the clip.
     {
         painter->save();
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
-        found = paintScanPlot(painter, plot.width(), plot.height(), curves, pens);
+        paintScanPlot(painter, plot.width(), plot.height(), curves, found, layout.scansMapping(),
+                      layout.ratioMapping(), pens);
         painter->restore();
     }
 
-    Decorations decorations{painter, figure, layout, pens, LegendBox::defaultColors(), {}};
+    Decorations decorations{painter, figure, layout, pens, {}};
     decorations.frame();
     // Titles and legend first: tick labels give way to them, and the marker's label to all.
-    // The side titles go beside the tick labels, once these are known.
     decorations.titles();
-    decorations.legend(low.loaded && high.loaded);
-    const PlotMapping scans = PlotMapping::scans(plot.width(), plot.height(), found.scans);
-    decorations.xTicks(scans);
-    const double yLabelsLeft = decorations.yTicks(scans, false);
-    const double ratioLabelsRight = found.hasMax
-        ? decorations.yTicks(PlotMapping::ratio(plot.width(), plot.height(), found), true)
-        : plot.right() + 1.0;
-    decorations.sideTitles(found, yLabelsLeft, ratioLabelsRight);
-    PlotFindings marked = found;
-    if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
-        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
-        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
-        marked.best = figure.markAt;
-        marked.lowX = low.x();
-        marked.highX = high.x();
-        marked.ratio = scanRatio(low.y(), high.y());
-    }
-    if (marked.hasMax && figure.markMaximum && std::isfinite(marked.ratio))
-        decorations.maximum(curves, marked);
+    decorations.legend();
+    decorations.ticks();
+    if (figure.markMaximum)
+        decorations.maximum(curves, marked(figure, curves, found));
     painter->restore();
     return found;
 }

@@ -1,77 +1,316 @@
 #include "plot/figure/FigureLayout.h"
 
+#include "plot/PixelMap.h"
+#include "plot/PlotCurves.h"
+#include "plot/figure/CurveCrossings.h"
+#include "ratio/PlotFindings.h"
+#include "scan/ScanSet.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
 // Lengths at 96 dots per inch, in pixels.
-constexpr double pad = 6.0;
-constexpr double tickLength = 5.0;
-constexpr double tickGap = 3.0;
-constexpr double textLine = 15.0;      // a line of 9-point text
-constexpr double axisTitleLine = 17.0; // of 10-point text
-constexpr double titleLine = 19.0;     // of 11-point bold text
-constexpr double titleGap = 4.0;       // from tick labels or the title to what follows
-constexpr double xLabelRoom = 100.0;
-constexpr double yLabelRoom = 56.0;    // seven digits of 9-point text
-constexpr double legendRow = 16.0;
-constexpr double legendBox = 14.0;
-constexpr double legendBoxGap = 5.0;
-constexpr double legendEntryGap = 16.0;
-constexpr double legendTextRoom = 150.0; // a file name, "low: cu_metal_10K.xdi"
-// Below the legend: half of a Y tick label at the plot's top edge, and some air.
-constexpr double legendGap = 10.0;
-constexpr double leastPlotWidth = 10 * textLine;
-constexpr double leastPlotHeight = 6 * textLine;
+constexpr double padLength = 2.0;
+constexpr double tickLength = 4.0;
+constexpr double tickGapLength = 3.0;
+constexpr double titleGapLength = 2.0; // from tick labels, the title or the legend to what follows
+constexpr double labelGapLength = 2.0; // the least air between any two labels
 
-// The margins of a layout, and their parts that the title rectangles are placed by.
-struct Margins
+// Lengths in the label font's size (em). Labels along X: at least 3 em from centre to centre and
+// 0.5 em of air between; along Y, 2 em from centre to centre.
+constexpr double xPitch = 3.0;
+constexpr double xGap = 0.5;
+constexpr double yPitch = 2.0;
+constexpr double yGap = 0.25;
+// And at most ten intervals between labels along any axis.
+constexpr double mostIntervals = 10.0;
+// The legend: a swatch 2 em by 0.7 em, 0.5 em from its text; entries in a row 1.5 em apart;
+// inside the plot, 0.4 em from its frame to the entries and from the plot's edges to its frame.
+constexpr double swatchWidth = 2.0;
+constexpr double swatchHeight = 0.7;
+constexpr double swatchGap = 0.5;
+constexpr double entryGap = 1.5;
+constexpr double legendPadding = 0.4;
+constexpr double legendInset = 0.4;
+
+// The least plot of the smallest figure, in label pitches: four labelled ticks along X and three
+// along Y, with room to spare for where the round values fall.
+constexpr double leastXLabels = 4.5;
+constexpr double leastYLabels = 4.0;
+// The figure's font, DejaVu Sans, in ems: a line (its ascent and descent), a digit, the point and
+// the minus sign; so the X label "10000" (energies in eV reach five digits) and the Y label "-0.25".
+constexpr double lineEms = 1.168;
+constexpr double digitEms = 0.636;
+constexpr double pointEms = 0.318;
+constexpr double minusEms = 0.838;
+constexpr double leastXLabelEms = 5 * digitEms;
+constexpr double leastYLabelEms = minusEms + 3 * digitEms + pointEms;
+
+// A device of the figure's resolution to measure text on, so that every format gets one layout.
+QImage measuringDevice(int dpi)
 {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    return image;
+}
+
+// Text in the figure's font at a size in points, measured on a device of the figure's
+// resolution: small text is measured as text at least 256 pixels high and scaled back, so that
+// the hinting of small sizes does not skew it, and a figure at three times the DPI is laid out
+// three times as large. A width is at least the one the text is painted with, whose glyphs'
+// advances are rounded to whole pixels, so that painted text keeps to its room.
+class TextMeasure
+{
+public:
+    TextMeasure(const FigureLayout &l, double points, bool bold, const QPaintDevice *device)
+        : up(std::max(1.0, 256.0 / (points * l.dpi / 72.0)))
+        , metrics(DecoratedPlot::textFont(points * up, bold), device)
+        , painted(DecoratedPlot::textFont(points, bold), device)
+    {
+    }
+
+    double width(const QString &text) const
+    {
+        return std::max(metrics.horizontalAdvance(text) / up, painted.horizontalAdvance(text));
+    }
+    double height() const { return metrics.height() / up; }
+    // Elided in the middle to at most width.
+    QString elided(const QString &text, double width) const
+    {
+        if (this->width(text) <= width)
+            return text;
+        const QString shorter = metrics.elidedText(text, Qt::ElideMiddle, width * up);
+        return this->width(shorter) <= width ? shorter : painted.elidedText(text, Qt::ElideMiddle, width);
+    }
+
+private:
+    double up;
+    QFontMetricsF metrics;
+    QFontMetricsF painted;
 };
 
-// The legend takes one row where the picture's width less the pad gives each entry its box and
-// the text room, else one row per entry.
-int legendRowsAt(const FigureLayout &l, int width)
+int emsOf(const FigureLayout &l, double ems)
 {
-    const int oneRow = 3 * (l.legendBox + l.legendBoxGap + l.pixels(legendTextRoom)) + 2 * l.legendEntryGap;
-    return width - 2 * l.pixels(pad) >= oneRow ? 1 : 3;
+    return int(std::ceil(ems * l.em - 1e-9));
 }
 
-Margins marginsOf(const FigureLayout &l, const DecoratedPlot::Figure &figure)
+// The lengths the margins are made of, in pixels: whole ones in a layout, exact ones for the
+// smallest size.
+struct Lengths
 {
-    const int sideTitle = l.pixels(axisTitleLine) + l.titleGap;
-    const int side = l.pixels(pad) + l.yLabelRoom + l.tickGap + l.tick + l.line;
-    Margins m;
-    m.left = side + (figure.yTitle.isEmpty() ? 0 : sideTitle);
-    m.right = side + (figure.ratioTitle.isEmpty() ? 0 : sideTitle);
-    m.top = l.pixels(pad) + (figure.title.isEmpty() ? 0 : l.pixels(titleLine) + l.pixels(titleGap))
-        + l.legendRows * l.legendRow + l.pixels(legendGap) + l.line;
-    m.bottom = l.line + l.tick + l.tickGap + l.textLine
-        + (figure.xTitle.isEmpty() ? 0 : l.titleGap + l.pixels(axisTitleLine)) + l.pixels(pad);
-    return m;
+    double pad = 0.0;
+    double line = 0.0;
+    double tick = 0.0;
+    double tickGap = 0.0;
+    double titleGap = 0.0;
+    double labelGap = 0.0;
+    double textLine = 0.0;      // of label text
+    double axisTitleLine = 0.0; // of an axis title
+    double titleLine = 0.0;     // of the title line
+};
+
+// Above the plot: the pad, the title, a legend of rows above the plot and half a label.
+double topMargin(const Lengths &n, bool title, int legendRows)
+{
+    return n.pad + (title ? n.titleLine + n.titleGap : 0.0) + (legendRows > 0 ? legendRows * n.textLine + n.titleGap : 0.0)
+        + n.textLine / 2 + n.line;
 }
 
-// The lengths that do not depend on the size.
-FigureLayout scaled(int dpi)
+// From the plot's bottom edge to the X labels: past the tick marks, and clear of the lowest Y
+// labels, which reach half a line below the plot, by the air labels keep.
+double xLabelTop(const Lengths &n)
+{
+    return std::max(n.line + n.tick + n.tickGap, n.textLine / 2 + n.line + n.labelGap);
+}
+
+// Below the plot: the X labels, the X title and the pad.
+double bottomMargin(const Lengths &n, bool title)
+{
+    return xLabelTop(n) + n.textLine + (title ? n.titleGap + n.axisTitleLine : 0.0) + n.pad;
+}
+
+// One side: the pad, the title, the labels, the tick marks and the frame.
+double sideMargin(const Lengths &n, bool title, double labelWidth)
+{
+    return n.pad + (title ? n.axisTitleLine + n.titleGap : 0.0) + (labelWidth > 0.0 ? labelWidth + n.tickGap : 0.0)
+        + n.tick + n.line;
+}
+
+// The width of the widest label.
+double widest(const QVector<FigureAxis::Label> &labels, const TextMeasure &text)
+{
+    double w = 0.0;
+    for (const FigureAxis::Label &label : labels)
+        w = std::max(w, text.width(label.text));
+    return std::ceil(w);
+}
+
+// The legend's entries, as wide as their texts, with the row they would make.
+struct LegendTexts
+{
+    QStringList names;
+    QVector<double> widths;
+    double oneRow = 0.0; // the width of one row of all entries
+};
+
+LegendTexts legendTexts(const FigureLayout &l, const DecoratedPlot::Figure &figure, bool ratio,
+                        const TextMeasure &text)
+{
+    LegendTexts t;
+    t.names = QStringList{figure.legend.low, figure.legend.high};
+    if (ratio)
+        t.names.append(figure.legend.ratio);
+    for (const QString &name : qAsConst(t.names)) {
+        t.widths.append(std::ceil(text.width(name)));
+        t.oneRow += emsOf(l, swatchWidth) + emsOf(l, swatchGap) + t.widths.constLast();
+    }
+    t.oneRow += (t.names.size() - 1) * emsOf(l, entryGap);
+    return t;
+}
+
+// One entry of the legend at (x, top): its swatch, then its name in a room of width.
+FigureLayout::LegendEntry legendEntry(const FigureLayout &l, int x, int top, double width, const QString &name,
+                                      const TextMeasure &text)
+{
+    FigureLayout::LegendEntry e;
+    e.swatch = QRect(x, top + (l.textLine - emsOf(l, swatchHeight)) / 2, emsOf(l, swatchWidth), emsOf(l, swatchHeight));
+    e.text = QRectF(x + emsOf(l, swatchWidth) + emsOf(l, swatchGap), top, width, l.textLine);
+    e.shown = text.elided(name, width + 0.5);
+    return e;
+}
+
+// A legend above the plot: in one row, entries that all fit at their own width are centred over
+// the plot, or over the row where the plot is narrower; else the row is shared out, each text
+// getting at most an equal part of what the others leave. In one row per entry, the entries are
+// centred as one block. A text longer than its room is elided in the middle.
+void legendAbove(FigureLayout &l, const LegendTexts &t, const TextMeasure &text, int width)
+{
+    const int edge = l.pixels(padLength);
+    const int swatchRoom = emsOf(l, swatchWidth) + emsOf(l, swatchGap);
+    const bool oneRow = l.legendRows == 1;
+    QVector<double> widths = t.widths;
+    const double room = std::max(0.0, oneRow ? width - 2 * edge - t.names.size() * swatchRoom
+                                                   - (t.names.size() - 1) * emsOf(l, entryGap)
+                                             : double(width - 2 * edge - swatchRoom));
+    if (oneRow) {
+        QVector<int> order(widths.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&widths](int a, int b) { return widths[a] < widths[b]; });
+        double left = room;
+        for (int i = 0; i < order.size(); ++i) {
+            const double share = std::floor(left / (order.size() - i));
+            widths[order[i]] = std::min(widths[order[i]], share);
+            left -= widths[order[i]];
+        }
+    } else {
+        for (double &w : widths)
+            w = std::min(w, room);
+    }
+    double total = oneRow ? (widths.size() - 1) * emsOf(l, entryGap) : 0.0;
+    for (double w : qAsConst(widths))
+        total = oneRow ? total + swatchRoom + w : std::max(total, swatchRoom + w);
+    const double over = total <= l.plot.width() ? l.plot.left() + l.plot.width() / 2.0 : width / 2.0;
+    int x = int(std::max(double(edge), std::floor(over - total / 2.0)));
+    int top = l.legend.top();
+    for (int i = 0; i < t.names.size(); ++i) {
+        l.legendEntries.append(legendEntry(l, x, top, widths[i], t.names[i], text));
+        if (oneRow)
+            x += int(swatchRoom + widths[i]) + emsOf(l, entryGap);
+        else
+            top += l.textLine;
+    }
+}
+
+// A legend inside the plot: one entry a row in a frame, in the corner where it crosses the
+// fewest curve segments and leaves the maximum's marker free; on a tie the upper right, then the
+// upper left, the lower left and the lower right. Names wider than the plot allows are elided.
+void legendInside(FigureLayout &l, const DecoratedPlot::Figure &figure, const LegendTexts &t, const TextMeasure &text,
+                  const PlotCurves &curves, const PlotFindings &found)
+{
+    const int padding = emsOf(l, legendPadding);
+    const int inset = emsOf(l, legendInset);
+    const int swatchRoom = emsOf(l, swatchWidth) + emsOf(l, swatchGap);
+    const double room = std::max(0.0, double(l.plot.width() - 2 * inset - 2 * padding - swatchRoom));
+    double names = 0.0;
+    for (double w : t.widths)
+        names = std::max(names, std::min(w, room));
+    const QSize size(2 * padding + swatchRoom + int(std::ceil(names)), 2 * padding + t.names.size() * l.textLine);
+
+    const QRect &plot = l.plot;
+    const QPoint corners[4] = {
+        {plot.right() + 1 - inset - size.width(), plot.top() + inset},
+        {plot.left() + inset, plot.top() + inset},
+        {plot.left() + inset, plot.bottom() + 1 - inset - size.height()},
+        {plot.right() + 1 - inset - size.width(), plot.bottom() + 1 - inset - size.height()},
+    };
+    const CurveCrossings crossings(curves, found, l.scansMapping(), l.ratioMapping(), plot.size());
+    const std::optional<QPointF> marker = l.markerAt(DecoratedPlot::marked(figure, curves, found));
+    // A place over the marker counts as worse than any number of crossings but another such.
+    const int overMarker = std::numeric_limits<int>::max() / 2;
+    int best = std::numeric_limits<int>::max();
+    for (const QPoint &corner : corners) {
+        const QRectF local = QRectF(QRect(corner, size)).translated(-QPointF(plot.topLeft()));
+        const int covered = marker && local.adjusted(-inset, -inset, inset, inset).contains(*marker)
+            ? overMarker
+            : crossings.count(local, best);
+        if (covered < best) {
+            best = covered;
+            l.legend = QRect(corner, size);
+        }
+        if (best == 0)
+            break;
+    }
+    for (int i = 0; i < t.names.size(); ++i)
+        l.legendEntries.append(legendEntry(l, l.legend.left() + padding, l.legend.top() + padding + i * l.textLine,
+                                           names, t.names[i], text));
+}
+
+// The labels of an axis placed where the painting puts their ticks: rectAt gives a label's
+// rectangle from its tick's pixel (its middle) along the axis and its width.
+QVector<FigureLayout::Text> placedLabels(const FigureAxis &axis, const AxisMap &map, int mid, const TextMeasure &text,
+                                         const std::function<QRectF(double, double)> &rectAt)
+{
+    QVector<FigureLayout::Text> texts;
+    for (const FigureAxis::Label &label : axis.labels) {
+        const double at = PixelMap::placed(map.transform(label.value), mid) + 0.5;
+        texts.append({rectAt(at, text.width(label.text)), label.text});
+    }
+    return texts;
+}
+
+// The lengths of a layout, in whole pixels.
+Lengths lengthsOf(const FigureLayout &l, int titleLine, int axisTitleLine)
+{
+    return {double(l.pixels(padLength)), double(l.line), double(l.tick), double(l.tickGap), double(l.titleGap),
+            l.labelGap, double(l.textLine), double(axisTitleLine), double(titleLine)};
+}
+
+// The lengths that depend on the resolution and the font size alone.
+FigureLayout scaled(const DecoratedPlot::Figure &figure)
 {
     FigureLayout l;
-    l.scale = dpi / double(DecoratedPlot::defaultDpi);
+    l.dpi = figure.dpi;
+    l.scale = figure.dpi / double(DecoratedPlot::defaultDpi);
+    l.labelPoints = figure.fontSize;
+    l.axisTitlePoints = figure.fontSize + 1.0;
+    l.titlePoints = figure.fontSize + 2.0;
     l.line = std::max(1, int(std::lround(l.scale)));
     l.tick = l.pixels(tickLength);
-    l.tickGap = l.pixels(tickGap);
-    l.textLine = l.pixels(textLine);
-    l.xLabelRoom = l.pixels(xLabelRoom);
-    l.yLabelRoom = l.pixels(yLabelRoom);
-    l.legendBox = l.pixels(legendBox);
-    l.legendBoxGap = l.pixels(legendBoxGap);
-    l.legendEntryGap = l.pixels(legendEntryGap);
-    l.legendRow = l.pixels(legendRow);
-    l.titleGap = l.pixels(titleGap);
+    l.tickGap = l.pixels(tickGapLength);
+    l.titleGap = l.pixels(titleGapLength);
+    l.labelGap = labelGapLength * l.scale;
+    l.em = figure.fontSize * figure.dpi / 72.0;
     return l;
 }
 
@@ -84,49 +323,171 @@ int FigureLayout::pixels(double at96) const
     return int(std::ceil(at96 * scale - 1e-9));
 }
 
-FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure)
+PlotMapping FigureLayout::scansMapping() const
 {
-    FigureLayout l = scaled(figure.dpi);
-    l.legendRows = legendRowsAt(l, size.width());
-    const Margins m = marginsOf(l, figure);
+    return {0.0, 0.0, double(plot.width()), double(plot.height()), x.low, y.low, x.high, y.high};
+}
+
+PlotMapping FigureLayout::ratioMapping() const
+{
+    return {0.0, 0.0, double(plot.width()), double(plot.height()), x.low, ratio.low, x.high, ratio.high};
+}
+
+std::optional<QPointF> FigureLayout::markerAt(const PlotFindings &found) const
+{
+    if (!hasRatio || !std::isfinite(found.ratio) || !std::isfinite(found.lowX))
+        return std::nullopt;
+    const int px = PixelMap::placed(scansMapping().xMap().transform(found.lowX), plot.width() / 2);
+    const int py = PixelMap::placed(ratioMapping().yMap().transform(found.ratio), plot.height() / 2);
+    if (px < 0 || px > plot.width() || py < 0 || py > plot.height())
+        return std::nullopt;
+    return QPointF(px + 0.5, py + 0.5);
+}
+
+FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, const PlotCurves &curves,
+                              const PlotFindings &found)
+{
+    const QImage device = measuringDevice(figure.dpi);
+    FigureLayout l = scaled(figure);
+    const TextMeasure text(l, l.labelPoints, false, &device);
+    l.textLine = int(std::lround(text.height()));
+    const int titleLine = int(std::lround(TextMeasure(l, l.titlePoints, true, &device).height()));
+    const int axisTitleLine = int(std::lround(TextMeasure(l, l.axisTitlePoints, false, &device).height()));
     const int w = size.width();
     const int h = size.height();
-    const int edge = l.pixels(pad);
-    l.plot = QRect(m.left, m.top, w - m.left - m.right, h - m.top - m.bottom);
+    const int edge = l.pixels(padLength);
+    l.hasRatio = found.hasMax;
 
+    // The legend: above the plot where asked, or where one row fits unless asked elsewhere.
+    const LegendTexts texts = legendTexts(l, figure, curves.low.loaded && curves.high.loaded, text);
+    const bool oneRow = texts.oneRow <= w - 2 * edge;
+    switch (figure.legendPlace) {
+    case DecoratedPlot::LegendPlace::Auto:
+        l.legendPlace = oneRow ? LegendPlace::Top : LegendPlace::Inside;
+        break;
+    case DecoratedPlot::LegendPlace::Top:
+        l.legendPlace = LegendPlace::Top;
+        break;
+    case DecoratedPlot::LegendPlace::Inside:
+        l.legendPlace = LegendPlace::Inside;
+        break;
+    case DecoratedPlot::LegendPlace::None:
+        l.legendPlace = LegendPlace::None;
+        break;
+    }
+    l.legendRows = l.legendPlace == LegendPlace::Top ? (oneRow ? 1 : texts.names.size()) : 0;
+
+    const Lengths n = lengthsOf(l, titleLine, axisTitleLine);
+    const int top = int(std::ceil(topMargin(n, !figure.title.isEmpty(), l.legendRows)));
+    const int labelTop = int(std::ceil(xLabelTop(n)));
+    const int bottom = int(std::ceil(bottomMargin(n, !figure.xTitle.isEmpty())));
+    const int plotHeight = std::max(1, h - top - bottom);
+
+    // The Y axes first: their length is known, and their labels' widths set the plot's width.
+    // At most ten intervals between labels, so that a large figure gets readable, not crowded,
+    // ticks.
+    const auto room = [&l](double length, double pitch, double gap, std::function<double(const QString &)> extent) {
+        return FigureAxis::Room{length, std::max(pitch * l.em, length / mostIntervals), gap, std::move(extent)};
+    };
+    const FigureAxis::Room yRoom = room(plotHeight, yPitch, yGap * l.textLine,
+                                        [&l](const QString &) { return double(l.textLine); });
+    l.y = FigureAxis::of(found.scans.minY, found.scans.maxY, figure.yLimits, yRoom);
+    if (l.hasRatio)
+        l.ratio = FigureAxis::of(found.ratioMin, found.ratioMax, figure.ratioLimits, yRoom);
+    const double yLabels = widest(l.y.labels, text);
+    const double ratioLabels = widest(l.ratio.labels, text);
+    int left = int(std::ceil(sideMargin(n, !figure.yTitle.isEmpty(), yLabels)));
+    int right = l.hasRatio ? int(std::ceil(sideMargin(n, !figure.ratioTitle.isEmpty(), ratioLabels))) : l.line + edge;
+
+    // Then X, on what is left; where its outer labels would leave the picture, the sides grow to
+    // hold them and X is chosen again.
+    const auto labelWidth = [&text](const QString &label) { return text.width(label); };
+    for (int pass = 0; pass < 2; ++pass) {
+        const int plotWidth = std::max(1, w - left - right);
+        l.x = FigureAxis::of(found.scans.minX, found.scans.maxX, figure.xLimits,
+                             room(plotWidth, xPitch, xGap * l.em, labelWidth));
+        int wideLeft = left, wideRight = right;
+        for (const FigureAxis::Label &label : qAsConst(l.x.labels)) {
+            wideLeft = std::max(wideLeft, edge + int(std::ceil(label.extent / 2 - label.position)));
+            wideRight = std::max(wideRight, edge + int(std::ceil(label.extent / 2 - (plotWidth - label.position))));
+        }
+        if (wideLeft == left && wideRight == right)
+            break;
+        left = wideLeft;
+        right = wideRight;
+    }
+    l.plot = QRect(left, top, std::max(1, w - left - right), plotHeight);
+
+    // The labels where the painting puts their ticks: X centred below, Y right-aligned at the
+    // left, the ratio left-aligned at the right, each centred on its tick across.
+    const QRect &plot = l.plot;
+    const PlotMapping scans = l.scansMapping();
+    const double xTop = plot.bottom() + 1 + labelTop;
+    l.xLabels = placedLabels(l.x, scans.xMap(), plot.width() / 2, text, [&](double at, double width) {
+        return QRectF(plot.left() + at - width / 2, xTop, width, l.textLine);
+    });
+    const double yRight = plot.left() - l.line - l.tick - l.tickGap;
+    l.yLabels = placedLabels(l.y, scans.yMap(), plot.height() / 2, text, [&](double at, double width) {
+        return QRectF(yRight - width, plot.top() + at - l.textLine / 2.0, width, l.textLine);
+    });
+    const double ratioLeft = plot.right() + 1 + l.line + l.tick + l.tickGap;
+    l.ratioLabels = placedLabels(l.ratio, l.ratioMapping().yMap(), plot.height() / 2, text, [&](double at, double width) {
+        return QRectF(ratioLeft, plot.top() + at - l.textLine / 2.0, width, l.textLine);
+    });
+
+    // The titles: the title line across the top; the X title centred on the plot, as wide as
+    // the picture allows on both sides of its middle; the side titles beside their labels,
+    // centred on the plot's middle, as long as the room between the texts above and the pad
+    // allows.
     int y = edge;
     if (!figure.title.isEmpty()) {
-        l.title = QRect(edge, y, w - 2 * edge, l.pixels(titleLine));
-        y += l.pixels(titleLine) + l.titleGap;
+        l.title = QRect(edge, y, w - 2 * edge, titleLine);
+        y += titleLine + l.titleGap;
     }
-    l.legend = QRect(edge, y, w - 2 * edge, l.legendRows * l.legendRow);
-
-    const int titleHeight = l.pixels(axisTitleLine);
+    if (l.legendPlace == LegendPlace::Top) {
+        l.legend = QRect(edge, y, w - 2 * edge, l.legendRows * l.textLine);
+        y += l.legend.height() + l.titleGap;
+    }
     if (!figure.xTitle.isEmpty()) {
-        // Centred on the plot, as wide as the picture allows on both sides of its middle.
-        const int middle = l.plot.left() + l.plot.width() / 2;
-        const int half = std::min(middle - edge, w - edge - middle);
-        l.xTitle = QRect(middle - half, h - edge - titleHeight, 2 * half, titleHeight);
+        const int middle = plot.left() + plot.width() / 2;
+        const int half = std::max(0, std::min(middle - edge, w - edge - middle));
+        l.xTitle = QRect(middle - half, h - edge - axisTitleLine, 2 * half, axisTitleLine);
     }
-    // Centred on the plot's middle, as long as the room between the legend and the pad allows.
-    const int middleY = l.plot.top() + l.plot.height() / 2;
-    const int halfY = std::min(middleY - (l.legend.bottom() + 1), h - edge - middleY);
-    if (!figure.yTitle.isEmpty())
-        l.yTitle = QRect(edge, middleY - halfY, titleHeight, 2 * halfY);
-    if (!figure.ratioTitle.isEmpty())
-        l.ratioTitle = QRect(w - edge - titleHeight, middleY - halfY, titleHeight, 2 * halfY);
+    const int middleY = plot.top() + plot.height() / 2;
+    const int halfY = std::max(0, std::min(middleY - y, h - edge - middleY));
+    if (!figure.yTitle.isEmpty()) {
+        const int right = plot.left() - l.line - l.tick - (yLabels > 0 ? l.tickGap + int(yLabels) : 0) - l.titleGap;
+        l.yTitle = QRect(right - axisTitleLine, middleY - halfY, axisTitleLine, 2 * halfY);
+    }
+    if (!figure.ratioTitle.isEmpty() && l.hasRatio) {
+        const int left = plot.right() + 1 + l.line + l.tick + (ratioLabels > 0 ? l.tickGap + int(ratioLabels) : 0)
+            + l.titleGap;
+        l.ratioTitle = QRect(left, middleY - halfY, axisTitleLine, 2 * halfY);
+    }
+
+    if (l.legendPlace == LegendPlace::Top)
+        legendAbove(l, texts, text, w);
+    else if (l.legendPlace == LegendPlace::Inside)
+        legendInside(l, figure, texts, text, curves, found);
     return l;
 }
 
-QSize FigureLayout::minimum(int dpi)
+QSize FigureLayout::minimum(const DecoratedPlot::Figure &figure)
 {
-    DecoratedPlot::Figure every;
-    every.dpi = dpi;
-    every.title = every.xTitle = every.yTitle = every.ratioTitle = QStringLiteral("title");
-    FigureLayout l = scaled(dpi);
-    l.legendRows = 3;
-    const Margins m = marginsOf(l, every);
-    const int legend = 2 * l.pixels(pad) + l.legendBox + l.legendBoxGap + l.pixels(legendTextRoom);
-    return QSize(std::max(legend, m.left + m.right + l.pixels(leastPlotWidth)),
-                 m.top + m.bottom + l.pixels(leastPlotHeight));
+    // Worked out from the font's proportions rather than measured, so that the command line can
+    // check a size, and its help state the least, before any font is loaded; in the whole pixels
+    // a layout rounds its lengths to, so that a picture of this size gives its plot the room
+    // reckoned here at every resolution.
+    FigureLayout l = scaled(figure);
+    const auto lineOf = [&l](double points) { return int(std::lround(lineEms * points * l.dpi / 72.0)); };
+    l.textLine = lineOf(figure.fontSize);
+    const Lengths n = lengthsOf(l, lineOf(figure.fontSize + 2.0), lineOf(figure.fontSize + 1.0));
+    // With every title given, and a legend above the plot in a row per entry where it goes there.
+    const int legendRows = figure.legendPlace == DecoratedPlot::LegendPlace::Top ? 3 : 0;
+    const int side = int(std::ceil(sideMargin(n, true, std::ceil(leastYLabelEms * l.em))));
+    const double plotWidth = leastXLabels * std::max(xPitch, leastXLabelEms + xGap) * l.em;
+    const double plotHeight = leastYLabels * yPitch * l.em;
+    return QSize(2 * side + int(std::ceil(plotWidth - 1e-9)),
+                 int(std::ceil(topMargin(n, true, legendRows))) + int(std::ceil(bottomMargin(n, true)))
+                     + int(std::ceil(plotHeight - 1e-9)));
 }

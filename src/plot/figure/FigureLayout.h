@@ -1,53 +1,102 @@
 #pragma once
 
+#include "plot/PlotMapping.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureAxis.h"
 
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
+#include <QString>
+#include <QVector>
 
-// Where each part of a decorated picture goes, in device pixels, worked out from the size, the
-// resolution and the titles that are given, never from the data. Every length is one at 96 dots
-// per inch times dpi / 96, rounded up piece by piece, so that the pieces add up the same way in a
-// layout and in the smallest size.
+#include <optional>
+
+struct PlotCurves;
+struct PlotFindings;
+
+// Where each part of a decorated picture goes, in device pixels, and what the axes show: worked
+// out from the size, the figure's settings and the data, before anything is painted, so that the
+// same layout serves every format and a test can read it.
 //
-// From the top: the pad, the title line, the legend, a gap that holds half of the topmost Y tick
-// labels, the frame, the plot, the frame, tick marks, X tick labels, the X title, the pad. Across:
-// the pad, the Y title, Y tick labels, tick marks, the frame, the plot, and the same for the ratio
-// in mirror image. The legend is one row where the picture is wide enough to give each entry
-// room for a file name, else one row per entry.
+// Text is measured in the figure's fonts at its resolution. From the top: the pad, the title
+// line, the legend when it goes above the plot, room for half a tick label, the frame, the plot,
+// the frame, tick marks, X tick labels, the X title, the pad. Across: the pad, the Y title, the
+// Y tick labels (as wide as the widest), tick marks, the frame, the plot, and the same for the
+// ratio in mirror image. So the plot gets what the labels leave, and each axis gets as many
+// labelled ticks as its length holds (FigureAxis). Lengths that are not text are set at 96 dots
+// per inch and scaled by the DPI, rounded up piece by piece.
 struct FigureLayout
 {
-    // Text sizes in points.
-    static constexpr double labelPoints = 9.0; // tick labels, legend, the maximum's label
-    static constexpr double axisTitlePoints = 10.0;
-    static constexpr double titlePoints = 11.0;
+    // Where the legend went.
+    enum class LegendPlace { None, Top, Inside };
 
-    double scale = 1.0;     // dpi / 96
-    int line = 1;           // width of the frame and the tick marks
-    int tick = 0;           // length of a tick mark
-    int tickGap = 0;        // from a tick mark to its label
-    int textLine = 0;       // height of a line of 9-point text
-    int xLabelRoom = 0;     // width of an X tick label's rectangle
-    int yLabelRoom = 0;     // width of a Y or ratio tick label's rectangle
-    int legendBox = 0;      // side of a legend entry's box
-    int legendBoxGap = 0;   // from the box to its text
-    int legendEntryGap = 0;
-    int legendRow = 0;      // height of a legend row
-    int legendRows = 1;     // 1, or 3: one entry a row
-    int titleGap = 0;       // from tick labels to an axis title
+    struct Text
+    {
+        QRectF rect; // the text's own extent, where it is drawn
+        QString text;
+    };
+
+    struct LegendEntry
+    {
+        QRect swatch;  // the curve's sample
+        QRectF text;   // the room of the text, left-aligned and vertically centred in it
+        QString shown; // the name, elided in the middle where its room is short
+    };
+
+    // Text sizes in points.
+    double labelPoints = DecoratedPlot::defaultFontSize; // tick labels, legend, the maximum's label
+    double axisTitlePoints = 0.0;                        // one point more
+    double titlePoints = 0.0;                            // two points more, bold
+
+    double scale = 1.0;  // dpi / 96
+    int dpi = DecoratedPlot::defaultDpi;
+    int line = 1;        // width of the frame and the tick marks
+    int tick = 0;        // length of a tick mark
+    int tickGap = 0;     // from a tick mark to its label
+    int textLine = 0;    // height of a line of label text
+    int titleGap = 0;    // from tick labels to an axis title
+    double labelGap = 0.0; // the least air between two labels
+    double em = 0.0;     // the label font's size in pixels
+
+    QRect plot;
+    // The axes; ratio only where the ratio curve is drawn.
+    FigureAxis x;
+    FigureAxis y;
+    FigureAxis ratio;
+    bool hasRatio = false;
+    // The labelled ticks' texts where they are drawn, each axis's in ascending order.
+    QVector<Text> xLabels;
+    QVector<Text> yLabels;
+    QVector<Text> ratioLabels;
 
     QRect title;      // empty without a title
-    QRect legend;     // the legend's rows across the picture, less the pad
     QRect xTitle;     // centred below the plot; empty without a title
     QRect yTitle;     // a strip left of the Y tick labels, centred on the plot; empty without
     QRect ratioTitle; // the same right of the ratio's tick labels
-    QRect plot;
 
-    static FigureLayout of(QSize size, const DecoratedPlot::Figure &figure);
-    // The smallest size at a resolution with every title given: the least plot (10 x 6 lines of
-    // text) with its margins, and a legend of one entry a row whose text has 150 pixels (at 96
-    // DPI: some 22 characters of 9 points).
-    static QSize minimum(int dpi);
+    LegendPlace legendPlace = LegendPlace::None;
+    QRect legend;     // above the plot: its rows across the picture less the pad; inside: its frame
+    int legendRows = 0;
+    QVector<LegendEntry> legendEntries; // low, high and, with both scans loaded, the ratio
+
+    // The layout of a picture of the curves, whose painting found found.
+    static FigureLayout of(QSize size, const DecoratedPlot::Figure &figure, const PlotCurves &curves,
+                           const PlotFindings &found);
+    // The smallest size for a figure of these settings with every title given: one whose plot
+    // takes four labels of five digits along X and three along each Y axis, with Y tick labels of
+    // five characters ("-0.25") beside it.
+    static QSize minimum(const DecoratedPlot::Figure &figure);
+
+    // How the curves are placed on the plot: the scans by the X and Y axes, the ratio by the X
+    // and ratio axes, on a rectangle of the plot's size at (0, 0).
+    PlotMapping scansMapping() const;
+    PlotMapping ratioMapping() const;
+    // Where the marker of the largest ratio goes, in the plot's pixels: the middle of the pixel
+    // the ratio curve passes through there. None without a ratio axis or a ratio that is a
+    // number, or where the axes' ranges leave it out of the plot.
+    std::optional<QPointF> markerAt(const PlotFindings &found) const;
 
     // A length at 96 DPI, in pixels at this layout's resolution, rounded up.
     int pixels(double at96) const;

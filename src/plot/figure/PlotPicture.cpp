@@ -1,7 +1,6 @@
 #include "plot/figure/PlotPicture.h"
 
 #include "plot/PlotCurves.h"
-#include "plot/figure/FigureLayout.h"
 #include "platform/Failure.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -122,9 +121,21 @@ QString PlotPicture::check() const
             .arg(figure.dpi)
             .arg(DecoratedPlot::minimumDpi)
             .arg(DecoratedPlot::maximumDpi);
-    if (decorate && !DecoratedPlot(size, figure).fits())
+    if (!decorate)
+        return QString();
+    if (!(figure.fontSize >= DecoratedPlot::minimumFontSize && figure.fontSize <= DecoratedPlot::maximumFontSize))
+        return QStringLiteral("a font size of %1 points is outside %2 to %3")
+            .arg(figure.fontSize)
+            .arg(DecoratedPlot::minimumFontSize)
+            .arg(DecoratedPlot::maximumFontSize);
+    if (!(figure.lineWidth >= DecoratedPlot::minimumLineWidth && figure.lineWidth <= DecoratedPlot::maximumLineWidth))
+        return QStringLiteral("a line width of %1 points is outside %2 to %3")
+            .arg(figure.lineWidth)
+            .arg(DecoratedPlot::minimumLineWidth)
+            .arg(DecoratedPlot::maximumLineWidth);
+    if (!DecoratedPlot(size, figure).fits())
         return QStringLiteral("%1 is too small for the decorated picture, which needs at least %2 at %3 DPI")
-            .arg(sizeText(size), sizeText(DecoratedPlot::minimumSize(figure.dpi)))
+            .arg(sizeText(size), sizeText(DecoratedPlot::minimumSize(figure)))
             .arg(figure.dpi);
     return QString();
 }
@@ -145,7 +156,7 @@ bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFi
         return false;
     // An SVG states the painter's font with every group, text or not: the figure's from the
     // start, not the one a new painter takes from the machine.
-    painter.setFont(DecoratedPlot::textFont(&painter, figure.dpi, FigureLayout::labelPoints));
+    painter.setFont(DecoratedPlot::textFont(&painter, figure.dpi, figure.fontSize));
     painted = paint(&painter, curves);
     return painter.end();
 }

@@ -38,12 +38,13 @@ public:
 
     QSize size{800, 600};
     bool decorate = false;
-    // The texts and the DPI; the DPI counts for a plain picture too.
+    // The figure's settings; only the DPI counts for a plain picture too.
     DecoratedPlot::Figure figure;
     ScanPlotColors colors = ScanPlotColors::defaults();
 
     // An empty text when the picture can be drawn as asked, else why not: a side below 1, a DPI
-    // outside DecoratedPlot's range, or a decorated picture below DecoratedPlot::minimumSize.
+    // outside DecoratedPlot's range, or a decorated picture whose font size or line width is
+    // outside its range or whose size is below DecoratedPlot::minimumSize.
     QString check() const;
 
     // Paints the picture and writes the whole file to device, which is open for writing; found,
