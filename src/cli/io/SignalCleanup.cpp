@@ -28,7 +28,9 @@ struct Entry
     std::atomic<int> state{Free};
     char path[PATH_MAX];
 };
-constexpr int entryCount = 8;
+// Each thread of a batch may hold three at once (a picture, a table and a kept input, where they
+// cannot be unnamed), and a batch runs up to 256 threads.
+constexpr int entryCount = 1024;
 Entry entries[entryCount];
 
 std::atomic<int> holding{0};
