@@ -38,8 +38,13 @@ QString RatioReport::line() const
 
 QString RatioReport::json() const
 {
+    return QString::fromUtf8(QJsonDocument(jsonObject()).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+}
+
+QJsonObject RatioReport::jsonObject() const
+{
     const RatioDiagnostics &d = diagnostics;
-    const QJsonObject result{
+    return {
         {QStringLiteral("index"), maximum.pair.index},
         {QStringLiteral("lowX"), jsonNumber(maximum.pair.lowX)},
         {QStringLiteral("highX"), jsonNumber(maximum.pair.highX)},
@@ -54,13 +59,12 @@ QString RatioReport::json() const
         {QStringLiteral("nonNumeric"), perScan(d.lowCounts.nonNumeric, d.highCounts.nonNumeric)},
         {QStringLiteral("shortLines"), perScan(d.lowCounts.shortLines, d.highCounts.shortLines)},
         {QStringLiteral("smallDenominator"), d.smallDenominator}};
-    return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
 }
 
-QString RatioReport::warnings(const QString &program) const
+QString RatioReport::warnings(const QString &program, const QString &lead) const
 {
     QString text;
     for (const QString &warning : diagnostics.warnings())
-        text += program + QStringLiteral(": warning: ") + warning + QLatin1Char('\n');
+        text += lead + program + QStringLiteral(": warning: ") + warning + QLatin1Char('\n');
     return text;
 }
