@@ -7,6 +7,9 @@
 #include "ratio/RatioDiagnostics.h"
 
 #include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,10 @@ QString description()
             "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
             "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
             "failure is one line on standard error."))
+        + wrapped(QStringLiteral(
+            "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio, and "
+            "with 2 when its list cannot be read or a line cannot be written to standard output; a pair that fails "
+            "says why in its line and the batch goes on."))
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
             "succeeds (the picture is made first and written last, after the table); a device, FIFO or /dev/stdout "
@@ -207,6 +214,26 @@ RatioCommandLine::RatioCommandLine()
     , ratioLabelOption(labelOption("ratio-label", QStringLiteral("The ratio axis title (with --decorate); by default "
                                                                  "\"ratio low / high\", naming the Y columns when they "
                                                                  "differ.")))
+    , pairsOption(QStringLiteral("pairs"),
+                  QStringLiteral("Run the pairs FILE lists (- for standard input) in one process, instead of LOW "
+                                 "HIGH: one pair per line, LOW<TAB>HIGH, and a third field that {} in the file names "
+                                 "of --png, --plot and --table stands for (the pair's own picture or table). Prints "
+                                 "one JSON object per pair, in the list's order, each as soon as its pair and those "
+                                 "before it are done: --json's fields with low, high, status (the pair's exit "
+                                 "status) and error (why it failed). Every other option applies to each pair; "
+                                 "warnings start with the pair's names."),
+                  QStringLiteral("FILE"))
+    , nullOption(QStringLiteral("null"),
+                 QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "
+                                "them, and the names come in twos, LOW HIGH, or in threes when a file name has {}."))
+    , jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
+                 QStringLiteral("With --pairs: read and compute N pairs at once, 1 to %1 (default: the number of "
+                                "processor cores). The output keeps the list's order.")
+                     .arg(RatioOptions::mostJobs),
+                 QStringLiteral("N"))
+    , nameWarningsOption(QStringLiteral("name-warnings"),
+                         QStringLiteral("Start every warning with the scans' names, LOW<TAB>HIGH<TAB>, as a batch "
+                                        "does."))
 {
     // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
     // long name, and a user who types one dash gets told the word they typed.
@@ -216,7 +243,8 @@ RatioCommandLine::RatioCommandLine()
     parser.addPositionalArgument(QStringLiteral("HIGH"), QStringLiteral("The high-energy scan file, or -."));
     parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, columnsOption, pairByOption, xRangeOption,
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
-                       decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption});
+                       decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, pairsOption,
+                       nullOption, jobsOption, nameWarningsOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
@@ -239,10 +267,17 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
             return refuse(QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
         return Request::Columns;
     }
-    if (files.size() != 2)
+    if (!readBatch())
+        return Request::UsageError;
+    const bool batch = !parsed.pairsFile.isEmpty();
+    if (batch && !files.isEmpty())
+        return refuse(QStringLiteral("--pairs FILE takes no LOW HIGH: its list names the pairs"));
+    if (!batch && files.size() != 2)
         return refuse(QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
-    parsed.lowFile = files[0];
-    parsed.highFile = files[1];
+    if (!batch) {
+        parsed.lowFile = files[0];
+        parsed.highFile = files[1];
+    }
     if (parsed.lowFile == QLatin1String("-") && parsed.highFile == QLatin1String("-"))
         return refuse(QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
     if (!readColumn(lowXOption, parsed.lowX) || !readColumn(lowYOption, parsed.lowY)
@@ -251,6 +286,7 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
 
     parsed.json = parser.isSet(jsonOption);
     parsed.quiet = parser.isSet(quietOption);
+    parsed.nameWarnings = batch || parser.isSet(nameWarningsOption);
     const QString pairBy = parser.value(pairByOption);
     if (pairBy == QLatin1String("x"))
         parsed.pairing = RatioPairs::Pairing::ByX;
@@ -275,7 +311,20 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
         return Request::UsageError;
     if (!parsed.table.isEmpty() && parsed.table == parsed.picture)
         return refuse(QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
-    return Request::Run;
+    if (!batch)
+        return Request::Run;
+    if (parsed.table == QLatin1String("-"))
+        return refuse(QStringLiteral("--table -: a batch's lines go to standard output; name each pair's table "
+                                     "with {}"));
+    // One name for every pair would have each pair's file replace the one before.
+    const std::pair<QString, QString> outputs[] = {{parsed.pictureOption, parsed.picture},
+                                                   {QStringLiteral("--table"), parsed.table}};
+    for (const auto &[option, name] : outputs) {
+        if (!name.isEmpty() && !name.contains(QLatin1String("{}")))
+            return refuse(QStringLiteral("%1: \"%2\" has no {}, which each pair's name replaces in a batch")
+                              .arg(option, name));
+    }
+    return Request::Batch;
 }
 
 QString RatioCommandLine::helpText(bool withQtOptions) const
@@ -326,14 +375,17 @@ bool RatioCommandLine::readPicture()
             return false;
         }
         parsed.format = *named;
+        parsed.formatGiven = true;
     } else if (plot) {
         const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
-        if (!ofFile) {
+        // In a batch, a name such as "{}" takes its format from each pair's name.
+        const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
+        if (!ofFile && !perPair) {
             refuse(QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
                        .arg(parsed.picture));
             return false;
         }
-        parsed.format = *ofFile;
+        parsed.format = ofFile.value_or(PlotPicture::Format::Png);
     }
     return true;
 }
@@ -382,6 +434,36 @@ bool RatioCommandLine::readPictureShape()
                                                                    : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
         refuse(QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
                    .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
+        return false;
+    }
+    return true;
+}
+
+bool RatioCommandLine::readBatch()
+{
+    if (!parser.isSet(pairsOption)) {
+        if (parser.isSet(nullOption) || parser.isSet(jobsOption)) {
+            refuse(QStringLiteral("--null and -j need --pairs FILE"));
+            return false;
+        }
+        return true;
+    }
+    parsed.pairsFile = parser.value(pairsOption);
+    if (parsed.pairsFile.isEmpty()) {
+        refuse(QStringLiteral("--pairs: the file name is empty"));
+        return false;
+    }
+    parsed.nullSeparated = parser.isSet(nullOption);
+    parsed.jobs = std::clamp(QThread::idealThreadCount(), 1, RatioOptions::mostJobs);
+    if (!parser.isSet(jobsOption))
+        return true;
+    const QString text = parser.value(jobsOption);
+    bool number = false;
+    parsed.jobs = text.toInt(&number, 10);
+    if (!number || parsed.jobs < 1 || parsed.jobs > RatioOptions::mostJobs) {
+        refuse(QStringLiteral("-j: \"%1\" is not a number of pairs at once from 1 to %2")
+                   .arg(text)
+                   .arg(RatioOptions::mostJobs));
         return false;
     }
     return true;

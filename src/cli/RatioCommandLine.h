@@ -13,7 +13,8 @@
 class RatioCommandLine
 {
 public:
-    enum class Request { Run, Columns, Help, HelpAll, Version, UsageError };
+    // Batch: the pairs of a list (--pairs), each run as Run runs one.
+    enum class Request { Run, Columns, Help, HelpAll, Version, UsageError, Batch };
 
     RatioCommandLine();
 
@@ -32,6 +33,7 @@ private:
     bool readSize();
     bool readPicture();
     bool readPictureShape();
+    bool readBatch();
     Request refuse(const QString &why);
 
     QCommandLineParser parser;
@@ -57,6 +59,10 @@ private:
     QCommandLineOption xLabelOption;
     QCommandLineOption yLabelOption;
     QCommandLineOption ratioLabelOption;
+    QCommandLineOption pairsOption;
+    QCommandLineOption nullOption;
+    QCommandLineOption jobsOption;
+    QCommandLineOption nameWarningsOption;
     RatioOptions parsed;
     QString message;
 };
