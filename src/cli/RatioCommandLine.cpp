@@ -2,6 +2,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/io/InputSpool.h"
+#include "platform/Failure.h"
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioDiagnostics.h"
@@ -247,10 +248,10 @@ RatioCommandLine::RatioCommandLine()
                        nullOption, jobsOption, nameWarningsOption});
 }
 
-RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
+RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
 {
     if (!parser.parse(arguments))
-        return refuse(parser.errorText());
+        return refuse(error, parser.errorText());
     if (parser.isSet(helpOption))
         return Request::Help;
     if (parser.isSet(QStringLiteral("help-all")))
@@ -262,26 +263,26 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
     if (parser.isSet(columnsOption)) {
         parsed.columnsFile = parser.value(columnsOption);
         if (parsed.columnsFile.isEmpty())
-            return refuse(QStringLiteral("--columns: the file name is empty"));
+            return refuse(error, QStringLiteral("--columns: the file name is empty"));
         if (!files.isEmpty() || parser.optionNames().size() != 1)
-            return refuse(QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
+            return refuse(error, QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
         return Request::Columns;
     }
-    if (!readBatch())
+    if (!readBatch(error))
         return Request::UsageError;
     const bool batch = !parsed.pairsFile.isEmpty();
     if (batch && !files.isEmpty())
-        return refuse(QStringLiteral("--pairs FILE takes no LOW HIGH: its list names the pairs"));
+        return refuse(error, QStringLiteral("--pairs FILE takes no LOW HIGH: its list names the pairs"));
     if (!batch && files.size() != 2)
-        return refuse(QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
+        return refuse(error, QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
     if (!batch) {
         parsed.lowFile = files[0];
         parsed.highFile = files[1];
     }
     if (parsed.lowFile == QLatin1String("-") && parsed.highFile == QLatin1String("-"))
-        return refuse(QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
-    if (!readColumn(lowXOption, parsed.lowX) || !readColumn(lowYOption, parsed.lowY)
-        || !readColumn(highXOption, parsed.highX) || !readColumn(highYOption, parsed.highY))
+        return refuse(error, QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
+    if (!readColumn(lowXOption, parsed.lowX, error) || !readColumn(lowYOption, parsed.lowY, error)
+        || !readColumn(highXOption, parsed.highX, error) || !readColumn(highYOption, parsed.highY, error))
         return Request::UsageError;
 
     parsed.json = parser.isSet(jsonOption);
@@ -291,38 +292,38 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
     if (pairBy == QLatin1String("x"))
         parsed.pairing = RatioPairs::Pairing::ByX;
     else if (pairBy != QLatin1String("index"))
-        return refuse(QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
+        return refuse(error, QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
     if (parser.isSet(xRangeOption)) {
         QString why;
         const std::optional<XWindow> window = XWindow::parse(parser.value(xRangeOption), &why);
         if (!window)
-            return refuse(QStringLiteral("--x-range: ") + why);
+            return refuse(error, QStringLiteral("--x-range: ") + why);
         parsed.window = *window;
     }
     if (parser.isSet(tableOption)) {
         parsed.table = parser.value(tableOption);
         if (parsed.table.isEmpty())
-            return refuse(QStringLiteral("--table: the file name is empty"));
+            return refuse(error, QStringLiteral("--table: the file name is empty"));
         // Both would be one stream, and the table could not be read back.
         if (parsed.table == QLatin1String("-") && parsed.json)
-            return refuse(QStringLiteral("--table - and --json cannot both go to standard output"));
+            return refuse(error, QStringLiteral("--table - and --json cannot both go to standard output"));
     }
-    if (!readPicture() || !readPictureShape())
+    if (!readPicture(error) || !readPictureShape(error))
         return Request::UsageError;
     if (!parsed.table.isEmpty() && parsed.table == parsed.picture)
-        return refuse(QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
+        return refuse(error, QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
     if (!batch)
         return Request::Run;
     if (parsed.table == QLatin1String("-"))
-        return refuse(QStringLiteral("--table -: a batch's lines go to standard output; name each pair's table "
-                                     "with {}"));
+        return refuse(error, QStringLiteral("--table -: a batch's lines go to standard output; name each pair's "
+                                            "table with {}"));
     // One name for every pair would have each pair's file replace the one before.
     const std::pair<QString, QString> outputs[] = {{parsed.pictureOption, parsed.picture},
                                                    {QStringLiteral("--table"), parsed.table}};
     for (const auto &[option, name] : outputs) {
         if (!name.isEmpty() && !name.contains(QLatin1String("{}")))
-            return refuse(QStringLiteral("%1: \"%2\" has no {}, which each pair's name replaces in a batch")
-                              .arg(option, name));
+            return refuse(error, QStringLiteral("%1: \"%2\" has no {}, which each pair's name replaces in a batch")
+                                     .arg(option, name));
     }
     return Request::Batch;
 }
@@ -332,7 +333,7 @@ QString RatioCommandLine::helpText(bool withQtOptions) const
     return withQtOptions ? parser.helpText() + qtOptions() : parser.helpText();
 }
 
-bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column)
+bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error)
 {
     const QString text = parser.value(option);
     const QString name = option.names().constFirst();
@@ -343,7 +344,7 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
         return true;
     }
     if (number || text.trimmed().isEmpty()) {
-        refuse(QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
+        refuse(error, QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
                    .arg(name, text, QString::number(lastColumn)));
         return false;
     }
@@ -351,27 +352,27 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
     return true;
 }
 
-bool RatioCommandLine::readPicture()
+bool RatioCommandLine::readPicture(QString *error)
 {
     if (parser.isSet(pngOption) && parser.isSet(plotOption)) {
-        refuse(QStringLiteral("--png and --plot both name the picture; give one"));
+        refuse(error, QStringLiteral("--png and --plot both name the picture; give one"));
         return false;
     }
     const bool plot = parser.isSet(plotOption);
     parsed.pictureOption = plot ? QStringLiteral("--plot") : QStringLiteral("--png");
     parsed.picture = parser.value(plot ? plotOption : pngOption);
     if ((plot || parser.isSet(pngOption)) && parsed.picture.isEmpty()) {
-        refuse(parsed.pictureOption + QStringLiteral(": the file name is empty"));
+        refuse(error, parsed.pictureOption + QStringLiteral(": the file name is empty"));
         return false;
     }
     if (parser.isSet(formatOption)) {
         if (!plot) {
-            refuse(QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
+            refuse(error, QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
             return false;
         }
         const std::optional<PlotPicture::Format> named = PlotPicture::formatNamed(parser.value(formatOption));
         if (!named) {
-            refuse(QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
+            refuse(error, QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
             return false;
         }
         parsed.format = *named;
@@ -381,7 +382,7 @@ bool RatioCommandLine::readPicture()
         // In a batch, a name such as "{}" takes its format from each pair's name.
         const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
         if (!ofFile && !perPair) {
-            refuse(QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
+            refuse(error, QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
                        .arg(parsed.picture));
             return false;
         }
@@ -390,7 +391,7 @@ bool RatioCommandLine::readPicture()
     return true;
 }
 
-bool RatioCommandLine::readPictureShape()
+bool RatioCommandLine::readPictureShape(QString *error)
 {
     parsed.decorate = parser.isSet(decorateOption);
     const bool titled = parser.isSet(titleOption) || parser.isSet(xLabelOption) || parser.isSet(yLabelOption)
@@ -398,20 +399,20 @@ bool RatioCommandLine::readPictureShape()
     // Options that only shape the picture are refused without one, rather than ignored.
     const bool shaped = parser.isSet(sizeOption) || parser.isSet(dpiOption) || parsed.decorate || titled;
     if (parsed.picture.isEmpty() && shaped) {
-        refuse(QStringLiteral("--size, --dpi, --decorate and the titles need --png or --plot FILE"));
+        refuse(error, QStringLiteral("--size, --dpi, --decorate and the titles need --png or --plot FILE"));
         return false;
     }
     if (titled && !parsed.decorate) {
-        refuse(QStringLiteral("--title, --x-label, --y-label and --ratio-label need --decorate"));
+        refuse(error, QStringLiteral("--title, --x-label, --y-label and --ratio-label need --decorate"));
         return false;
     }
-    if (!readSize())
+    if (!readSize(error))
         return false;
     const QString dpiText = parser.value(dpiOption);
     bool number = false;
     parsed.dpi = dpiText.toInt(&number, 10);
     if (!number || parsed.dpi < DecoratedPlot::minimumDpi || parsed.dpi > DecoratedPlot::maximumDpi) {
-        refuse(QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
+        refuse(error, QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
                    .arg(dpiText)
                    .arg(DecoratedPlot::minimumDpi)
                    .arg(DecoratedPlot::maximumDpi));
@@ -432,25 +433,25 @@ bool RatioCommandLine::readPictureShape()
         const QSize least = DecoratedPlot::minimumSize(parsed.dpi);
         const QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString()
                                                                    : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
-        refuse(QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
+        refuse(error, QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
                    .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
         return false;
     }
     return true;
 }
 
-bool RatioCommandLine::readBatch()
+bool RatioCommandLine::readBatch(QString *error)
 {
     if (!parser.isSet(pairsOption)) {
         if (parser.isSet(nullOption) || parser.isSet(jobsOption)) {
-            refuse(QStringLiteral("--null and -j need --pairs FILE"));
+            refuse(error, QStringLiteral("--null and -j need --pairs FILE"));
             return false;
         }
         return true;
     }
     parsed.pairsFile = parser.value(pairsOption);
     if (parsed.pairsFile.isEmpty()) {
-        refuse(QStringLiteral("--pairs: the file name is empty"));
+        refuse(error, QStringLiteral("--pairs: the file name is empty"));
         return false;
     }
     parsed.nullSeparated = parser.isSet(nullOption);
@@ -461,15 +462,15 @@ bool RatioCommandLine::readBatch()
     bool number = false;
     parsed.jobs = text.toInt(&number, 10);
     if (!number || parsed.jobs < 1 || parsed.jobs > RatioOptions::mostJobs) {
-        refuse(QStringLiteral("-j: \"%1\" is not a number of pairs at once from 1 to %2")
-                   .arg(text)
-                   .arg(RatioOptions::mostJobs));
+        refuse(error, QStringLiteral("-j: \"%1\" is not a number of pairs at once from 1 to %2")
+                          .arg(text)
+                          .arg(RatioOptions::mostJobs));
         return false;
     }
     return true;
 }
 
-bool RatioCommandLine::readSize()
+bool RatioCommandLine::readSize(QString *error)
 {
     const QString text = parser.value(sizeOption);
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})x([0-9]{1,9})$"));
@@ -477,7 +478,7 @@ bool RatioCommandLine::readSize()
     const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (w < 1 || h < 1 || w > largestSide || h > largestSide) {
-        refuse(QStringLiteral("--size: \"%1\" is not WxH with each side from 1 to %2")
+        refuse(error, QStringLiteral("--size: \"%1\" is not WxH with each side from 1 to %2")
                    .arg(text, QString::number(largestSide)));
         return false;
     }
@@ -485,9 +486,9 @@ bool RatioCommandLine::readSize()
     return true;
 }
 
-RatioCommandLine::Request RatioCommandLine::refuse(const QString &why)
+RatioCommandLine::Request RatioCommandLine::refuse(QString *error, const QString &why)
 {
     // The values quoted in it are the user's, and may hold any character.
-    message = MessageText::oneLine(why);
+    fail(error, MessageText::oneLine(why));
     return Request::UsageError;
 }

@@ -3,6 +3,7 @@
 #include "cli/MessageText.h"
 #include "cli/PictureCurves.h"
 #include "cli/io/OutputFile.h"
+#include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioPairs.h"
 #include "scan/ColumnNames.h"
@@ -60,17 +61,15 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
         const QString reason = why == PlotPicture::noMemoryFor(options.size)
             ? QStringLiteral("out of memory for a picture of %1 pixels").arg(PlotPicture::sizeText(options.size))
             : why;
-        *error = QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture));
+        fail(error, QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture)));
     }
     return bytes;
 }
 
 bool RatioPicture::write(OutputFile &file, const QByteArray &bytes, QString *error) const
 {
-    if (!file.write(bytes)) {
-        *error =
-            QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), file.errorString());
-        return false;
-    }
+    QString why;
+    if (!file.write(bytes, &why))
+        return fail(error, QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), why));
     return true;
 }
