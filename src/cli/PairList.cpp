@@ -1,6 +1,7 @@
 #include "cli/PairList.h"
 
 #include "cli/io/FileSystem.h"
+#include "platform/Failure.h"
 #include "platform/WaitingSource.h"
 
 #include <QFile>
@@ -54,15 +55,15 @@ PairList::PairList(QIODevice &device, bool nullSeparated, bool namesOutputs)
 {
 }
 
-std::optional<PairList::Entry> PairList::next(const std::atomic<bool> &stop)
+std::optional<PairList::Entry> PairList::next(const std::atomic<bool> &stop, QString *error)
 {
     std::optional<Entry> entry;
     if (nullSeparated) {
-        entry = names(stop);
+        entry = names(stop, error);
     } else {
         for (;;) {
             bool tooLong = false;
-            const std::optional<QByteArray> bytes = record(stop, &tooLong);
+            const std::optional<QByteArray> bytes = record(stop, &tooLong, error);
             if (!bytes)
                 return std::nullopt;
             if (tooLong) {
@@ -82,7 +83,7 @@ std::optional<PairList::Entry> PairList::next(const std::atomic<bool> &stop)
     return entry;
 }
 
-std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *tooLong)
+std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *tooLong, QString *error)
 {
     const char end = nullSeparated ? '\0' : '\n';
     *tooLong = false;
@@ -104,9 +105,9 @@ std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *
             position = buffer.size();
         }
         searched = buffer.size() - position;
-        if (!fill(stop)) {
+        if (!fill(stop, error)) {
             // At the end the last record needs no end of its own; a failure or a stop ends here.
-            if (!ended || !error.isEmpty() || (searched == 0 && !*tooLong))
+            if (!ended || failed || (searched == 0 && !*tooLong))
                 return std::nullopt;
             QByteArray bytes = buffer.mid(position);
             position = buffer.size();
@@ -115,7 +116,7 @@ std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *
     }
 }
 
-bool PairList::fill(const std::atomic<bool> &stop)
+bool PairList::fill(const std::atomic<bool> &stop, QString *error)
 {
     if (ended)
         return false;
@@ -134,8 +135,9 @@ bool PairList::fill(const std::atomic<bool> &stop)
             return true;
         }
         ended = true;
-        if (got < 0)
-            error = why;
+        failed = got < 0;
+        if (failed)
+            fail(error, why);
         return false;
     }
 }
@@ -162,16 +164,16 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
     return entry;
 }
 
-std::optional<PairList::Entry> PairList::names(const std::atomic<bool> &stop)
+std::optional<PairList::Entry> PairList::names(const std::atomic<bool> &stop, QString *error)
 {
     const int count = namesOutputs ? 3 : 2;
     QString got[3];
     bool tooLong = false;
     for (int i = 0; i < count; ++i) {
         bool cut = false;
-        const std::optional<QByteArray> bytes = record(stop, &cut);
+        const std::optional<QByteArray> bytes = record(stop, &cut, error);
         if (!bytes) {
-            if (i == 0 || !error.isEmpty() || stop.load())
+            if (i == 0 || failed || stop.load())
                 return std::nullopt;
             Entry partial{got[0], got[1], QString(), QString()};
             partial.error = QStringLiteral("the list ends within a pair, after %1 of its %2 names").arg(i).arg(count);

@@ -35,20 +35,17 @@ public:
     // device is open for reading. With namesOutputs every pair needs its third field.
     PairList(QIODevice &device, bool nullSeparated, bool namesOutputs);
 
-    // The next record; none at the list's end, when reading it failed (errorString() says why) or
-    // once stop is set (checked while a pipe has nothing to read).
-    std::optional<Entry> next(const std::atomic<bool> &stop);
-
-    // Why reading stopped before the end; empty when it did not.
-    QString errorString() const { return error; }
+    // The next record; none at the list's end, once stop is set (checked while a pipe has nothing
+    // to read) or when reading the list failed, which *error says; after a failure, none again.
+    std::optional<Entry> next(const std::atomic<bool> &stop, QString *error);
 
 private:
     // The next record's bytes without its end; none at the end. *tooLong when it was cut.
-    std::optional<QByteArray> record(const std::atomic<bool> &stop, bool *tooLong);
+    std::optional<QByteArray> record(const std::atomic<bool> &stop, bool *tooLong, QString *error);
     // Reads more of the list into the buffer; false at its end, on a failure or at stop.
-    bool fill(const std::atomic<bool> &stop);
+    bool fill(const std::atomic<bool> &stop, QString *error);
     Entry line(const QByteArray &bytes) const;
-    std::optional<Entry> names(const std::atomic<bool> &stop);
+    std::optional<Entry> names(const std::atomic<bool> &stop, QString *error);
 
     QIODevice &device;
     const bool nullSeparated;
@@ -56,5 +53,5 @@ private:
     QByteArray buffer;
     int position = 0;
     bool ended = false;
-    QString error;
+    bool failed = false; // reading the list failed: it has no more records
 };

@@ -3,6 +3,7 @@
 #include "cli/MessageText.h"
 #include "cli/RatioRun.h"
 #include "cli/io/FileSystem.h"
+#include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
 
 #include <QCoreApplication>
@@ -83,8 +84,8 @@ int RatioBatch::exec(QTextStream &out, QTextStream &err)
         thread.join();
 
     int status = worst;
-    if (!list.errorString().isEmpty()) {
-        err << programLead() << "cannot read " << listName << " to its end: " << list.errorString() << '\n';
+    if (!listError.isEmpty()) {
+        err << programLead() << "cannot read " << listName << " to its end: " << listError << '\n';
         status = RatioFailure;
     }
     if (outOfMemory) {
@@ -97,12 +98,12 @@ int RatioBatch::exec(QTextStream &out, QTextStream &err)
     return status;
 }
 
-QString RatioBatch::pairOptions(const PairList::Entry &entry, RatioOptions &pair) const
+bool RatioBatch::pairOptions(const PairList::Entry &entry, RatioOptions &pair, QString *error) const
 {
     if (!entry.error.isEmpty())
-        return entry.error;
+        return fail(error, entry.error);
     if (entry.low == standardInputName || entry.high == standardInputName)
-        return QStringLiteral("a scan of a batch cannot be - (standard input)");
+        return fail(error, QStringLiteral("a scan of a batch cannot be - (standard input)"));
     pair.lowFile = entry.low;
     pair.highFile = entry.high;
     pair.picture.replace(placeholder, entry.name);
@@ -112,18 +113,19 @@ QString RatioBatch::pairOptions(const PairList::Entry &entry, RatioOptions &pair
                                                    {QStringLiteral("--table"), pair.table}};
     for (const auto &[option, name] : outputs) {
         if (!name.isEmpty() && (name == standardInputName || FileSystem::descriptorNamed(name) == 1))
-            return QStringLiteral("%1 %2 is standard output, which takes the batch's lines")
-                .arg(option, MessageText::quoted(name));
+            return fail(error, QStringLiteral("%1 %2 is standard output, which takes the batch's lines")
+                                   .arg(option, MessageText::quoted(name)));
     }
     // A --plot name without a format of its own takes it from each pair's name.
     if (!pair.picture.isEmpty() && pair.pictureOption == QLatin1String("--plot") && !pair.formatGiven) {
         const std::optional<PlotPicture::Format> format = PlotPicture::formatOfFile(pair.picture);
         if (!format)
-            return QStringLiteral("--plot: %1 does not end in .png, .svg or .pdf; name the format with --format")
-                .arg(MessageText::quoted(pair.picture));
+            return fail(error, QStringLiteral("--plot: %1 does not end in .png, .svg or .pdf; name the format with "
+                                              "--format")
+                                   .arg(MessageText::quoted(pair.picture)));
         pair.format = *format;
     }
-    return QString();
+    return true;
 }
 
 RatioBatch::Result RatioBatch::run(const PairList::Entry &entry) const
@@ -133,8 +135,7 @@ RatioBatch::Result RatioBatch::run(const PairList::Entry &entry) const
     QString failure;
     try {
         RatioOptions pair = options;
-        failure = pairOptions(entry, pair);
-        if (failure.isEmpty()) {
+        if (pairOptions(entry, pair, &failure)) {
             // The single run's own output: its table on standard output is refused above.
             QString unused;
             QString errors;
@@ -182,7 +183,7 @@ void RatioBatch::work(PairList &list)
             {
                 const std::lock_guard<std::mutex> lock(listLock);
                 if (!listEnded)
-                    entry = list.next(stop);
+                    entry = list.next(stop, &listError);
                 listEnded = !entry;
                 number = taken;
                 taken += entry ? 1 : 0;

@@ -43,8 +43,8 @@ public:
     Result run(const PairList::Entry &entry) const;
 
 private:
-    // The options of one pair's single run, or why it cannot run.
-    QString pairOptions(const PairList::Entry &entry, RatioOptions &pair) const;
+    // The options of one pair's single run; false when it cannot run, with the reason in *error.
+    bool pairOptions(const PairList::Entry &entry, RatioOptions &pair, QString *error) const;
     // Each thread's loop: take the next record, run it, deliver its result.
     void work(PairList &list);
     // Keeps the result until every one before it is written, then writes it.
@@ -63,6 +63,7 @@ private:
     std::mutex listLock;
     qint64 taken = 0;
     bool listEnded = false;
+    QString listError; // why the list could not be read to its end
 
     // The results and their output, in the list's order.
     std::mutex outputLock;
