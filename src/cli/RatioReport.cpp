@@ -44,7 +44,7 @@ QString RatioReport::json() const
 QJsonObject RatioReport::jsonObject() const
 {
     const RatioDiagnostics &d = diagnostics;
-    return {
+    QJsonObject result{
         {QStringLiteral("index"), maximum.pair.index},
         {QStringLiteral("lowX"), jsonNumber(maximum.pair.lowX)},
         {QStringLiteral("highX"), jsonNumber(maximum.pair.highX)},
@@ -59,6 +59,12 @@ QJsonObject RatioReport::jsonObject() const
         {QStringLiteral("nonNumeric"), perScan(d.lowCounts.nonNumeric, d.highCounts.nonNumeric)},
         {QStringLiteral("shortLines"), perScan(d.lowCounts.shortLines, d.highCounts.shortLines)},
         {QStringLiteral("smallDenominator"), d.smallDenominator}};
+    // Only where asked for, so that the object stays as it was without --min-denominator.
+    if (maximum.minDenominator) {
+        result.insert(QStringLiteral("minDenominator"), jsonNumber(*maximum.minDenominator));
+        result.insert(QStringLiteral("belowMinDenominator"), maximum.leftOut);
+    }
+    return result;
 }
 
 QString RatioReport::warnings(const QString &program, const QString &lead) const

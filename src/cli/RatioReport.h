@@ -17,7 +17,8 @@ public:
     // "index<TAB>lowX<TAB>highX" and a line feed.
     QString line() const;
     // One JSON object on one line, keys in alphabetical order, and a line feed. A value that is
-    // not a finite number is null.
+    // not a finite number is null. With a smallest denominator, it also gives it and how many
+    // pairs it left out.
     QString json() const;
     // The same object, for a caller that adds fields of its own.
     QJsonObject jsonObject() const;
