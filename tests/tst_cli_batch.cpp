@@ -136,6 +136,10 @@ void TestCliBatch::sameAsSingleRuns_data()
     // Only the copper scans name mutrans; the examples' pairs fail on the name.
     QTest::newRow("by X, a column by name") << QStringList{"--pair-by", "x", "--high-y", "mutrans", "-j", "3"};
     QTest::newRow("an X range, one thread") << QStringList{"--x-range", "8970:9000", "-j", "1"};
+    // An expression of named columns and a smallest denominator: the examples' pairs fail on the
+    // names.
+    QTest::newRow("an expression, a smallest denominator")
+        << QStringList{"--pair-by", "x", "--high-y", "ln(i0/itrans)", "--min-denominator", "5%", "-j", "2"};
     QTest::newRow("quiet, more threads than pairs") << QStringList{"--quiet", "-j", "40"};
 }
 
