@@ -131,16 +131,18 @@ ProgramRun TestCliBatch::cli(const QStringList &arguments, const QString &standa
 void TestCliBatch::sameAsSingleRuns_data()
 {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("warns"); // some pair's run has a warning
 
-    QTest::newRow("defaults, three threads") << QStringList{"-j", "3"};
+    QTest::newRow("defaults, three threads") << QStringList{"-j", "3"} << true;
     // Only the copper scans name mutrans; the examples' pairs fail on the name.
-    QTest::newRow("by X, a column by name") << QStringList{"--pair-by", "x", "--high-y", "mutrans", "-j", "3"};
-    QTest::newRow("an X range, one thread") << QStringList{"--x-range", "8970:9000", "-j", "1"};
+    QTest::newRow("by X, a column by name")
+        << QStringList{"--pair-by", "x", "--high-y", "mutrans", "-j", "3"} << true;
+    QTest::newRow("an X range, one thread") << QStringList{"--x-range", "8970:9000", "-j", "1"} << true;
     // An expression of named columns and a smallest denominator: the examples' pairs fail on the
-    // names.
+    // names; the copper pairs' runs have nothing to warn of.
     QTest::newRow("an expression, a smallest denominator")
-        << QStringList{"--pair-by", "x", "--high-y", "ln(i0/itrans)", "--min-denominator", "5%", "-j", "2"};
-    QTest::newRow("quiet, more threads than pairs") << QStringList{"--quiet", "-j", "40"};
+        << QStringList{"--pair-by", "x", "--high-y", "ln(i0/itrans)", "--min-denominator", "5%", "-j", "2"} << false;
+    QTest::newRow("quiet, more threads than pairs") << QStringList{"--quiet", "-j", "40"} << false;
 }
 
 // Each line is the pair's own single run: its --json object with low, high and status, or its
@@ -149,6 +151,7 @@ void TestCliBatch::sameAsSingleRuns_data()
 void TestCliBatch::sameAsSingleRuns()
 {
     QFETCH(QStringList, options);
+    QFETCH(bool, warns);
 
     const QStringList pairs[] = {
         {"low.dat", "high.dat"},   {"cu_10K.xdi", "cu_rt.xdi"}, {"empty.dat", "high.dat"},
@@ -192,12 +195,10 @@ void TestCliBatch::sameAsSingleRuns()
     }
     QCOMPARE(batch.status, highest);
     QCOMPARE(batch.err, warnings);
-    if (!options.contains(QLatin1String("--quiet"))) {
-        QVERIFY(!warnings.isEmpty());
-        for (const QString &warning : lines(warnings))
-            QVERIFY2(warning.contains(QRegularExpression(QStringLiteral("^[^\t]+\t[^\t]+\tmarlovex-ratio: warning: "))),
-                     qPrintable(warning));
-    }
+    QCOMPARE(!warnings.isEmpty(), warns);
+    for (const QString &warning : lines(warnings))
+        QVERIFY2(warning.contains(QRegularExpression(QStringLiteral("^[^\t]+\t[^\t]+\tmarlovex-ratio: warning: "))),
+                 qPrintable(warning));
 }
 
 void TestCliBatch::filesSameAsSingleRuns_data()
