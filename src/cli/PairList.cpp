@@ -1,6 +1,6 @@
 #include "cli/PairList.h"
 
-#include "cli/io/FileSystem.h"
+#include "files/FileSystem.h"
 #include "platform/Failure.h"
 #include "platform/WaitingSource.h"
 

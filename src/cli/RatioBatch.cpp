@@ -2,7 +2,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioRun.h"
-#include "cli/io/FileSystem.h"
+#include "files/FileSystem.h"
 #include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
 
