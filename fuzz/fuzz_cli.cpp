@@ -21,7 +21,9 @@
 // a write failed at; a success
 // prints nothing on the error stream but warnings (none with --json or --quiet), one line (or one
 // JSON object) as its result, or the table for "--table -", or the column listing, and a picture
-// that reads back in its format at the asked size.
+// that reads back in its format at the asked size. A batch (--pairs, its list a file of the
+// scratch folder or standard input's hostile bytes) prints one JSON line per pair, a result or a
+// failure, and ends with the highest status of its pairs unless one failure line says why not.
 
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
@@ -36,11 +38,13 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +68,8 @@ const char *const tokens[] = {
     "--help-all", "--legend", "inside", "top", "none", "--x-limits", "--y-limits", "--ratio-limits", "0:",
     "-1e308:1e308", "--low-name", "--marker-label", "{x} {ratio} {index}", "--style", "grey", "--line-width",
     "--font-size", "0.1", "36",
+    "--help-all",
+    "--pairs", "pairs.tsv", "--null", "-j", "--name-warnings", "{}.png", "{}", "--table={}.tsv",
 };
 constexpr int tokenCount = int(sizeof tokens / sizeof tokens[0]);
 
@@ -161,6 +167,8 @@ void resetScratch(const QByteArray &low, const QByteArray &high)
     writeInput("low.dat", low);
     writeInput("high.dat", high);
     writeInput("out.png", oldPicture);
+    writeInput("pairs.tsv", "low.dat\thigh.dat\tfirst\nhigh.dat\tlow.dat\tsecond.svg\nmissing.dat\thigh.dat\n"
+                            "low.dat\n");
 }
 
 QByteArray readAll(const QString &path)
@@ -235,6 +243,39 @@ bool isPicture(const QByteArray &bytes, PlotPicture::Format format, QSize size)
     return false;
 }
 
+// A batch (--pairs): one JSON object per line, each naming its pair with a status and a result
+// or an error; on the error stream, warning lines that start with the pair's names and at most one
+// failure line, last, which alone lets the status rise above the highest of the pairs'.
+void checkBatch(const QString &out, const QString &err, int status, const QString &context)
+{
+    if ((!out.isEmpty() && !out.endsWith(QLatin1Char('\n'))) || (!err.isEmpty() && !err.endsWith(QLatin1Char('\n'))))
+        fail("a batch's output that does not end with a whole line", context);
+    int highest = 0;
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QJsonObject line = QJsonDocument::fromJson(lines[i].toUtf8()).object();
+        const int pairStatus = line.value(QLatin1String("status")).toInt(-1);
+        if (!line.value(QLatin1String("low")).isString() || !line.value(QLatin1String("high")).isString()
+            || pairStatus < 0 || pairStatus > 2 || line.contains(QLatin1String("error")) == (pairStatus == 0)
+            || line.contains(QLatin1String("index")) != (pairStatus == 0))
+            fail("a batch line that is neither a pair's result nor its failure", context);
+        highest = std::max(highest, pairStatus);
+    }
+    static const QRegularExpression warning(QStringLiteral("^[^\t]*\t[^\t]*\tmarlovex-ratio: warning: "));
+    QStringList errLines = err.split(QLatin1Char('\n'));
+    errLines.removeLast();
+    const bool failed = !errLines.isEmpty() && errLines.constLast().startsWith(QLatin1String("marlovex-ratio: "))
+        && !errLines.constLast().contains(QLatin1Char('\t'));
+    if (failed)
+        errLines.removeLast();
+    if (failed ? status != 2 : status != highest)
+        fail("a batch's status that is not its pairs' highest, and no line says why", context);
+    for (const QString &line : errLines) {
+        if (!warning.match(line).hasMatch())
+            fail("a batch's error stream holds more than its warnings and one failure", context);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -271,7 +312,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RatioCommandLine parsed;
     const RatioCommandLine::Request request = parsed.parse(arguments);
     const RatioOptions &options = parsed.options();
-    const bool paints = request == RatioCommandLine::Request::Run && !options.picture.isEmpty();
+    const bool paints = (request == RatioCommandLine::Request::Run || request == RatioCommandLine::Request::Batch)
+        && !options.picture.isEmpty();
     if (paints && qint64(options.size.width()) * options.size.height() > largestArea)
         return 0;
 
@@ -293,6 +335,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         + QStringLiteral("\nerr: ") + err;
     if (status < 0 || status > 2)
         fail("an exit status other than 0, 1 or 2", context);
+    if (request == RatioCommandLine::Request::Batch) {
+        checkBatch(out, err, status, context);
+        return 0;
+    }
     const bool oneLineErr = err.startsWith(QLatin1String("marlovex-ratio: ")) && err.endsWith(QLatin1Char('\n'))
         && err.count(QLatin1Char('\n')) == 1;
     if (status != 0) {

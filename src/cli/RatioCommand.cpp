@@ -1,6 +1,7 @@
 #include "cli/RatioCommand.h"
 
 #include "cli/ColumnListing.h"
+#include "cli/RatioBatch.h"
 #include "cli/RatioRun.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,8 @@ RatioCommand::RatioCommand(const QStringList &arguments)
 
 bool RatioCommand::paints() const
 {
-    return request == RatioCommandLine::Request::Run && !commandLine.options().picture.isEmpty();
+    return (request == RatioCommandLine::Request::Run || request == RatioCommandLine::Request::Batch)
+        && !commandLine.options().picture.isEmpty();
 }
 
 int RatioCommand::exec(QTextStream &out, QTextStream &err)
@@ -35,6 +37,7 @@ int RatioCommand::exec(QTextStream &out, QTextStream &err)
         return RatioFailure;
     case RatioCommandLine::Request::Run:
     case RatioCommandLine::Request::Columns:
+    case RatioCommandLine::Request::Batch:
         break;
     }
     if (standardInput)
@@ -54,6 +57,8 @@ int RatioCommand::run(QTextStream &out, QTextStream &err, QIODevice *input)
         const RatioOptions &options = commandLine.options();
         if (request == RatioCommandLine::Request::Columns)
             return ColumnListing(options.columnsFile, input).exec(out, err);
+        if (request == RatioCommandLine::Request::Batch)
+            return RatioBatch(options, input).exec(out, err);
         return RatioRun(options, input).exec(out, err);
     } catch (const std::bad_alloc &) {
         err << QCoreApplication::applicationName() << ": out of memory\n";

@@ -9,6 +9,7 @@
 #include "ratio/XWindow.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,10 @@ QString description()
             "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
             "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
             "failure is one line on standard error."))
+        + wrapped(QStringLiteral(
+            "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio, and "
+            "with 2 when its list cannot be read or a line cannot be written to standard output; a pair that fails "
+            "says why in its line and the batch goes on."))
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
             "succeeds (the picture is made first and written last, after the table); a device, FIFO or /dev/stdout "
@@ -276,6 +281,26 @@ RatioCommandLine::RatioCommandLine()
                          .arg(DecoratedPlot::maximumFontSize)
                          .arg(DecoratedPlot::defaultFontSize),
                      QStringLiteral("PT"))
+    , pairsOption(QStringLiteral("pairs"),
+                  QStringLiteral("Run the pairs FILE lists (- for standard input) in one process, instead of LOW "
+                                 "HIGH: one pair per line, LOW<TAB>HIGH, and a third field that {} in the file names "
+                                 "of --png, --plot and --table stands for (the pair's own picture or table). Prints "
+                                 "one JSON object per pair, in the list's order, each as soon as its pair and those "
+                                 "before it are done: --json's fields with low, high, status (the pair's exit "
+                                 "status) and error (why it failed). Every other option applies to each pair; "
+                                 "warnings start with the pair's names."),
+                  QStringLiteral("FILE"))
+    , nullOption(QStringLiteral("null"),
+                 QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "
+                                "them, and the names come in twos, LOW HIGH, or in threes when a file name has {}."))
+    , jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
+                 QStringLiteral("With --pairs: read and compute N pairs at once, 1 to %1 (default: the number of "
+                                "processor cores). The output keeps the list's order.")
+                     .arg(RatioOptions::mostJobs),
+                 QStringLiteral("N"))
+    , nameWarningsOption(QStringLiteral("name-warnings"),
+                         QStringLiteral("Start every warning with the scans' names, LOW<TAB>HIGH<TAB>, as a batch "
+                                        "does."))
 {
     // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
     // long name, and a user who types one dash gets told the word they typed.
@@ -288,7 +313,8 @@ RatioCommandLine::RatioCommandLine()
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
                        xLimitsOption, yLimitsOption, ratioLimitsOption, lowNameOption, highNameOption, ratioNameOption,
-                       markerLabelOption, styleOption, lineWidthOption, fontSizeOption});
+                       markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption, nullOption,
+                       jobsOption, nameWarningsOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
@@ -311,10 +337,17 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
             return refuse(error, QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
         return Request::Columns;
     }
-    if (files.size() != 2)
+    if (!readBatch(error))
+        return Request::UsageError;
+    const bool batch = !parsed.pairsFile.isEmpty();
+    if (batch && !files.isEmpty())
+        return refuse(error, QStringLiteral("--pairs FILE takes no LOW HIGH: its list names the pairs"));
+    if (!batch && files.size() != 2)
         return refuse(error, QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
-    parsed.lowFile = files[0];
-    parsed.highFile = files[1];
+    if (!batch) {
+        parsed.lowFile = files[0];
+        parsed.highFile = files[1];
+    }
     if (parsed.lowFile == QLatin1String("-") && parsed.highFile == QLatin1String("-"))
         return refuse(error, QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
     if (!readColumn(lowXOption, parsed.lowX, error) || !readColumn(lowYOption, parsed.lowY, error)
@@ -323,6 +356,7 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
 
     parsed.json = parser.isSet(jsonOption);
     parsed.quiet = parser.isSet(quietOption);
+    parsed.nameWarnings = batch || parser.isSet(nameWarningsOption);
     const QString pairBy = parser.value(pairByOption);
     if (pairBy == QLatin1String("x"))
         parsed.pairing = RatioPairs::Pairing::ByX;
@@ -349,7 +383,20 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
         return Request::UsageError;
     if (!parsed.table.isEmpty() && parsed.table == parsed.picture)
         return refuse(error, QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
-    return Request::Run;
+    if (!batch)
+        return Request::Run;
+    if (parsed.table == QLatin1String("-"))
+        return refuse(error, QStringLiteral("--table -: a batch's lines go to standard output; name each pair's "
+                                            "table with {}"));
+    // One name for every pair would have each pair's file replace the one before.
+    const std::pair<QString, QString> outputs[] = {{parsed.pictureOption, parsed.picture},
+                                                   {QStringLiteral("--table"), parsed.table}};
+    for (const auto &[option, name] : outputs) {
+        if (!name.isEmpty() && !name.contains(QLatin1String("{}")))
+            return refuse(error, QStringLiteral("%1: \"%2\" has no {}, which each pair's name replaces in a batch")
+                                     .arg(option, name));
+    }
+    return Request::Batch;
 }
 
 QString RatioCommandLine::helpText(bool withQtOptions) const
@@ -427,14 +474,17 @@ bool RatioCommandLine::readPicture(QString *error)
             return false;
         }
         parsed.format = *named;
+        parsed.formatGiven = true;
     } else if (plot) {
         const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
-        if (!ofFile) {
+        // In a batch, a name such as "{}" takes its format from each pair's name.
+        const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
+        if (!ofFile && !perPair) {
             refuse(error, QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
                        .arg(parsed.picture));
             return false;
         }
-        parsed.format = *ofFile;
+        parsed.format = ofFile.value_or(PlotPicture::Format::Png);
     }
     return true;
 }
@@ -585,6 +635,36 @@ bool RatioCommandLine::readPoints(const QCommandLineOption &option, double least
         return false;
     }
     points = value;
+    return true;
+}
+
+bool RatioCommandLine::readBatch(QString *error)
+{
+    if (!parser.isSet(pairsOption)) {
+        if (parser.isSet(nullOption) || parser.isSet(jobsOption)) {
+            refuse(error, QStringLiteral("--null and -j need --pairs FILE"));
+            return false;
+        }
+        return true;
+    }
+    parsed.pairsFile = parser.value(pairsOption);
+    if (parsed.pairsFile.isEmpty()) {
+        refuse(error, QStringLiteral("--pairs: the file name is empty"));
+        return false;
+    }
+    parsed.nullSeparated = parser.isSet(nullOption);
+    parsed.jobs = std::clamp(QThread::idealThreadCount(), 1, RatioOptions::mostJobs);
+    if (!parser.isSet(jobsOption))
+        return true;
+    const QString text = parser.value(jobsOption);
+    bool number = false;
+    parsed.jobs = text.toInt(&number, 10);
+    if (!number || parsed.jobs < 1 || parsed.jobs > RatioOptions::mostJobs) {
+        refuse(error, QStringLiteral("-j: \"%1\" is not a number of pairs at once from 1 to %2")
+                          .arg(text)
+                          .arg(RatioOptions::mostJobs));
+        return false;
+    }
     return true;
 }
 

@@ -14,7 +14,8 @@
 class RatioCommandLine
 {
 public:
-    enum class Request { Run, Columns, Help, HelpAll, Version, UsageError };
+    // Batch: the pairs of a list (--pairs), each run as Run runs one.
+    enum class Request { Run, Columns, Help, HelpAll, Version, UsageError, Batch };
 
     RatioCommandLine();
 
@@ -36,6 +37,7 @@ private:
     bool readFigure(QString *error);
     bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error);
     bool readPoints(const QCommandLineOption &option, double least, double most, double &points, QString *error);
+    bool readBatch(QString *error);
     static Request refuse(QString *error, const QString &why);
 
     QCommandLineParser parser;
@@ -73,5 +75,9 @@ private:
     QCommandLineOption styleOption;
     QCommandLineOption lineWidthOption;
     QCommandLineOption fontSizeOption;
+    QCommandLineOption pairsOption;
+    QCommandLineOption nullOption;
+    QCommandLineOption jobsOption;
+    QCommandLineOption nameWarningsOption;
     RatioOptions parsed;
 };

@@ -77,6 +77,17 @@ struct RatioOptions
     std::optional<double> minDenominator;
     bool minDenominatorPercent = false;
     QString minDenominatorText; // as given, for messages
+
+    // Warnings start with the scans' names (LOW<TAB>HIGH<TAB>), as a batch's always do.
+    bool nameWarnings = false;
+    // A batch: the list of pairs ("-" for standard input), empty for a single run. Its output
+    // options name each pair's file with "{}", which the pair's name replaces.
+    QString pairsFile;
+    bool nullSeparated = false; // the list's names end in NUL bytes, not tabs and line feeds
+    int jobs = 1;               // the pairs read and computed at once, 1 to mostJobs
+    static constexpr int mostJobs = 256;
+    // --format was given: --plot's format is not its name's extension.
+    bool formatGiven = false;
 };
 
 // The exit statuses, which scripts tell apart.

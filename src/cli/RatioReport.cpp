@@ -38,6 +38,11 @@ QString RatioReport::line() const
 
 QString RatioReport::json() const
 {
+    return QString::fromUtf8(QJsonDocument(jsonObject()).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+}
+
+QJsonObject RatioReport::jsonObject() const
+{
     const RatioDiagnostics &d = diagnostics;
     QJsonObject result{
         {QStringLiteral("index"), maximum.pair.index},
@@ -59,13 +64,13 @@ QString RatioReport::json() const
         result.insert(QStringLiteral("minDenominator"), jsonNumber(*maximum.minDenominator));
         result.insert(QStringLiteral("belowMinDenominator"), maximum.leftOut);
     }
-    return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    return result;
 }
 
-QString RatioReport::warnings(const QString &program) const
+QString RatioReport::warnings(const QString &program, const QString &lead) const
 {
     QString text;
     for (const QString &warning : diagnostics.warnings())
-        text += program + QStringLiteral(": warning: ") + warning + QLatin1Char('\n');
+        text += lead + program + QStringLiteral(": warning: ") + warning + QLatin1Char('\n');
     return text;
 }

@@ -3,6 +3,7 @@
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/RatioMaximum.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +20,11 @@ public:
     // not a finite number is null. With a smallest denominator, it also gives it and how many
     // pairs it left out.
     QString json() const;
-    // One line per warning of the diagnostics, each after "PROGRAM: warning: " and with its line
-    // feed.
-    QString warnings(const QString &program) const;
+    // The same object, for a caller that adds fields of its own.
+    QJsonObject jsonObject() const;
+    // One line per warning of the diagnostics, each after lead and "PROGRAM: warning: " and with
+    // its line feed.
+    QString warnings(const QString &program, const QString &lead = QString()) const;
 
 private:
     RatioMaximum maximum;

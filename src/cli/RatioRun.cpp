@@ -2,7 +2,6 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioPicture.h"
-#include "cli/RatioReport.h"
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "cli/io/TextStreamDevice.h"
@@ -36,39 +35,56 @@ RatioRun::RatioRun(const RatioOptions &options, QIODevice *standardInput)
 
 int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
+    const Outcome outcome = run(out, err);
+    if (!outcome.report)
+        return outcome.status;
+    if (!options.json && !options.quiet) {
+        err << warnings(*outcome.report);
+        err.flush(); // before the result, where both streams meet
+    }
+    if (options.table != QLatin1String("-"))
+        out << (options.json ? outcome.report->json() : outcome.report->line());
+    return outcome.status;
+}
+
+RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
+{
     if (!options.table.isEmpty() && options.table != QLatin1String("-"))
         tableFile.emplace(options.table);
     if (!options.picture.isEmpty())
         pictureFile.emplace(options.picture);
     if (!refuseOutputs(err) || !refuseTableOverPicture(err))
-        return RatioFailure;
+        return {RatioFailure, std::nullopt};
     for (int fno = 0; fno < 2; ++fno) {
         if (!prepareInput(fno, err))
-            return RatioFailure;
+            return {RatioFailure, std::nullopt};
     }
     if (!readScan(0, err) || !readScan(1, err))
-        return RatioFailure;
+        return {RatioFailure, std::nullopt};
 
     const std::optional<RatioPairs> paired = pairs(err);
     if (!paired)
-        return RatioFailure;
+        return {RatioFailure, std::nullopt};
     const RatioMaximum maximum = RatioMaximum::of(*paired, options.window, minDenominator(*paired));
     if (const std::optional<int> status = refuseNoMaximum(*paired, maximum, err))
-        return *status;
+        return {*status, std::nullopt};
     const RatioDiagnostics diagnostics =
         RatioDiagnostics::of(*paired, maximum, options.window, counts[0], counts[1]);
 
     // The files come first, so a run that cannot write them prints nothing.
     if (!writeFiles(*paired, maximum, out, err))
-        return RatioFailure;
-    const RatioReport report(maximum, diagnostics);
-    if (!options.json && !options.quiet) {
-        err << report.warnings(QCoreApplication::applicationName());
-        err.flush(); // before the result, where both streams meet
-    }
-    if (options.table != QLatin1String("-"))
-        out << (options.json ? report.json() : report.line());
-    return RatioFound;
+        return {RatioFailure, std::nullopt};
+    return {RatioFound, RatioReport(maximum, diagnostics)};
+}
+
+QString RatioRun::warnings(const RatioReport &report) const
+{
+    // Names as messages show them: a tab or a line feed in one cannot split the line.
+    QString lead;
+    if (options.nameWarnings)
+        lead = MessageText::oneLine(options.lowFile) + QLatin1Char('\t') + MessageText::oneLine(options.highFile)
+            + QLatin1Char('\t');
+    return report.warnings(QCoreApplication::applicationName(), lead);
 }
 
 RatioRun::Source RatioRun::source(int fno) const

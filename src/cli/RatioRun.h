@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/RatioOptions.h"
+#include "cli/RatioReport.h"
 #include "cli/ScanInput.h"
 #include "files/OutputFile.h"
 #include "scan/ColumnExpression.h"
@@ -29,6 +30,18 @@ public:
 
     // Returns the exit status; the result goes to out, warnings and one line per failure to err.
     int exec(QTextStream &out, QTextStream &err);
+
+    // The run up to what it prints: reads, pairs, finds the maximum and writes the files asked
+    // for. A failure goes to err as exec prints it; out takes only the table on standard output.
+    // A batch runs each pair through it, so that its result is the single run's.
+    struct Outcome
+    {
+        int status = RatioFailure;
+        std::optional<RatioReport> report; // when a ratio was found
+    };
+    Outcome run(QTextStream &out, QTextStream &err);
+    // The report's warning lines, after the scans' names where the options ask for them.
+    QString warnings(const RatioReport &report) const;
 
 private:
     // Which input and columns scan fno (0 low, 1 high) comes from, and its name in messages.

@@ -22,9 +22,31 @@
 
 namespace FileSystem {
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// strerror_r comes in two kinds: the GNU one returns the text, the POSIX one fills the buffer.
+[[maybe_unused]] const char *errorText(int result, const char *buffer)
+{
+    return result == 0 ? buffer : nullptr;
+}
+[[maybe_unused]] const char *errorText(const char *result, const char *)
+{
+    return result;
+}
+
+} // namespace
+#endif
+
 QString reason(int error)
 {
-    const char *text = std::strerror(error);
+#ifdef Q_OS_UNIX
+    // Threads of a batch ask at once: the reentrant form, whose text no other call overwrites.
+    char buffer[256] = {};
+    const char *text = errorText(::strerror_r(error, buffer, sizeof buffer), buffer);
+#else
+    const char *text = std::strerror(error); // the C runtime keeps the text per thread
+#endif
     return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(error);
 }
 

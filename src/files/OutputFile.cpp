@@ -88,12 +88,21 @@ QByteArray nameBeside(const QString &folder, const QString &name)
         + suffix;
 }
 
-// The new file's permission bits before the old file's are given to it: as a new file gets them.
-mode_t newFileMode()
+// The process's file mode creation mask. The only way to read it sets it, and while it is 0 a file
+// that another thread creates gets every permission bit, so it is read once, while the program
+// starts and no thread of its own runs yet; the program never changes it.
+mode_t readCreationMask()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+const mode_t creationMask = readCreationMask();
+
+// The new file's permission bits before the old file's are given to it: as a new file gets them.
+mode_t newFileMode()
+{
+    return 0666 & ~creationMask;
 }
 
 // A new file in the folder for writing, without a name where the system can give it one later

@@ -20,28 +20,29 @@ namespace {
 const int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 enum State : int { Free, Taking, File, Folder };
+static_assert(Free == 0, "the states start as the zeros of static storage");
 
-// Written before the state says what it is, read by the handler: plain memory and lock-free
-// atomics, all a signal handler may touch.
-struct Entry
-{
-    std::atomic<int> state{Free};
-    char path[PATH_MAX];
-};
-constexpr int entryCount = 8;
-Entry entries[entryCount];
+// A path is written before its state says what it is, and read by the handler: plain memory and
+// lock-free atomics, all a signal handler may touch. Each thread of a batch may hold three entries
+// at once (a picture, a table and a kept input, where they cannot be unnamed), and a batch runs up
+// to 256 threads. The states lie side by side, apart from the paths, and start as the zeros of
+// static storage (Free) with no code that writes them: nothing but the states is touched until an
+// entry is taken, so that the room costs no memory.
+constexpr int entryCount = 1024;
+std::atomic<int> states[entryCount];
+char paths[entryCount][PATH_MAX];
 
 std::atomic<int> holding{0};
 std::atomic<int> pending{0};
 
 void removeAll()
 {
-    for (Entry &entry : entries) {
-        const int state = entry.state.load();
+    for (int i = 0; i < entryCount; ++i) {
+        const int state = states[i].load();
         if (state == File)
-            ::unlink(entry.path);
+            ::unlink(paths[i]);
         else if (state == Folder)
-            ::rmdir(entry.path);
+            ::rmdir(paths[i]);
     }
 }
 
@@ -98,10 +99,10 @@ int removeOnSignal(const QString &path, bool folder)
         return -1;
     for (int i = 0; i < entryCount; ++i) {
         int expected = Free;
-        if (!entries[i].state.compare_exchange_strong(expected, Taking))
+        if (!states[i].compare_exchange_strong(expected, Taking))
             continue;
-        std::memcpy(entries[i].path, name.constData(), size_t(name.size()) + 1);
-        entries[i].state.store(folder ? Folder : File);
+        std::memcpy(paths[i], name.constData(), size_t(name.size()) + 1);
+        states[i].store(folder ? Folder : File);
         return i;
     }
     return -1;
@@ -110,7 +111,7 @@ int removeOnSignal(const QString &path, bool folder)
 void release(int entry)
 {
     if (entry >= 0 && entry < entryCount)
-        entries[entry].state.store(Free);
+        states[entry].store(Free);
 }
 
 Held::Held()

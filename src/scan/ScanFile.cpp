@@ -6,11 +6,13 @@
 #include "scan/ScanSource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace {
 
-int testPointLimit = 0;
+// Read by every thread that reads a scan, set by tests between reads.
+std::atomic<int> testPointLimit{0};
 
 } // namespace
 
@@ -26,7 +28,8 @@ ScanFile::ScanFile(const PointFormula &formula)
 
 int ScanFile::pointLimit()
 {
-    return testPointLimit > 0 ? testPointLimit : PointSink::containerLimit;
+    const int limit = testPointLimit.load();
+    return limit > 0 ? limit : PointSink::containerLimit;
 }
 
 void ScanFile::setPointLimit(int limit)

@@ -8,8 +8,9 @@
 #               command lines: the two at the top name executable scripts (.ci/run runs the second
 #               and nothing else), every ./build/ path names what the build made, and every line
 #               that starts the window (./build/src/marlovex, xvfb-run) shows it and keeps it open;
-#   many-pairs  the one-machine block of "Many pairs" (xargs -P) over a few generated pairs
-#               gives one JSON line per pair, each the pair's own run, and a table of them all;
+#   many-pairs  the one-machine blocks of "Many pairs" (the batch and its table, the batch with
+#               pictures) over a few generated pairs give one JSON line per pair, each the pair's
+#               own run, a table of them all that keeps the doubts, and a picture of each pair;
 #   start       the top command that starts the window, ./scripts/start -e, in a copy of the
 #               sources kept in the build folder (so that its build, made anew the first time and
 #               only where sources changed after that, is never the build that runs this suite),
@@ -234,8 +235,8 @@ examples)
     [[ $windows -ge 2 ]] || fail "only $windows lines that start the window found in the README"
     ;;
 many-pairs)
-    script="$(block_with sh "Many pairs" 'xargs')"
-    [[ -n $script ]] || { fail "no xargs block under 'Many pairs' in the README"; exit 1; }
+    script="$(block_with sh "Many pairs" 'maxima.tsv')"
+    [[ -n $script ]] || { fail "no block under 'Many pairs' in the README that makes maxima.tsv"; exit 1; }
     make_pairs
     bash -c "$script" 2>stderr || fail "the block failed: $(cat stderr)"
     [[ "$(wc -l <maxima.jsonl)" -eq 4 ]] || fail "expected 4 lines, got: $(cat maxima.jsonl)"
@@ -244,22 +245,43 @@ many-pairs)
             { fail "not a JSON object with both file names: $line"; continue; }
         low="$(jq -r .low <<<"$line")"
         high="$(jq -r .high <<<"$line")"
-        # The pair's own run gives the same values, or the same exit status.
-        own="$(marlovex-ratio --json "$low" "$high" 2>/dev/null)"
+        # The pair's own run gives the same values, or the same exit status and reason.
+        own="$(marlovex-ratio --json "$low" "$high" 2>ownerr)"
         status=$?
         if [[ $status -eq 0 ]]; then
-            [[ "$(jq -Sc 'del(.low, .high)' <<<"$line")" == "$(jq -Sc . <<<"$own")" ]] ||
+            [[ "$(jq -Sc 'del(.low, .high)' <<<"$line")" == "$(jq -Sc '. + {status: 0}' <<<"$own")" ]] ||
                 fail "$low: '$line' is not its own run '$own'"
         else
-            [[ "$(jq -c 'del(.low, .high)' <<<"$line")" == "{\"status\":$status}" ]] ||
+            [[ "$(jq -c 'del(.low, .high, .error)' <<<"$line")" == "{\"status\":$status}" ]] ||
                 fail "$low: '$line' does not give its run's exit status $status"
+            [[ "marlovex-ratio: $(jq -r .error <<<"$line")" == "$(cat ownerr)" ]] ||
+                fail "$low: '$line' does not give its run's reason '$(cat ownerr)'"
         fi
     done <maxima.jsonl
-    # A header, then every pair sorted by name.
+    # A header, then every pair sorted by name, with the doubts.
     [[ "$(cut -f1 maxima.tsv | tr '\n' '|')" == "low|scans/changed_low.dat|scans/empty_low.dat|scans/example pair_low.dat|scans/lonely_low.dat|" ]] ||
         fail "the table's rows: $(cat maxima.tsv)"
     grep -q $'^scans/example pair_low.dat\tscans/example pair_high.dat\t62\t8981\t8981\t' maxima.tsv ||
         fail "the example pair's row is wrong: $(cat maxima.tsv)"
+    for doubt in smallDenominator xGap maxXGap nonNumeric shortLines error; do
+        head -n 1 maxima.tsv | tr '\t' '\n' | grep -qx "$doubt" || fail "the table has no $doubt column: $(head -n 1 maxima.tsv)"
+    done
+    grep -q $'^scans/example pair_low.dat\t.*\tfalse\t0\t0\t121\t121\t0\t0\t$' maxima.tsv ||
+        fail "the example pair's doubts are wrong: $(grep '^scans/example' maxima.tsv)"
+
+    # With a picture of each pair that has a result, beside its scans.
+    script="$(block_with sh "Many pairs" "--png")"
+    [[ -n $script ]] || { fail "no block under 'Many pairs' in the README that writes pictures"; exit 1; }
+    rm -f maxima.jsonl
+    # The batch ends with the highest status of its pairs: the lonely pair's 2.
+    bash -c "$script" 2>stderr
+    status=$?
+    [[ $status -eq 2 ]] || fail "the pictures block ended with $status, not the lonely pair's 2: $(cat stderr)"
+    [[ "$(wc -l <maxima.jsonl)" -eq 4 ]] || fail "expected 4 lines with pictures, got: $(cat maxima.jsonl)"
+    for name in "example pair" changed; do
+        [[ -s "scans/$name.png" ]] || fail "no picture scans/$name.png"
+    done
+    [[ ! -e scans/lonely.png && ! -e scans/empty.png ]] || fail "a pair without a result left a picture"
     ;;
 start)
     line="$(top_commands | grep -E '^\./scripts/start( |$)')"

@@ -9,10 +9,12 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
-qint64 testLimit = 0;
+// Read by every thread that keeps an input, set by tests between runs.
+std::atomic<qint64> testLimit{0};
 constexpr qint64 blockSize = qint64(1) << 16;
 
 QString bytesText(qint64 bytes)
@@ -25,7 +27,8 @@ QString bytesText(qint64 bytes)
 
 qint64 InputSpool::limit()
 {
-    return testLimit > 0 ? testLimit : defaultLimit;
+    const qint64 set = testLimit.load();
+    return set > 0 ? set : defaultLimit;
 }
 
 void InputSpool::setLimit(qint64 bytes)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+class QIODevice;
+
+// The list a batch runs, read one pair at a time as its writer writes it, so that a pipe's pairs
+// start as they come:
+// - by default one pair per line, LOW<TAB>HIGH with an optional third field, the pair's name for
+//   its output files; a carriage return before the line feed is dropped, and an empty line names
+//   no pair;
+// - null-separated, every name ends with a NUL byte (as find -print0 writes them) and the names
+//   come in twos, or in threes when the batch names output files.
+// Names are bytes, turned into text as the program's arguments are, so that a name opens the file
+// it names.
+class PairList
+{
+public:
+    // A record of the list: a pair to run, or why it names none.
+    struct Entry
+    {
+        QString low;
+        QString high;
+        QString name;  // the third field; empty when there is none
+        QString error; // empty for a pair to run
+    };
+
+    // The longest record taken; a longer one is an error entry, and the list goes on after it.
+    static constexpr int longestRecord = 1 << 16;
+
+    // device is open for reading. With namesOutputs every pair needs its third field.
+    PairList(QIODevice &device, bool nullSeparated, bool namesOutputs);
+
+    // The next record; none at the list's end, once stop is set (checked while a pipe has nothing
+    // to read) or when reading the list failed, which *error says; after a failure, none again.
+    std::optional<Entry> next(const std::atomic<bool> &stop, QString *error);
+
+private:
+    // The next record's bytes without its end; none at the end. *tooLong when it was cut.
+    std::optional<QByteArray> record(const std::atomic<bool> &stop, bool *tooLong, QString *error);
+    // Reads more of the list into the buffer; false at its end, on a failure or at stop.
+    bool fill(const std::atomic<bool> &stop, QString *error);
+    Entry line(const QByteArray &bytes) const;
+    std::optional<Entry> names(const std::atomic<bool> &stop, QString *error);
+
+    QIODevice &device;
+    const bool nullSeparated;
+    const bool namesOutputs;
+    QByteArray buffer;
+    int position = 0;
+    bool ended = false;
+    bool failed = false; // reading the list failed: it has no more records
+};
