@@ -2,7 +2,6 @@
 
 #include "cli/MessageText.h"
 #include "cli/PictureCurves.h"
-#include "cli/io/OutputFile.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioPairs.h"
 #include "scan/ColumnNames.h"
@@ -63,14 +62,4 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
         *error = QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture));
     }
     return bytes;
-}
-
-bool RatioPicture::write(OutputFile &file, const QByteArray &bytes, QString *error) const
-{
-    if (!file.write(bytes)) {
-        *error =
-            QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), file.errorString());
-        return false;
-    }
-    return true;
 }

@@ -6,13 +6,12 @@
 #include <QString>
 
 class ColumnNames;
-class OutputFile;
 class RatioPairs;
 
 // The picture of one run, as --png or --plot asks for it: the plot of the pairs the run used
 // (PictureCurves), plain or as a figure whose axis titles come from the column names, made whole
-// in memory first and then written through OutputFile, so that a failure leaves the file as it
-// was.
+// in memory first, so that the run writes it through OutputFile only when it succeeded and a
+// failure leaves the file as it was.
 class RatioPicture
 {
 public:
@@ -34,9 +33,6 @@ public:
     // The file's bytes: the pairs within the options' window, painted. Empty when the memory for
     // it ran out, with one line in error (no program name, no end of line) saying so.
     QByteArray render(const RatioPairs &pairs, QString *error) const;
-    // Writes the bytes to the options' file, resolved as file. False with one line in error
-    // saying what failed.
-    bool write(OutputFile &file, const QByteArray &bytes, QString *error) const;
 
     // A column's title: its header name, with the unit in brackets where the header gives one,
     // or "column N".

@@ -1,11 +1,11 @@
 #include "cli/RatioRun.h"
 
 #include "cli/MessageText.h"
-#include "cli/RatioPicture.h"
 #include "cli/RatioReport.h"
 #include "cli/io/FileSystem.h"
 #include "cli/io/OutputFile.h"
 #include "cli/io/TextStreamDevice.h"
+#include "cli/picture/PictureModule.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
@@ -231,13 +231,15 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
 
 bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err)
 {
-    // Names that were not read are none, and the titles say "column N".
-    const RatioPicture picture(options, {inputs[0].shortName(), &inputs[0].names(), columns[0][0], columns[0][1]},
-                               {inputs[1].shortName(), &inputs[1].names(), columns[1][0], columns[1][1]});
     QString why;
     QByteArray bytes;
     if (!options.picture.isEmpty()) {
-        bytes = picture.render(pairs, &why);
+        // Names that were not read are none, and the titles say "column N".
+        const PictureModule *painter = pictureModule(&why);
+        if (painter)
+            bytes = painter->render(options, {inputs[0].shortName(), &inputs[0].names(), columns[0][0], columns[0][1]},
+                                    {inputs[1].shortName(), &inputs[1].names(), columns[1][0], columns[1][1]}, pairs,
+                                    &why);
         if (bytes.isEmpty()) {
             failure(err) << why << '\n';
             return false;
@@ -245,8 +247,9 @@ bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream
     }
     if (!options.table.isEmpty() && !writeTable(pairs, out, err))
         return false;
-    if (pictureFile && !picture.write(*pictureFile, bytes, &why)) {
-        failure(err) << why << '\n';
+    if (pictureFile && !pictureFile->write(bytes)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.picture) << ": " << pictureFile->errorString()
+                     << '\n';
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "cli/io/RuntimeFolder.h"
 #include "cli/io/SignalCleanup.h"
 #include "cli/io/StandardOutput.h"
+#include "cli/picture/PictureModule.h"
 #include "platform/BrokenPipe.h"
 #include "platform/FileNameCodec.h"
 
@@ -34,8 +35,15 @@ int main(int argc, char *argv[])
     RatioCommand command(arguments.list());
     // Outside a login session a platform would warn about its runtime folder on every run.
     std::unique_ptr<QTemporaryDir> runtimeFolder;
-    if (command.paints())
+    if (command.paints()) {
+        // The picture code, with the toolkit's painting libraries, is loaded by painting runs only.
+        QString why;
+        if (!pictureModule(&why)) {
+            err << "marlovex-ratio: " << why << '\n';
+            return RatioFailure;
+        }
         runtimeFolder = providePrivateRuntimeFolder();
+    }
     const auto app = startApplication(command.paints(), argc > 0 ? argv[0] : nullptr);
 
     // A result that cannot be written to standard output is a failure like any other.

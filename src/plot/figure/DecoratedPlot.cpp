@@ -368,28 +368,9 @@ QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, b
     return font;
 }
 
-DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
-    : size(size)
-    , figure(figure)
-{
-}
-
 QRect DecoratedPlot::plotRect() const
 {
     return FigureLayout::of(size, figure).plot;
-}
-
-bool DecoratedPlot::fits() const
-{
-    if (figure.dpi < minimumDpi || figure.dpi > maximumDpi)
-        return false;
-    const QSize least = minimumSize(figure.dpi);
-    return size.width() >= least.width() && size.height() >= least.height();
-}
-
-QSize DecoratedPlot::minimumSize(int dpi)
-{
-    return FigureLayout::minimum(std::clamp(dpi, minimumDpi, maximumDpi));
 }
 
 PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const ScanSet &high,

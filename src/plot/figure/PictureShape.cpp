@@ -1,0 +1,66 @@
+// The parts of PlotPicture and DecoratedPlot that name a picture's format and check its size:
+// text and arithmetic only. They live apart from the painting so that a program that checks its
+// command line before it knows whether it paints (marlovex-ratio) takes these from the library
+// without the painting code, and so without the toolkit's painting libraries.
+
+#include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureLayout.h"
+#include "plot/figure/PlotPicture.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
+{
+    for (Format format : {Format::Png, Format::Svg, Format::Pdf}) {
+        if (name.compare(formatName(format), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlotPicture::Format> PlotPicture::formatOfFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return std::nullopt;
+    return formatNamed(suffix);
+}
+
+QString PlotPicture::formatName(Format format)
+{
+    switch (format) {
+    case Format::Png:
+        return QStringLiteral("png");
+    case Format::Svg:
+        return QStringLiteral("svg");
+    case Format::Pdf:
+        return QStringLiteral("pdf");
+    }
+    return QString();
+}
+
+QString PlotPicture::sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
+    : size(size)
+    , figure(figure)
+{
+}
+
+bool DecoratedPlot::fits() const
+{
+    if (figure.dpi < minimumDpi || figure.dpi > maximumDpi)
+        return false;
+    const QSize least = minimumSize(figure.dpi);
+    return size.width() >= least.width() && size.height() >= least.height();
+}
+
+QSize DecoratedPlot::minimumSize(int dpi)
+{
+    return FigureLayout::minimum(std::clamp(dpi, minimumDpi, maximumDpi));
+}
