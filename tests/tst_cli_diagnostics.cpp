@@ -411,13 +411,14 @@ void TestCliDiagnostics::spoolLimit()
         QBuffer buffer(&source);
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         InputSpool spool;
-        const bool taken = spool.take(buffer);
+        QString error;
+        const bool taken = spool.take(buffer, &error);
         if (bytes.size() <= 10) {
-            QVERIFY2(taken, qPrintable(spool.errorString()));
+            QVERIFY2(taken, qPrintable(error));
             QCOMPARE(readWholeFile(spool.path()), bytes);
         } else {
             QVERIFY(!taken);
-            QCOMPARE(spool.errorString(), QStringLiteral("it holds more than 10 bytes; give it as a file"));
+            QCOMPARE(error, QStringLiteral("it holds more than 10 bytes; give it as a file"));
         }
     }
     InputSpool::setLimit(0);

@@ -1,17 +1,23 @@
 #include "cli/ProgramArguments.h"
 
+#include "platform/Failure.h"
+
 #include <QFile>
 
-ProgramArguments::ProgramArguments(int argc, char **argv)
+std::optional<QStringList> ProgramArguments::read(int argc, char **argv, QString *error)
 {
+    QStringList arguments;
     for (int i = 0; i < argc && argv[i]; ++i) {
         const QByteArray bytes(argv[i]);
         const QString text = QFile::decodeName(bytes);
-        if (refusal.isEmpty() && QFile::encodeName(text) != bytes)
-            refusal = QStringLiteral("argument %1 (\"%2\") is not text in the locale's encoding; rename the file or "
-                                     "run in a UTF-8 locale")
-                          .arg(i)
-                          .arg(text);
+        if (QFile::encodeName(text) != bytes) {
+            fail(error, QStringLiteral("argument %1 (\"%2\") is not text in the locale's encoding; rename the file "
+                                       "or run in a UTF-8 locale")
+                            .arg(i)
+                            .arg(text));
+            return std::nullopt;
+        }
         arguments << text;
     }
+    return arguments;
 }

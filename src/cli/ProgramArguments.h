@@ -3,19 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program's arguments as text, each checked to turn back into the very bytes it came from,
 // so that a file name opens the file it names and two names never become one.
-class ProgramArguments
-{
-public:
-    ProgramArguments(int argc, char **argv);
-
-    // The program first.
-    const QStringList &list() const { return arguments; }
-    // Why an argument was refused, naming it; empty when every one survives as text.
-    QString error() const { return refusal; }
-
-private:
-    QStringList arguments;
-    QString refusal;
-};
+namespace ProgramArguments {
+// The arguments, the program first; nothing when one does not survive as text, with error naming
+// it.
+std::optional<QStringList> read(int argc, char **argv, QString *error);
+} // namespace ProgramArguments

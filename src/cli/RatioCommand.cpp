@@ -11,7 +11,7 @@
 #include <new>
 
 RatioCommand::RatioCommand(const QStringList &arguments)
-    : request(commandLine.parse(arguments))
+    : request(commandLine.parse(arguments, &usageError))
 {
 }
 
@@ -31,7 +31,7 @@ int RatioCommand::exec(QTextStream &out, QTextStream &err)
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
         return 0;
     case RatioCommandLine::Request::UsageError:
-        err << QCoreApplication::applicationName() << ": " << commandLine.error() << " (see --help)\n";
+        err << QCoreApplication::applicationName() << ": " << usageError << " (see --help)\n";
         return RatioFailure;
     case RatioCommandLine::Request::Run:
     case RatioCommandLine::Request::Columns:

@@ -30,6 +30,7 @@ private:
     int run(QTextStream &out, QTextStream &err, QIODevice *input);
 
     RatioCommandLine commandLine;
+    QString usageError; // why the command line was refused
     RatioCommandLine::Request request;
     QIODevice *standardInput = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/io/InputSpool.h"
+#include "platform/Failure.h"
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioDiagnostics.h"
@@ -219,10 +220,10 @@ RatioCommandLine::RatioCommandLine()
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption});
 }
 
-RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
+RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
 {
     if (!parser.parse(arguments))
-        return refuse(parser.errorText());
+        return refuse(error, parser.errorText());
     if (parser.isSet(helpOption))
         return Request::Help;
     if (parser.isSet(QStringLiteral("help-all")))
@@ -234,19 +235,19 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
     if (parser.isSet(columnsOption)) {
         parsed.columnsFile = parser.value(columnsOption);
         if (parsed.columnsFile.isEmpty())
-            return refuse(QStringLiteral("--columns: the file name is empty"));
+            return refuse(error, QStringLiteral("--columns: the file name is empty"));
         if (!files.isEmpty() || parser.optionNames().size() != 1)
-            return refuse(QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
+            return refuse(error, QStringLiteral("--columns FILE takes no other option and no LOW HIGH"));
         return Request::Columns;
     }
     if (files.size() != 2)
-        return refuse(QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
+        return refuse(error, QStringLiteral("expected two scan files, LOW and HIGH, but got %1").arg(files.size()));
     parsed.lowFile = files[0];
     parsed.highFile = files[1];
     if (parsed.lowFile == QLatin1String("-") && parsed.highFile == QLatin1String("-"))
-        return refuse(QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
-    if (!readColumn(lowXOption, parsed.lowX) || !readColumn(lowYOption, parsed.lowY)
-        || !readColumn(highXOption, parsed.highX) || !readColumn(highYOption, parsed.highY))
+        return refuse(error, QStringLiteral("LOW and HIGH cannot both be standard input (-)"));
+    if (!readColumn(lowXOption, parsed.lowX, error) || !readColumn(lowYOption, parsed.lowY, error)
+        || !readColumn(highXOption, parsed.highX, error) || !readColumn(highYOption, parsed.highY, error))
         return Request::UsageError;
 
     parsed.json = parser.isSet(jsonOption);
@@ -255,26 +256,26 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments)
     if (pairBy == QLatin1String("x"))
         parsed.pairing = RatioPairs::Pairing::ByX;
     else if (pairBy != QLatin1String("index"))
-        return refuse(QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
+        return refuse(error, QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
     if (parser.isSet(xRangeOption)) {
         QString why;
         const std::optional<XWindow> window = XWindow::parse(parser.value(xRangeOption), &why);
         if (!window)
-            return refuse(QStringLiteral("--x-range: ") + why);
+            return refuse(error, QStringLiteral("--x-range: ") + why);
         parsed.window = *window;
     }
     if (parser.isSet(tableOption)) {
         parsed.table = parser.value(tableOption);
         if (parsed.table.isEmpty())
-            return refuse(QStringLiteral("--table: the file name is empty"));
+            return refuse(error, QStringLiteral("--table: the file name is empty"));
         // Both would be one stream, and the table could not be read back.
         if (parsed.table == QLatin1String("-") && parsed.json)
-            return refuse(QStringLiteral("--table - and --json cannot both go to standard output"));
+            return refuse(error, QStringLiteral("--table - and --json cannot both go to standard output"));
     }
-    if (!readPicture() || !readPictureShape())
+    if (!readPicture(error) || !readPictureShape(error))
         return Request::UsageError;
     if (!parsed.table.isEmpty() && parsed.table == parsed.picture)
-        return refuse(QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
+        return refuse(error, QStringLiteral("--table and %1 name the same file").arg(parsed.pictureOption));
     return Request::Run;
 }
 
@@ -283,7 +284,7 @@ QString RatioCommandLine::helpText(bool withQtOptions) const
     return withQtOptions ? parser.helpText() + qtOptions() : parser.helpText();
 }
 
-bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column)
+bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error)
 {
     const QString text = parser.value(option);
     const QString name = option.names().constFirst();
@@ -294,7 +295,7 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
         return true;
     }
     if (number || text.trimmed().isEmpty()) {
-        refuse(QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
+        refuse(error, QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
                    .arg(name, text, QString::number(lastColumn)));
         return false;
     }
@@ -302,34 +303,34 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
     return true;
 }
 
-bool RatioCommandLine::readPicture()
+bool RatioCommandLine::readPicture(QString *error)
 {
     if (parser.isSet(pngOption) && parser.isSet(plotOption)) {
-        refuse(QStringLiteral("--png and --plot both name the picture; give one"));
+        refuse(error, QStringLiteral("--png and --plot both name the picture; give one"));
         return false;
     }
     const bool plot = parser.isSet(plotOption);
     parsed.pictureOption = plot ? QStringLiteral("--plot") : QStringLiteral("--png");
     parsed.picture = parser.value(plot ? plotOption : pngOption);
     if ((plot || parser.isSet(pngOption)) && parsed.picture.isEmpty()) {
-        refuse(parsed.pictureOption + QStringLiteral(": the file name is empty"));
+        refuse(error, parsed.pictureOption + QStringLiteral(": the file name is empty"));
         return false;
     }
     if (parser.isSet(formatOption)) {
         if (!plot) {
-            refuse(QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
+            refuse(error, QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
             return false;
         }
         const std::optional<PlotPicture::Format> named = PlotPicture::formatNamed(parser.value(formatOption));
         if (!named) {
-            refuse(QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
+            refuse(error, QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
             return false;
         }
         parsed.format = *named;
     } else if (plot) {
         const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
         if (!ofFile) {
-            refuse(QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
+            refuse(error, QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
                        .arg(parsed.picture));
             return false;
         }
@@ -338,7 +339,7 @@ bool RatioCommandLine::readPicture()
     return true;
 }
 
-bool RatioCommandLine::readPictureShape()
+bool RatioCommandLine::readPictureShape(QString *error)
 {
     parsed.decorate = parser.isSet(decorateOption);
     const bool titled = parser.isSet(titleOption) || parser.isSet(xLabelOption) || parser.isSet(yLabelOption)
@@ -346,20 +347,20 @@ bool RatioCommandLine::readPictureShape()
     // Options that only shape the picture are refused without one, rather than ignored.
     const bool shaped = parser.isSet(sizeOption) || parser.isSet(dpiOption) || parsed.decorate || titled;
     if (parsed.picture.isEmpty() && shaped) {
-        refuse(QStringLiteral("--size, --dpi, --decorate and the titles need --png or --plot FILE"));
+        refuse(error, QStringLiteral("--size, --dpi, --decorate and the titles need --png or --plot FILE"));
         return false;
     }
     if (titled && !parsed.decorate) {
-        refuse(QStringLiteral("--title, --x-label, --y-label and --ratio-label need --decorate"));
+        refuse(error, QStringLiteral("--title, --x-label, --y-label and --ratio-label need --decorate"));
         return false;
     }
-    if (!readSize())
+    if (!readSize(error))
         return false;
     const QString dpiText = parser.value(dpiOption);
     bool number = false;
     parsed.dpi = dpiText.toInt(&number, 10);
     if (!number || parsed.dpi < DecoratedPlot::minimumDpi || parsed.dpi > DecoratedPlot::maximumDpi) {
-        refuse(QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
+        refuse(error, QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
                    .arg(dpiText)
                    .arg(DecoratedPlot::minimumDpi)
                    .arg(DecoratedPlot::maximumDpi));
@@ -380,14 +381,14 @@ bool RatioCommandLine::readPictureShape()
         const QSize least = DecoratedPlot::minimumSize(parsed.dpi);
         const QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString()
                                                                    : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
-        refuse(QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
+        refuse(error, QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
                    .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
         return false;
     }
     return true;
 }
 
-bool RatioCommandLine::readSize()
+bool RatioCommandLine::readSize(QString *error)
 {
     const QString text = parser.value(sizeOption);
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})x([0-9]{1,9})$"));
@@ -395,7 +396,7 @@ bool RatioCommandLine::readSize()
     const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (w < 1 || h < 1 || w > largestSide || h > largestSide) {
-        refuse(QStringLiteral("--size: \"%1\" is not WxH with each side from 1 to %2")
+        refuse(error, QStringLiteral("--size: \"%1\" is not WxH with each side from 1 to %2")
                    .arg(text, QString::number(largestSide)));
         return false;
     }
@@ -403,9 +404,9 @@ bool RatioCommandLine::readSize()
     return true;
 }
 
-RatioCommandLine::Request RatioCommandLine::refuse(const QString &why)
+RatioCommandLine::Request RatioCommandLine::refuse(QString *error, const QString &why)
 {
     // The values quoted in it are the user's, and may hold any character.
-    message = MessageText::oneLine(why);
+    fail(error, MessageText::oneLine(why));
     return Request::UsageError;
 }

@@ -17,22 +17,21 @@ public:
 
     RatioCommandLine();
 
-    // The program's arguments, the program first. Needs no application object.
-    Request parse(const QStringList &arguments);
+    // The program's arguments, the program first. Needs no application object. UsageError comes
+    // with the reason in error, in one line naming the option or argument.
+    Request parse(const QStringList &arguments, QString *error = nullptr);
 
     const RatioOptions &options() const { return parsed; }
-    // Why the command line was refused, in one line naming the option or argument.
-    QString error() const { return message; }
     // The help; with Qt's own options (--help-all), each with the environment variable that
     // stands in for it.
     QString helpText(bool withQtOptions = false) const;
 
 private:
-    bool readColumn(const QCommandLineOption &option, ColumnChoice &column);
-    bool readSize();
-    bool readPicture();
-    bool readPictureShape();
-    Request refuse(const QString &why);
+    bool readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error);
+    bool readSize(QString *error);
+    bool readPicture(QString *error);
+    bool readPictureShape(QString *error);
+    static Request refuse(QString *error, const QString &why);
 
     QCommandLineParser parser;
     QCommandLineOption helpOption;
@@ -58,5 +57,4 @@ private:
     QCommandLineOption yLabelOption;
     QCommandLineOption ratioLabelOption;
     RatioOptions parsed;
-    QString message;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/PictureCurves.h"
+#include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioPairs.h"
 #include "scan/ColumnNames.h"
@@ -59,7 +60,7 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
         const QString reason = why == PlotPicture::noMemoryFor(options.size)
             ? QStringLiteral("out of memory for a picture of %1 pixels").arg(PlotPicture::sizeText(options.size))
             : why;
-        *error = QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture));
+        fail(error, QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture)));
     }
     return bytes;
 }

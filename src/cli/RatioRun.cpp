@@ -96,8 +96,8 @@ bool RatioRun::refuseOutputs(QTextStream &err) const
     for (const auto &[option, path, file] : outputs) {
         if (!file)
             continue;
-        if (!file->resolveError().isEmpty()) {
-            failure(err) << "cannot write " << MessageText::quoted(path) << ": " << file->resolveError() << '\n';
+        if (QString why; !file->resolved(&why)) {
+            failure(err) << "cannot write " << MessageText::quoted(path) << ": " << why << '\n';
             return false;
         }
         for (int fno = 0; fno < 2; ++fno) {
@@ -165,7 +165,8 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     ScanFile file(columns[fno][0], columns[fno][1]);
     file.setCounts(&counts[fno]);
     const char *problem = nullptr;
-    switch (file.read(input.path(), scans[fno].points)) {
+    QString why;
+    switch (file.read(input.path(), scans[fno].points, nullptr, &why)) {
     case ScanFile::Status::Read:
         scans[fno].loaded = true;
         return true;
@@ -182,7 +183,7 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     case ScanFile::Status::Canceled: // nothing here cancels
         return false;
     }
-    failure(err) << problem << " the " << role << " scan " << input.described() << ": " << file.errorString() << '\n';
+    failure(err) << problem << " the " << role << " scan " << input.described() << ": " << why << '\n';
     return false;
 }
 
@@ -247,9 +248,8 @@ bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream
     }
     if (!options.table.isEmpty() && !writeTable(pairs, out, err))
         return false;
-    if (pictureFile && !pictureFile->write(bytes)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.picture) << ": " << pictureFile->errorString()
-                     << '\n';
+    if (pictureFile && !pictureFile->write(bytes, &why)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.picture) << ": " << why << '\n';
         return false;
     }
     return true;
@@ -266,9 +266,8 @@ bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream
         }
         return true;
     }
-    if (!tableFile->write(table)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << tableFile->errorString()
-                     << '\n';
+    if (QString why; !tableFile->write(table, &why)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << why << '\n';
         return false;
     }
     return true;

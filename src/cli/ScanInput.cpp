@@ -3,6 +3,7 @@
 #include "cli/MessageText.h"
 #include "cli/io/FileSystem.h"
 #include "cli/io/OutputFile.h"
+#include "platform/Failure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,22 +36,14 @@ bool ScanInput::prepare(bool headerNeeded, QString *error)
         return true;
     spool = std::make_unique<InputSpool>();
     if (isStandardInput()) {
-        if (!standardInput || !spool->take(*standardInput)) {
-            *error = standardInput ? spool->errorString() : QStringLiteral("there is none");
-            return false;
-        }
-        return true;
+        if (!standardInput)
+            return fail(error, QStringLiteral("there is none"));
+        return spool->take(*standardInput, error);
     }
     QFile stream(given);
-    if (!stream.open(QIODevice::ReadOnly)) {
-        *error = stream.errorString();
-        return false;
-    }
-    if (!spool->take(stream)) {
-        *error = spool->errorString();
-        return false;
-    }
-    return true;
+    if (!stream.open(QIODevice::ReadOnly))
+        return fail(error, stream.errorString());
+    return spool->take(stream, error);
 }
 
 QString ScanInput::path() const
@@ -64,16 +57,12 @@ bool ScanInput::readNames(int largerColumn, QString *error)
         return true;
     // Standard input read for its header alone is read only as far as the header goes.
     if (isStandardInput() && !spool) {
-        if (!standardInput) {
-            *error = QStringLiteral("there is none");
-            return false;
-        }
+        if (!standardInput)
+            return fail(error, QStringLiteral("there is none"));
         columnNames = ColumnNames::read(*standardInput, largerColumn);
         const auto *file = qobject_cast<const QFileDevice *>(standardInput);
-        if (file && file->error() != QFileDevice::NoError) {
-            *error = file->errorString();
-            return false;
-        }
+        if (file && file->error() != QFileDevice::NoError)
+            return fail(error, file->errorString());
         namesRead = true;
         return true;
     }

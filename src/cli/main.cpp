@@ -26,13 +26,14 @@ int main(int argc, char *argv[])
     FileNameCodec::install();
 
     QTextStream err(stderr);
-    const ProgramArguments arguments(argc, argv);
-    if (!arguments.error().isEmpty()) {
-        err << "marlovex-ratio: " << arguments.error() << '\n';
+    QString refused;
+    const std::optional<QStringList> arguments = ProgramArguments::read(argc, argv, &refused);
+    if (!arguments) {
+        err << "marlovex-ratio: " << refused << '\n';
         return RatioFailure;
     }
     // The command line is read before any application object exists, by our own parser only.
-    RatioCommand command(arguments.list());
+    RatioCommand command(*arguments);
     // Outside a login session a platform would warn about its runtime folder on every run.
     std::unique_ptr<QTemporaryDir> runtimeFolder;
     if (command.paints()) {
@@ -49,8 +50,8 @@ int main(int argc, char *argv[])
     // A result that cannot be written to standard output is a failure like any other.
     StandardOutput out;
     const int status = command.exec(out.stream(), err);
-    const QString lost = out.finish();
-    if (!lost.isEmpty()) {
+    QString lost;
+    if (!out.finish(&lost)) {
         // A failed run has reported its failure and ends with it, one line: most often it was
         // this very write (the table on standard output), which a second line would repeat.
         if (status != RatioFailure)

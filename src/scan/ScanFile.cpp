@@ -1,5 +1,6 @@
 #include "scan/ScanFile.h"
 
+#include "platform/Failure.h"
 #include "scan/FastScanReader.h"
 #include "scan/PointSink.h"
 #include "scan/ScanSource.h"
@@ -29,22 +30,23 @@ void ScanFile::setPointLimit(int limit)
     testPointLimit = std::clamp(limit, 0, PointSink::containerLimit);
 }
 
-ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
+ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress,
+                                QString *error)
 {
-    const Status status = readPending(fname, points, progress);
+    const Status status = readPending(fname, points, progress, error);
     if (status == Status::Read || status == Status::ReadFailed)
         appendPending(points);
     return status;
 }
 
-ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress)
+ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress,
+                                       QString *error)
 {
-    error.clear();
     pendingPoints.clear();
     pendingCounts = ScanReadCounts();
     ScanSource file(fname);
     if (!file.openForReading(progress)) {
-        error = file.errorString();
+        fail(error, file.errorString());
         return Status::CannotOpen;
     }
 
@@ -60,7 +62,7 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
         if (outcome == FastScanReader::Outcome::Canceled || file.canceled())
             return Status::Canceled;
         if (outcome == FastScanReader::Outcome::TooManyPoints) {
-            error = QStringLiteral("more than %1 points").arg(limit);
+            fail(error, QStringLiteral("more than %1 points").arg(limit));
             return Status::TooManyPoints;
         }
         // Into an empty scan the vector itself moves (the reader gave back what its reservation
@@ -71,12 +73,12 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
         pendingPoints.swap(read);
         pendingCounts = counted;
     } catch (const std::bad_alloc &) {
-        error = QStringLiteral("out of memory");
+        fail(error, QStringLiteral("out of memory"));
         return Status::OutOfMemory;
     }
     // The reader treats a failed read like the end of the file; the device remembers why.
     if (file.readFailed()) {
-        error = file.errorString();
+        fail(error, file.errorString());
         return Status::ReadFailed;
     }
     return Status::Read;

@@ -30,8 +30,11 @@ public:
     ScanFile(int xColumn, int yColumn);
 
     // Appends one point per data line of the file to points, in file order. progress, when
-    // given, hears of the read at least once per mebibyte and can cancel it.
-    Status read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr);
+    // given, hears of the read at least once per mebibyte and can cancel it. A status other than
+    // Read and Canceled comes with the reason in error ("out of memory", "more than N points" or
+    // the system's reason).
+    Status read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr,
+                QString *error = nullptr);
 
     // read in two steps, for a caller that uses the file's points before they join the others:
     // the window writes their messages first, so that its scan stays exactly as it was for as
@@ -39,7 +42,8 @@ public:
     // them aside, in pending(); points only gets the room for them (which may move its storage),
     // so that appendPending cannot fail. The statuses are read's; only Read and ReadFailed leave
     // points pending.
-    Status readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr);
+    Status readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr,
+                       QString *error = nullptr);
     const QVector<QPointF> &pending() const { return pendingPoints; }
     // Appends the pending points to the points readPending made room in, unchanged since but for
     // their storage, and adds what was counted (see setCounts).
@@ -50,10 +54,6 @@ public:
     // nothing.
     void setCounts(ScanReadCounts *counts) { this->counts = counts; }
 
-    // Why the last read failed ("out of memory", "more than N points" or the system's reason),
-    // empty after a successful read.
-    QString errorString() const { return error; }
-
     // The most points one scan holds: the container's limit, or a smaller one a test sets to
     // stand in for it (0 restores the container's).
     static int pointLimit();
@@ -62,7 +62,6 @@ public:
 private:
     int xColumn = 0;
     int yColumn = 1;
-    QString error;
     ScanReadCounts *counts = nullptr;
     QVector<QPointF> pendingPoints;
     ScanReadCounts pendingCounts;

@@ -10,10 +10,11 @@ DescriptorDevice::DescriptorDevice(int descriptor)
 
 bool DescriptorDevice::sync()
 {
-    const QString why = FileSystem::syncToDisk(fd);
-    if (!why.isEmpty())
-        setErrorString(why);
-    return why.isEmpty();
+    QString why;
+    if (FileSystem::syncToDisk(fd, &why))
+        return true;
+    setErrorString(why);
+    return false;
 }
 
 qint64 DescriptorDevice::readData(char *, qint64)
@@ -23,10 +24,9 @@ qint64 DescriptorDevice::readData(char *, qint64)
 
 qint64 DescriptorDevice::writeData(const char *data, qint64 size)
 {
-    const QString why = FileSystem::writeAll(fd, data, size);
-    if (!why.isEmpty()) {
-        setErrorString(why);
-        return -1;
-    }
-    return size;
+    QString why;
+    if (FileSystem::writeAll(fd, data, size, &why))
+        return size;
+    setErrorString(why);
+    return -1;
 }

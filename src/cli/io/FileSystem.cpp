@@ -1,5 +1,7 @@
 #include "cli/io/FileSystem.h"
 
+#include "platform/Failure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -202,38 +204,38 @@ int descriptorNamed(const QString &path)
     return -1;
 }
 
-QString writeAll(int descriptor, const char *data, qint64 size)
+bool writeAll(int descriptor, const char *data, qint64 size, QString *error)
 {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return reason(errno);
+            return fail(error, reason(errno));
         }
         if (written == 0)
-            return reason(EIO);
+            return fail(error, reason(EIO));
         data += written;
         size -= written;
     }
-    return QString();
+    return true;
 }
 
-QString syncToDisk(int descriptor)
+bool syncToDisk(int descriptor, QString *error)
 {
     struct stat info;
     if (::fstat(descriptor, &info) != 0)
-        return reason(errno);
+        return fail(error, reason(errno));
     if (!S_ISREG(info.st_mode))
-        return QString();
+        return true;
     while (::fsync(descriptor) != 0) {
         // A file system that cannot sync (some virtual ones) has nothing more to write.
         if (errno == EINVAL || errno == EROFS || errno == ENOTSUP)
-            return QString();
+            return true;
         if (errno != EINTR)
-            return reason(errno);
+            return fail(error, reason(errno));
     }
-    return QString();
+    return true;
 }
 
 void guardStandardStreams()
@@ -336,24 +338,24 @@ int descriptorNamed(const QString &)
     return -1;
 }
 
-QString writeAll(int descriptor, const char *data, qint64 size)
+bool writeAll(int descriptor, const char *data, qint64 size, QString *error)
 {
     QFile file;
     if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return file.errorString();
+        return fail(error, file.errorString());
     while (size > 0) {
         const qint64 written = file.write(data, size);
         if (written <= 0)
-            return file.errorString();
+            return fail(error, file.errorString());
         data += written;
         size -= written;
     }
-    return QString();
+    return true;
 }
 
-QString syncToDisk(int)
+bool syncToDisk(int, QString *)
 {
-    return QString();
+    return true;
 }
 
 void guardStandardStreams()

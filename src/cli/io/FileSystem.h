@@ -75,12 +75,12 @@ FileId idOfStandardInput();
 int descriptorNamed(const QString &path);
 
 // Writes all size bytes to the descriptor, a short write continued and an interrupted one
-// retried. Empty when written, else the reason.
-QString writeAll(int descriptor, const char *data, qint64 size);
+// retried.
+bool writeAll(int descriptor, const char *data, qint64 size, QString *error);
 
 // Writes a regular file's data through to its disk, so that a late failure shows; nothing for
-// pipes, terminals and devices. Empty or the reason.
-QString syncToDisk(int descriptor);
+// pipes, terminals and devices.
+bool syncToDisk(int descriptor, QString *error);
 
 // Standard input, output and error that the caller closed are taken by a null device opened the
 // wrong way round, so that no file opened later takes their numbers and every write to them

@@ -2,6 +2,7 @@
 
 #include "cli/io/FileSystem.h"
 #include "cli/io/SignalCleanup.h"
+#include "platform/Failure.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -40,14 +41,13 @@ InputSpool::~InputSpool()
     SignalCleanup::release(removal);
 }
 
-bool InputSpool::take(QIODevice &source)
+bool InputSpool::take(QIODevice &source, QString *error)
 {
-    error.clear();
     QString why;
     name = FileSystem::createUnnamed(file, QDir::tempPath(), QStringLiteral("marlovex-ratio-input.XXXXXX"), &named,
                                      &why);
     if (name.isEmpty())
-        return fail(QStringLiteral("no temporary file to keep it in: ") + why);
+        return fail(error, QStringLiteral("no temporary file to keep it in: ") + why);
     if (named)
         removal = SignalCleanup::removeOnSignal(name);
     const qint64 most = limit();
@@ -56,22 +56,15 @@ bool InputSpool::take(QIODevice &source)
     for (;;) {
         const qint64 got = source.read(block.data(), blockSize);
         if (got < 0)
-            return fail(QStringLiteral("reading stopped: ") + source.errorString());
+            return fail(error, QStringLiteral("reading stopped: ") + source.errorString());
         if (got == 0 && !source.waitForReadyRead(-1))
             break; // the end: a file or pipe at its end, or a device with nothing more to come
         total += got;
         if (total > most)
-            return fail(QStringLiteral("it holds more than %1; give it as a file").arg(bytesText(most)));
-        const QString lost = FileSystem::writeAll(file.handle(), block.constData(), got);
-        if (!lost.isEmpty())
-            return fail(QStringLiteral("cannot keep it in a temporary file: ") + lost);
+            return fail(error, QStringLiteral("it holds more than %1; give it as a file").arg(bytesText(most)));
+        if (!FileSystem::writeAll(file.handle(), block.constData(), got, &why))
+            return fail(error, QStringLiteral("cannot keep it in a temporary file: ") + why);
     }
     // Kept open: without a name, the file lives as long as its descriptor.
     return true;
-}
-
-bool InputSpool::fail(const QString &why)
-{
-    error = why;
-    return false;
 }

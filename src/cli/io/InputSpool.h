@@ -28,20 +28,16 @@ public:
     static void setLimit(qint64 bytes);
 
     // Copies source, open for reading, to its end. False when the source cannot be read, when it
-    // holds more than limit() bytes, or when the temporary file cannot be written; errorString()
-    // then says why in one clause ("it holds more than 1024 MiB; give it as a file").
-    bool take(QIODevice &source);
+    // holds more than limit() bytes, or when the temporary file cannot be written; error then
+    // says why in one clause ("it holds more than 1024 MiB; give it as a file").
+    bool take(QIODevice &source, QString *error);
 
     // The name the kept bytes are read by, once taken.
     QString path() const { return name; }
-    QString errorString() const { return error; }
 
 private:
-    bool fail(const QString &why);
-
     QFile file;
     QString name;
     bool named = false;
     int removal = -1;
-    QString error;
 };

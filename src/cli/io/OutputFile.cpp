@@ -2,6 +2,7 @@
 
 #include "cli/io/DescriptorDevice.h"
 #include "cli/io/SignalCleanup.h"
+#include "platform/Failure.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,15 +24,12 @@
 namespace {
 
 // The writer's whole output in memory: the new content of a file rewritten in place, complete
-// before the first byte of the file changes. False with the reason in why.
-bool madeInMemory(const OutputFile::Writer &writer, QByteArray *bytes, QString *why)
+// before the first byte of the file changes.
+bool madeInMemory(const OutputFile::Writer &writer, QByteArray *bytes, QString *error)
 {
     QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (writer(buffer))
-        return true;
-    *why = buffer.errorString();
-    return false;
+    return writer(buffer) || fail(error, buffer.errorString());
 }
 
 #ifdef Q_OS_UNIX
@@ -127,20 +125,21 @@ int createBeside(const QString &folder, const QString &name, bool *unnamed, QByt
     return -1;
 }
 
-// Gives the complete, unnamed file a name beside the target. Empty or the reason.
-QString giveName(int fd, const QString &folder, const QString &name, QByteArray *tempName, RemovedOnSignal *removal)
+// Gives the complete, unnamed file a name beside the target.
+bool giveName(int fd, const QString &folder, const QString &name, QByteArray *tempName, RemovedOnSignal *removal,
+              QString *error)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         *tempName = nameBeside(folder, name);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempName->constData(), AT_SYMLINK_FOLLOW) == 0) {
             removal->hold(*tempName);
-            return QString();
+            return true;
         }
         if (errno != EEXIST)
-            return FileSystem::reason(errno);
+            return fail(error, FileSystem::reason(errno));
     }
-    return FileSystem::reason(EEXIST);
+    return fail(error, FileSystem::reason(EEXIST));
 }
 
 // Gives the open new file the old one's owner, group and permission bits. False when the
@@ -157,21 +156,21 @@ bool takeOwnerAndMode(int fd, const FileSystem::Target &old)
 }
 
 // Waits for the exclusive lock on the file; a file system without locks is written without.
-QString lockExclusively(int fd)
+bool lockExclusively(int fd, QString *error)
 {
     while (::flock(fd, LOCK_EX) != 0) {
         if (errno == EINTR)
             continue;
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
             break;
-        return FileSystem::reason(errno);
+        return fail(error, FileSystem::reason(errno));
     }
-    return QString();
+    return true;
 }
 
 // Reserves room for size bytes from the start of the file, so that writing them cannot run out
 // of space once the first byte has changed. A file system that cannot reserve is written without.
-QString reserve(int fd, qint64 size)
+bool reserve(int fd, qint64 size, QString *error)
 {
 #ifdef Q_OS_LINUX
     while (size > 0 && ::fallocate(fd, 0, 0, off_t(size)) != 0) {
@@ -179,13 +178,26 @@ QString reserve(int fd, qint64 size)
             continue;
         if (errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
             break;
-        return FileSystem::reason(errno);
+        return fail(error, FileSystem::reason(errno));
     }
 #else
     Q_UNUSED(fd);
     Q_UNUSED(size);
+    Q_UNUSED(error);
 #endif
-    return QString();
+    return true;
+}
+
+// Moves to the file's start, so that a rewrite covers it from its first byte.
+bool seekToStart(int fd, QString *error)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 || fail(error, FileSystem::reason(errno));
+}
+
+// Cuts the file to size bytes, so that a rewrite shorter than the old content leaves none of it.
+bool cutTo(int fd, qint64 size, QString *error)
+{
+    return ::ftruncate(fd, off_t(size)) == 0 || fail(error, FileSystem::reason(errno));
 }
 
 #endif
@@ -203,59 +215,57 @@ bool OutputFile::sameTarget(const OutputFile &other) const
     return target.id == other.target.id || target.path == other.target.path;
 }
 
-bool OutputFile::write(const QByteArray &bytes)
+bool OutputFile::resolved(QString *error) const
 {
-    return write([&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+    return target.error.isEmpty() || fail(error, target.error);
 }
 
-bool OutputFile::write(const Writer &writer)
+bool OutputFile::write(const QByteArray &bytes, QString *error)
 {
-    error.clear();
-    if (!target.error.isEmpty())
-        return fail(target.error);
+    return write([&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
+}
+
+bool OutputFile::write(const Writer &writer, QString *error)
+{
+    if (!resolved(error))
+        return false;
     if (target.descriptor >= 0)
-        return writeDirectly(writer);
+        return writeDirectly(writer, error);
     switch (target.kind) {
     case FileSystem::Kind::Folder:
-        return fail(FileSystem::reason(EISDIR));
+        return fail(error, FileSystem::reason(EISDIR));
     case FileSystem::Kind::Other:
-        return writeDirectly(writer);
+        return writeDirectly(writer, error);
     case FileSystem::Kind::Regular:
-        return target.links > 1 ? rewriteInPlace(writer) : replace(writer);
+        return target.links > 1 ? rewriteInPlace(writer, error) : replace(writer, error);
     case FileSystem::Kind::Missing:
         break;
     }
-    return replace(writer);
-}
-
-bool OutputFile::fail(const QString &why)
-{
-    error = why;
-    return false;
+    return replace(writer, error);
 }
 
 #ifdef Q_OS_UNIX
 
 // Opening a FIFO waits for its reader, as every program writing into one does.
-bool OutputFile::writeDirectly(const Writer &writer)
+bool OutputFile::writeDirectly(const Writer &writer, QString *error)
 {
     Descriptor opened;
     int fd = target.descriptor;
     if (fd < 0) {
         opened.fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (opened.fd < 0)
-            return fail(FileSystem::reason(errno));
+            return fail(error, FileSystem::reason(errno));
         if (!isTheFile(opened.fd, target.id))
-            return fail(changedMeanwhile);
+            return fail(error, changedMeanwhile);
         fd = opened.fd;
     }
     DescriptorDevice device(fd);
     if (!writer(device) || !device.sync())
-        return fail(device.errorString());
+        return fail(error, device.errorString());
     return true;
 }
 
-bool OutputFile::replace(const Writer &writer)
+bool OutputFile::replace(const Writer &writer, QString *error)
 {
     const bool exists = target.kind == FileSystem::Kind::Regular;
     const QFileInfo info(target.path);
@@ -267,16 +277,19 @@ bool OutputFile::replace(const Writer &writer)
     Descriptor file(createBeside(folder, name, &unnamed, &tempName, &removal));
     if (file.fd < 0) {
         // A writable file in a folder that takes no new file can still be written.
-        return exists ? rewriteInPlace(writer) : fail(FileSystem::reason(errno));
+        return exists ? rewriteInPlace(writer, error) : fail(error, FileSystem::reason(errno));
     }
-    const auto discard = [&](const QString &why) {
+    const auto removeNew = [&] {
         if (!unnamed)
             ::unlink(tempName.constData());
-        return fail(why);
+    };
+    const auto discard = [&](const QString &why) {
+        removeNew();
+        return fail(error, why);
     };
     if (exists && !takeOwnerAndMode(file.fd, target)) {
-        discard(QString());
-        return rewriteInPlace(writer);
+        removeNew();
+        return rewriteInPlace(writer, error);
     }
     if (!exists && !unnamed && ::fchmod(file.fd, newFileMode()) != 0)
         return discard(FileSystem::reason(errno));
@@ -284,9 +297,8 @@ bool OutputFile::replace(const Writer &writer)
     if (!writer(device) || !device.sync())
         return discard(device.errorString());
     if (unnamed) {
-        const QString why = giveName(file.fd, folder, name, &tempName, &removal);
-        if (!why.isEmpty())
-            return fail(why);
+        if (!giveName(file.fd, folder, name, &tempName, &removal, error))
+            return false;
         unnamed = false;
     }
     if (::rename(tempName.constData(), QFile::encodeName(target.path).constData()) != 0)
@@ -301,70 +313,60 @@ bool OutputFile::replace(const Writer &writer)
 // The new content is made in memory first and room for it reserved, so that neither a failing
 // writer nor a full disk leaves the file changed; the lock and the held signals keep the rewrite
 // whole once it has begun.
-bool OutputFile::rewriteInPlace(const Writer &writer)
+bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
 {
     QByteArray bytes;
-    QString why;
-    if (!madeInMemory(writer, &bytes, &why))
-        return fail(why);
+    if (!madeInMemory(writer, &bytes, error))
+        return false;
     const Descriptor file(
         ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
-        return fail(FileSystem::reason(errno));
+        return fail(error, FileSystem::reason(errno));
     if (!isTheFile(file.fd, target.id))
-        return fail(changedMeanwhile);
-    why = lockExclusively(file.fd);
-    if (!why.isEmpty())
-        return fail(why);
+        return fail(error, changedMeanwhile);
+    if (!lockExclusively(file.fd, error))
+        return false;
     const SignalCleanup::Held held;
-    why = reserve(file.fd, bytes.size());
-    if (why.isEmpty() && ::lseek(file.fd, 0, SEEK_SET) != 0)
-        why = FileSystem::reason(errno);
-    if (why.isEmpty())
-        why = FileSystem::writeAll(file.fd, bytes.constData(), bytes.size());
-    if (why.isEmpty() && ::ftruncate(file.fd, off_t(bytes.size())) != 0)
-        why = FileSystem::reason(errno);
-    if (why.isEmpty())
-        why = FileSystem::syncToDisk(file.fd);
-    return why.isEmpty() || fail(why);
+    return reserve(file.fd, bytes.size(), error) && seekToStart(file.fd, error)
+        && FileSystem::writeAll(file.fd, bytes.constData(), bytes.size(), error) && cutTo(file.fd, bytes.size(), error)
+        && FileSystem::syncToDisk(file.fd, error);
 }
 
 #else // QSaveFile and QFile, unbuffered so that every write reports its own failure
 
-bool OutputFile::writeDirectly(const Writer &writer)
+bool OutputFile::writeDirectly(const Writer &writer, QString *error)
 {
     QFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+        return fail(error, file.errorString());
     if (!writer(file))
-        return fail(file.errorString());
+        return fail(error, file.errorString());
     return true;
 }
 
-bool OutputFile::replace(const Writer &writer)
+bool OutputFile::replace(const Writer &writer, QString *error)
 {
     QSaveFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return target.kind == FileSystem::Kind::Regular ? rewriteInPlace(writer) : fail(file.errorString());
+        return target.kind == FileSystem::Kind::Regular ? rewriteInPlace(writer, error) : fail(error, file.errorString());
     if (!writer(file)) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return fail(why);
+        return fail(error, why);
     }
-    return file.commit() || fail(file.errorString());
+    return file.commit() || fail(error, file.errorString());
 }
 
-bool OutputFile::rewriteInPlace(const Writer &writer)
+bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
 {
     QByteArray bytes;
-    QString why;
-    if (!madeInMemory(writer, &bytes, &why))
-        return fail(why);
+    if (!madeInMemory(writer, &bytes, error))
+        return false;
     QFile file(target.path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return fail(file.errorString());
+        return fail(error, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.resize(bytes.size()))
-        return fail(file.errorString());
+        return fail(error, file.errorString());
     return true;
 }
 

@@ -36,9 +36,9 @@ public:
 
     explicit OutputFile(const QString &path);
 
-    // Why the name leads to nothing that can be written ("Too many levels of symbolic links");
-    // empty when it does.
-    QString resolveError() const { return target.error; }
+    // Whether the name leads to something that can be written; if not, error gets why ("Too
+    // many levels of symbolic links").
+    bool resolved(QString *error) const;
 
     // Whether writing would go into or replace the file of that identity.
     bool writesOnto(const FileSystem::FileId &file) const { return target.id == file; }
@@ -48,19 +48,15 @@ public:
     // resolved, which covers a name that does not exist yet.
     bool sameTarget(const OutputFile &other) const;
 
-    bool write(const QByteArray &bytes);
-    bool write(const Writer &writer);
-
-    // Why the last write failed, in the system's words ("No space left on device").
-    QString errorString() const { return error; }
+    // False with the reason in the system's words ("No space left on device").
+    bool write(const QByteArray &bytes, QString *error);
+    bool write(const Writer &writer, QString *error);
 
 private:
-    bool writeDirectly(const Writer &writer);
-    bool replace(const Writer &writer);
-    bool rewriteInPlace(const Writer &writer);
-    bool fail(const QString &why);
+    bool writeDirectly(const Writer &writer, QString *error);
+    bool replace(const Writer &writer, QString *error);
+    bool rewriteInPlace(const Writer &writer, QString *error);
 
     QString path;
     FileSystem::Target target;
-    QString error;
 };

@@ -1,5 +1,7 @@
 #include "cli/io/StandardOutput.h"
 
+#include "platform/Failure.h"
+
 #include <cstdio>
 
 // Unbuffered on the descriptor itself, so that a failed write reports the system's reason; the
@@ -10,10 +12,10 @@ StandardOutput::StandardOutput()
 {
 }
 
-QString StandardOutput::finish()
+bool StandardOutput::finish(QString *error)
 {
     text.flush();
     if (text.status() != QTextStream::Ok || !device.sync())
-        return device.errorString();
-    return QString();
+        return fail(error, device.errorString());
+    return true;
 }

@@ -16,9 +16,9 @@ public:
     QTextStream &stream() { return text; }
 
     // Writes out what the stream holds, and through to the disk when standard output is a file.
-    // Empty when everything was written, else the reason in the system's words ("No space left
-    // on device").
-    QString finish();
+    // False when something was not written, with the reason in the system's words ("No space
+    // left on device").
+    bool finish(QString *error);
 
 private:
     DescriptorDevice device;

@@ -2,6 +2,7 @@
 
 #include "plot/PlotCurves.h"
 #include "plot/figure/FigureLayout.h"
+#include "platform/Failure.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 
@@ -21,13 +22,6 @@
 namespace {
 
 constexpr double metresPerInch = 0.0254;
-
-bool fail(QString *error, const QString &message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
 
 // The SVG writer passes text through as it stands, but XML has no place for the C0 control
 // characters other than tab, line feed and carriage return, nor for U+FFFE and U+FFFF: a column

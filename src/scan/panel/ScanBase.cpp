@@ -120,23 +120,23 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
     ScanSet &scan = scans[fno];
     ScanFile file(colBoxes[fno][0]->value(), colBoxes[fno][1]->value());
     LoadProgress progress(window(), fname, &loads);
-    switch (file.readPending(fname, scan.points, &progress)) {
+    switch (QString why; file.readPending(fname, scan.points, &progress, &why)) {
     case ScanFile::Status::Read:
         break;
     case ScanFile::Status::CannotOpen:
         // The scan set stays as it was; the log is the only place that says why.
-        qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
         return !progress.ending();
     case ScanFile::Status::OutOfMemory:
     case ScanFile::Status::TooManyPoints:
         // Nothing of this file was kept; everything loaded before stays.
-        qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
         return !progress.ending();
     case ScanFile::Status::Canceled:
         return !progress.ending();
     case ScanFile::Status::ReadFailed:
         // The points before the failure are kept, as any opened file's are.
-        qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(file.errorString()));
+        qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
         break;
     }
     timingMark("read");
