@@ -134,19 +134,32 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
     // does not): counted first, so that the pairs' storage is reserved once.
     const double lowest = std::min(high.first().x(), high.last().x());
     const double highest = std::max(high.first().x(), high.last().x());
-    const int paired = int(std::count_if(low.cbegin(), low.cend(), [lowest, highest](const QPointF &p) {
-        return p.x() >= lowest && p.x() <= highest;
-    }));
-    pairs.lowIndex.reserve(paired);
+    int paired = 0;
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < low.size(); ++i) {
+        if (low[i].x() >= lowest && low[i].x() <= highest) {
+            ++paired;
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    // The paired low points of a low scan whose X is monotonic are one run of indexes, which
+    // needs no list: only its first index is kept.
+    const bool oneRun = paired == 0 || last - first + 1 == paired;
+    pairs.firstIndex = std::max(first, 0);
+    if (!oneRun)
+        pairs.lowIndex.reserve(paired);
     pairs.highY.reserve(paired);
     HighScanWalk walk(high, rising);
     for (int i = 0; i < low.size(); ++i) {
         if (const std::optional<double> y = walk.yAt(low[i].x())) {
-            pairs.lowIndex.append(i);
+            if (!oneRun)
+                pairs.lowIndex.append(i);
             pairs.highY.append(*y);
         }
     }
-    pairs.count = pairs.lowIndex.size();
+    pairs.count = pairs.highY.size();
     return pairs;
 }
 
@@ -185,7 +198,7 @@ RatioPair RatioPairs::at(int k) const
         const QPointF &h = highPoints[k];
         return {k, l.x(), l.y(), h.x(), h.y()};
     }
-    const int i = lowIndex[k];
+    const int i = lowIndex.isEmpty() ? firstIndex + k : lowIndex[k];
     const QPointF &l = lowPoints[i];
     return {i, l.x(), l.y(), l.x(), highY[k]};
 }
