@@ -1,5 +1,7 @@
 #include "ratio/RatioPairs.h"
 
+#include "platform/LargePages.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -41,6 +43,17 @@ double onLine(const QPointF &a, const QPointF &b, double x)
     if (std::isfinite(dy) || !std::isfinite(a.y()) || !std::isfinite(b.y()))
         return a.y() + t * dy;
     return a.y() + 2 * (t * (b.y() / 2 - a.y() / 2));
+}
+
+// Makes the storage for the first count items ready to be written in one step, in large pages
+// where the system has them: a page fault for each small page of millions of pairs costs more than
+// pairing them on some systems. Storage reserved for exactly the pairs is written whole.
+template <typename T>
+void readyForWriting(QVector<T> &items, int count)
+{
+    const size_t bytes = size_t(count) * sizeof(T);
+    adviseLargePages(items.data(), bytes);
+    prefaultPages(items.data(), bytes);
 }
 
 // The high scan's Y at the X asked for, one X after another, on the line through its points in
@@ -151,6 +164,8 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
     if (!oneRun)
         pairs.lowIndex.reserve(paired);
     pairs.highY.reserve(paired);
+    readyForWriting(pairs.lowIndex, pairs.lowIndex.capacity());
+    readyForWriting(pairs.highY, paired);
     HighScanWalk walk(high, rising);
     for (int i = 0; i < low.size(); ++i) {
         if (const std::optional<double> y = walk.yAt(low[i].x())) {
