@@ -9,6 +9,7 @@
 #endif
 #include "platform/LargePages.h"
 #include "plot/ScanPlot.h"
+#include "scan/ColumnExpression.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
 #include "scan/ScanFile.h"
@@ -207,6 +208,17 @@ std::vector<QPointF> readFloor(const QString &path)
     return points;
 }
 
+// The file read as marlovex-ratio reads `--low-y '$1/$2'`: X the first column, Y the second
+// divided by the third, an expression of two columns.
+QVector<QPointF> readExpressionPoints(const QString &path)
+{
+    QVector<QPointF> points;
+    const PointFormula formula(*ColumnExpression::parse(QStringLiteral("$0")),
+                               *ColumnExpression::parse(QStringLiteral("$1/$2")));
+    ScanFile(formula).read(path, points);
+    return points;
+}
+
 // The child side of a reading run: reads the file one way and prints its points and seconds.
 int readOnly(const QString &mode, const QString &path)
 {
@@ -219,6 +231,8 @@ int readOnly(const QString &mode, const QString &path)
         count = readReferencePoints(path, 0, 1).size();
     else if (mode == QLatin1String("floor"))
         count = qint64(readFloor(path).size());
+    else if (mode == QLatin1String("expression"))
+        count = readExpressionPoints(path).size();
     else
         return 1;
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -246,6 +260,18 @@ void benchReading(const QString &path, int pairs, const QString &python, bool wi
         comparePairs("numpy.loadtxt(usecols=(0, 1))", pairs, "fast", read("fast"), "numpy",
                      [&python, &path]() { return numpySeconds(python, path); }, 2.0, true);
     comparePairs("std::from_chars floor", pairs, "fast", read("fast"), "floor", read("floor"), 1.0 / 1.25, true);
+}
+
+// Reading with a column expression of two columns against reading the plain columns, both through
+// ScanFile, each run in a process of its own.
+void benchExpression(const QString &path, int pairs)
+{
+    const auto read = [&path](const char *mode) {
+        return [&path, mode]() { return timedChild({QStringLiteral("--read"), QLatin1String(mode), path}); };
+    };
+    std::printf("  %s, %d points\n", qPrintable(QFileInfo(path).fileName()), readExpressionPoints(path).size());
+    comparePairs("Y = $1/$2 against Y = column 1", pairs, "plain", read("fast"), "expression", read("expression"),
+                 1.3, false);
 }
 
 void benchPainting(const QString &path, int pairs)
@@ -740,6 +766,9 @@ int main(int argc, char *argv[])
     std::printf("\nReading columns 0 and 1 through ScanFile, as the window does (fast), each run in a process of its own\n");
     benchReading(file1m, runs, numpy, true);
     benchReading(file10m, runs, numpy, false);
+
+    std::printf("\nReading with a column expression, as marlovex-ratio --low-y '$1/$2' does\n");
+    benchExpression(file10m, runs);
 
     std::printf("\nPainting into a QImage\n");
     benchPainting(file1m, runs);

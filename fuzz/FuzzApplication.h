@@ -13,3 +13,10 @@ inline void startGuiApplication(const char *name)
     static QGuiApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
+
+// The same for a target that runs marlovex-ratio's command in-process: messages name the program.
+inline void startRatioApplication()
+{
+    startGuiApplication("marlovex-ratio");
+    QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
+}

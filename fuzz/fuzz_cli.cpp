@@ -240,8 +240,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // Decoded as the program decodes its arguments, under UTF-8 whatever the environment says.
     qputenv("LC_ALL", "C.UTF-8");
     FileNameCodec::install();
-    startGuiApplication("marlovex-ratio");
-    QCoreApplication::setApplicationName(QStringLiteral("marlovex-ratio"));
+    startRatioApplication();
     if (!scratch().isValid())
         fail("no scratch folder", scratch().path());
     return 0;

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 QString cliPath()
@@ -213,6 +215,74 @@ void TestCliDiagnostics::conditions_data()
     QTest::newRow("column name in a file without names")
         << labelledLow << QByteArray("1 1\n") << QStringList{"--high-y", "mu"} << 2 << QString() << QJsonObject()
         << QStringList{"--high-y: no column is named \"mu\": the file's header names no columns"};
+
+    // ln(i0 / itrans) of each scan, as in dual-energy work: low 1, 2, 3 over high 2, 4, 1 gives the
+    // largest ratio at index 1.
+    const QByteArray attenuationLow = "# energy i0 itrans\n1 10 5\n2 10 2\n3 10 8\n";
+    const QByteArray attenuationHigh = "# Column.1: energy\n# Column.2: i0\n# Column.3: it\n1 10 2\n2 10 4\n3 10 1\n";
+    QTest::newRow("expressions of named columns")
+        << attenuationLow << attenuationHigh << QStringList{"--low-y", "ln(i0/itrans)", "--high-y", "ln(${i0}/$2)"}
+        << 0 << "1\t2\t2\n"
+        << QJsonObject{{"index", 1},
+                       {"lowY", std::log(10.0 / 2.0)},
+                       {"highY", std::log(10.0 / 4.0)},
+                       {"ratio", std::log(10.0 / 2.0) / std::log(10.0 / 4.0)}}
+        << none;
+    QTest::newRow("an expression for X") << windowLow << flatHigh5 << QStringList{"--low-x", "$0 * 10 - 5"} << 0
+                                         << "1\t15\t2\n" << QJsonObject{{"lowX", 15}, {"highX", 2}}
+                                         << QStringList{"points paired by index lie up to 40 apart in X (at index 4), 13 "
+                                                        "at the maximum: more than 5, half the low-energy scan's "
+                                                        "median X step"};
+    // The line "4 10" is too short for column 2, and "x" reads as 0 and counts once.
+    QTest::newRow("expressions skip short lines and count text")
+        << QByteArray("1 10 5\n4 10\n2 x 4\n") << flatHigh5 << QStringList{"--low-y", "$1 / $2 + $1"} << 0
+        << "0\t1\t1\n"
+        << QJsonObject{{"lowPoints", 2}, {"lowY", 12}, {"shortLines", perScan(1, 0)}, {"nonNumeric", perScan(1, 0)}}
+        << QStringList{"the scans have unequal point counts, 2 low-energy and 5 high-energy: only the first 2 points "
+                       "are paired by index",
+                       "fields that are not numbers were read as 0: 1 in the low-energy scan, 0 in the high-energy "
+                       "scan"};
+    QTest::newRow("a name that reads as an expression")
+        << QByteArray("# i0 i0-dark dark\n1 8 2\n2 9 1\n") << QByteArray("1 1\n2 1\n")
+        << QStringList{"--low-y", "i0-dark"} << 0 << "1\t2\t2\n" << QJsonObject{{"lowY", 9}} << none;
+    QTest::newRow("an unknown name in an expression")
+        << attenuationLow << attenuationHigh << QStringList{"--low-y", "ln(i0/itrns)"} << 2 << QString()
+        << QJsonObject()
+        << QStringList{"--low-y: no column is named \"itrns\" at 7; the file's header names 0 energy, 1 i0, 2 itrans "
+                       "(the low-energy scan \"low.dat\")"};
+    QTest::newRow("an expression that cannot be read")
+        << attenuationLow << attenuationHigh << QStringList{"--high-y", "ln(i0 / it"} << 2 << QString()
+        << QJsonObject()
+        << QStringList{"--high-y \"ln(i0 / it\": expected \",\" or \")\" at the end, to close the \"ln(\" at 1 "
+                       "(see --help)"};
+    QTest::newRow("no name and no expression")
+        << attenuationLow << attenuationHigh << QStringList{"--high-y", "log(it)"} << 2 << QString() << QJsonObject()
+        << QStringList{"--high-y: \"log(it)\" is neither a column the header names nor an expression: unknown "
+                       "function \"log\" at 1"};
+    QTest::newRow("no data line for the expression")
+        << QByteArray("1 2\n3 4\n") << flatHigh5 << QStringList{"--low-y", "$1 + $3"} << 1 << QString()
+        << QJsonObject() << QStringList{"has no points (no data line with columns 0, 1 and 3)"};
+
+    // High Y 1, 0.05, 2, 0.1: by the ratio alone index 1 wins, dividing by 0.05.
+    const QByteArray smallLow = "1 1\n2 1\n3 4\n4 1\n";
+    const QByteArray smallHigh = "1 1\n2 0.05\n3 2\n4 0.1\n";
+    QTest::newRow("--min-denominator V")
+        << smallLow << smallHigh << QStringList{"--min-denominator", "0.5"} << 0 << "2\t3\t3\n"
+        << QJsonObject{{"index", 2}, {"ratio", 2}, {"minDenominator", 0.5}, {"belowMinDenominator", 2}} << none;
+    // 5% of the high Y range 1.95 is 0.0975: only 0.05 is below it.
+    QTest::newRow("--min-denominator P%")
+        << smallLow << smallHigh << QStringList{"--min-denominator", "5%"} << 0 << "3\t4\t4\n"
+        << QJsonObject{{"index", 3}, {"ratio", 10}, {"minDenominator", 0.05 * 1.95}, {"belowMinDenominator", 1}}
+        << none;
+    QTest::newRow("--min-denominator within --x-range")
+        << smallLow << smallHigh << QStringList{"--min-denominator", "0.5", "--x-range", "2:"} << 0 << "2\t3\t3\n"
+        << QJsonObject{{"belowMinDenominator", 2}} << none;
+    QTest::newRow("--min-denominator leaves no pair")
+        << smallLow << smallHigh << QStringList{"--min-denominator", "3"} << 1 << QString() << QJsonObject()
+        << QStringList{"no ratio: the high-energy Y of all 4 pairs is below --min-denominator 3 in magnitude"};
+    QTest::newRow("--min-denominator that is no number")
+        << smallLow << smallHigh << QStringList{"--min-denominator", "-1"} << 2 << QString() << QJsonObject()
+        << QStringList{"--min-denominator: \"-1\" is neither a number from 0 up nor a percentage"};
 
     QTest::newRow("--pair-by x, by hand")
         << byXLow << byXHigh << QStringList{"--pair-by", "x"} << 0 << "1\t2.5\t2.5\n"

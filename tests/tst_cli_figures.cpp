@@ -264,6 +264,15 @@ void TestCliFigures::texts_data()
             + cuPair()
         << QStringList{"E (eV)", "absorption", "10 K / RT", "Cu K edge"}
         << QStringList{"energy (eV)", "mutrans"};
+    QTest::newRow("an expression where no name applies")
+        << QStringList{"--low-y", "mutrans", "--high-y", " ln(i0/itrans)", data + "cu_metal_rt.xdi",
+                       data + "cu_metal_rt.xdi"}
+        << QStringList{"energy (eV)", "mutrans / ln(i0/itrans)", "ratio mutrans / ln(i0/itrans)"}
+        << QStringList{"column 1"};
+    // The marker stands where the result is, not at the largest ratio drawn.
+    QTest::newRow("--min-denominator") << QStringList{"--min-denominator", "5%"} + cuPair()
+                                       << QStringList{"maximum: index 407, X = 9815.25"}
+                                       << QStringList{"maximum: index 72, X = 8964.07"};
     // The label gives the index in the whole scans, not among the pairs shown.
     QTest::newRow("paired by X within a window")
         << QStringList{"--pair-by", "x", "--x-range", "8950:9100"} + cuPair()

@@ -53,3 +53,12 @@ PlotCurves PictureCurves::curves() const
         return PlotCurves(low, high);
     return PlotCurves(low, high, ratioLow, ratioHigh, &index);
 }
+
+int PictureCurves::position(int lowIndex) const
+{
+    if (whole)
+        return lowIndex;
+    // The pairs come in the low scan's order, so their indexes rise.
+    const auto found = std::lower_bound(index.cbegin(), index.cend(), lowIndex);
+    return found != index.cend() && *found == lowIndex ? int(found - index.cbegin()) : -1;
+}

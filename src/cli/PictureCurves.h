@@ -24,6 +24,8 @@ public:
 
     // Valid while this object lives.
     PlotCurves curves() const;
+    // Where the pair of a low index lies on the ratio curve; -1 when it is not shown.
+    int position(int lowIndex) const;
 
 private:
     ScanSet low;

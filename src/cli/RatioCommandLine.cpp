@@ -9,6 +9,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int lastColumn = 99;
@@ -47,6 +50,16 @@ QString description()
         + wrapped(QStringLiteral("Pairing is by index by default: point i of the low-energy scan is divided by point i "
                                  "of the high-energy scan, whatever their X, over the points both scans have. "
                                  "--pair-by x pairs them by X instead."))
+        + wrapped(QStringLiteral("A column option may also give an expression of a line's fields: $N is column N (0 "
+                                 "to 99), NAME (a letter or _, then letters, digits, _ and .) or ${NAME} (any name) a "
+                                 "column its header names; numbers such as 1.5 or 2e-3, + - * / and ^ (right-"
+                                 "associative: -2^2 is -4), unary minus, parentheses, and the functions ln, log10, "
+                                 "exp, sqrt and abs of one argument and min and max of two or more, as in "
+                                 "--low-y 'ln(i0/itrans)'. The arithmetic is IEEE: a division by zero gives an "
+                                 "infinity or NaN, min and max give NaN where an argument is NaN. A line too short "
+                                 "for a column it refers to is skipped; a field that is no number reads as 0 and is "
+                                 "counted. A text that the header gives as a name, whole, is that column; the axis "
+                                 "titles of a figure show an expression as written."))
         + wrapped(QStringLiteral("Warnings: one line on standard error for each condition that makes the maximum "
                                  "doubtful; the result and the exit status stay the same, --json gives the same as "
                                  "fields, --quiet drops them:"))
@@ -71,8 +84,9 @@ QString description()
                       .arg(PlotPicture::sizeText(least), PlotPicture::sizeText(least300)))
         + wrapped(QStringLiteral(
             "Exit status: 0 a ratio was found; 1 no ratio: a scan has no points, no pair lies in --x-range or within "
-            "the high-energy X range by --pair-by x, or no ratio is a number (with --columns: the header names no "
-            "column); 2 a usage error (an unknown or ambiguous column name among them), a high-energy X that is not "
+            "the high-energy X range by --pair-by x, --min-denominator leaves none, or no ratio is a number (with "
+            "--columns: the header names no column); 2 a usage error (an unknown or ambiguous column name, or a column "
+            "expression that cannot be read, among them), a high-energy X that is not "
             "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
             "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
             "failure is one line on standard error."))
@@ -122,11 +136,11 @@ QCommandLineOption columnOption(const char *name, const char *scan, const char *
 {
     return QCommandLineOption(
         QLatin1String(name),
-        QStringLiteral("%1 column of the %2 scan: a number, 0 to 99, or a name its header gives (see --columns), "
-                       "matched exactly (default %3).")
+        QStringLiteral("%1 column of the %2 scan: a number, 0 to 99, a name its header gives (see --columns), "
+                       "matched exactly, or an expression of its columns (see above) (default %3).")
             .arg(QLatin1String(axis), QLatin1String(scan))
             .arg(number),
-        QStringLiteral("N|NAME"), QString::number(number));
+        QStringLiteral("N|NAME|EXPR"), QString::number(number));
 }
 
 QCommandLineOption labelOption(const char *name, const QString &what)
@@ -161,6 +175,14 @@ RatioCommandLine::RatioCommandLine()
                                   "out (8980:, :9000). Index and X values stay those of the whole scans; the picture "
                                   "shows only the points whose X lies in the range."),
                    QStringLiteral("A:B"))
+    , minDenominatorOption(QStringLiteral("min-denominator"),
+                           QStringLiteral("Leave the pairs whose high-energy Y is below V in magnitude out of the "
+                                          "maximum (the picture and the table still show them). V is a number, or "
+                                          "P% of the high-energy scan's Y range (its largest minus its smallest "
+                                          "finite Y). --json then gives minDenominator, the V used, and "
+                                          "belowMinDenominator, how many pairs were left out; when none is left the "
+                                          "exit status is 1."),
+                           QStringLiteral("V|P%"))
     , jsonOption(QStringLiteral("json"),
                  QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, highPoints and ratio, "
                                 "and what the maximum rests on: lowY, highY, xGap (|lowX - highX| there), maxXGap "
@@ -216,6 +238,7 @@ RatioCommandLine::RatioCommandLine()
     parser.addPositionalArgument(QStringLiteral("LOW"), QStringLiteral("The low-energy scan file, or -."));
     parser.addPositionalArgument(QStringLiteral("HIGH"), QStringLiteral("The high-energy scan file, or -."));
     parser.addOptions({lowXOption, lowYOption, highXOption, highYOption, columnsOption, pairByOption, xRangeOption,
+                       minDenominatorOption,
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption});
 }
@@ -264,6 +287,8 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
             return refuse(error, QStringLiteral("--x-range: ") + why);
         parsed.window = *window;
     }
+    if (!readMinDenominator(error))
+        return Request::UsageError;
     if (parser.isSet(tableOption)) {
         parsed.table = parser.value(tableOption);
         if (parsed.table.isEmpty())
@@ -291,7 +316,7 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
     bool number = false;
     const int value = text.toInt(&number, 10);
     if (number && value >= 0 && value <= lastColumn) {
-        column = {value, {}};
+        column = {value, {}, {}, {}};
         return true;
     }
     if (number || text.trimmed().isEmpty()) {
@@ -299,7 +324,34 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
                    .arg(name, text, QString::number(lastColumn)));
         return false;
     }
-    column = {0, text};
+    QString problem;
+    const std::optional<ColumnExpression> expression = ColumnExpression::parse(text, &problem);
+    // A text with white space is no name, so one that is no expression either is refused now.
+    if (!expression && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
+        refuse(error, QStringLiteral("--%1 \"%2\": %3").arg(name, text, problem));
+        return false;
+    }
+    column = {0, text, expression, problem};
+    return true;
+}
+
+bool RatioCommandLine::readMinDenominator(QString *error)
+{
+    if (!parser.isSet(minDenominatorOption))
+        return true;
+    const QString text = parser.value(minDenominatorOption);
+    const bool percent = text.endsWith(QLatin1Char('%'));
+    bool number = false;
+    const double value = (percent ? text.chopped(1) : text).toDouble(&number);
+    if (!number || !std::isfinite(value) || value < 0) {
+        refuse(error, QStringLiteral("--min-denominator: \"%1\" is neither a number from 0 up nor a percentage P% of the "
+                              "high-energy scan's Y range")
+                   .arg(text));
+        return false;
+    }
+    parsed.minDenominator = value;
+    parsed.minDenominatorPercent = percent;
+    parsed.minDenominatorText = text;
     return true;
 }
 

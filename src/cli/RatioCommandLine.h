@@ -9,7 +9,8 @@
 
 // The command line of marlovex-ratio: LOW HIGH and the options, or --columns FILE. Everything is
 // checked before anything is read, so a usage error never leaves a file behind; only a column
-// name waits for the file's header.
+// name waits for the file's header, and so does a column text that is no expression but may be a
+// name.
 class RatioCommandLine
 {
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     bool readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error);
+    bool readMinDenominator(QString *error);
     bool readSize(QString *error);
     bool readPicture(QString *error);
     bool readPictureShape(QString *error);
@@ -43,6 +45,7 @@ private:
     QCommandLineOption columnsOption;
     QCommandLineOption pairByOption;
     QCommandLineOption xRangeOption;
+    QCommandLineOption minDenominatorOption;
     QCommandLineOption jsonOption;
     QCommandLineOption quietOption;
     QCommandLineOption tableOption;

@@ -3,19 +3,28 @@
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
+#include "scan/ColumnExpression.h"
 
 #include <QSize>
 #include <QString>
 
 #include <optional>
 
-// One column as an option gives it: a number, or a name that the file's header gives a column.
+// One column as an option gives it: a number, a name that the file's header gives a column, or
+// an expression of columns (ColumnExpression). A text that the header gives as a name is that
+// column, whatever else it could be read as.
 struct ColumnChoice
 {
     int number = 0; // 0 to 99; the column once a name is found
-    QString name;   // empty: the number as given
+    QString name;   // empty: the number as given; else the text as given, a name or an expression
+    // The text as an expression, where it is one; else why it is none.
+    std::optional<ColumnExpression> expression;
+    QString problem;
 
     bool isName() const { return !name.isEmpty(); }
+    // Whether the header decides what the text is: it may be a name (names hold no white space),
+    // or it is an expression that names columns.
+    bool needsNames() const { return isName() && (!expression || !expression->names().isEmpty()); }
 };
 
 // What one run of marlovex-ratio is asked to do, as its command line gave it.
@@ -25,10 +34,10 @@ struct RatioOptions
     QString lowFile;
     QString highFile;
     // Columns as the panel's choosers take them, 0 to 99, or by name.
-    ColumnChoice lowX{0, {}};
-    ColumnChoice lowY{1, {}};
-    ColumnChoice highX{0, {}};
-    ColumnChoice highY{1, {}};
+    ColumnChoice lowX{0, {}, {}, {}};
+    ColumnChoice lowY{1, {}, {}, {}};
+    ColumnChoice highX{0, {}, {}, {}};
+    ColumnChoice highY{1, {}, {}, {}};
     bool json = false;
     bool quiet = false; // no warnings
     XWindow window;
@@ -50,11 +59,17 @@ struct RatioOptions
     std::optional<QString> yLabel;
     std::optional<QString> ratioLabel;
     QString title;
+
+    // --min-denominator: pairs whose high Y is below this in magnitude take no part in the
+    // maximum; with minDenominatorPercent, it is that percentage of the high scan's Y range.
+    std::optional<double> minDenominator;
+    bool minDenominatorPercent = false;
+    QString minDenominatorText; // as given, for messages
 };
 
 // The exit statuses, which scripts tell apart.
 enum RatioExit {
     RatioFound = 0,
-    NoRatio = 1,     // a scan has no points, no pair is in the window, or no ratio is a number
+    NoRatio = 1,     // a scan has no points, no pair is in the window or left, or no ratio is a number
     RatioFailure = 2 // a usage error, or a file that cannot be opened, read or written
 };

@@ -4,7 +4,9 @@
 #include "cli/PictureCurves.h"
 #include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
+#include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
+#include "scan/ColumnExpression.h"
 #include "scan/ColumnNames.h"
 
 RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high)
@@ -25,16 +27,21 @@ QString RatioPicture::columnTitle(const ColumnNames *names, int column)
     return QStringLiteral("column %1").arg(column);
 }
 
+QString RatioPicture::axisTitle(const ColumnNames *names, int column, const QString &expression)
+{
+    return expression.isEmpty() ? columnTitle(names, column) : expression;
+}
+
 DecoratedPlot::Figure RatioPicture::figure() const
 {
     DecoratedPlot::Figure figure;
     const bool byX = options.pairing == RatioPairs::Pairing::ByX;
     figure.legend = {QStringLiteral("low: ") + low.name, QStringLiteral("high: ") + high.name,
                      byX ? QStringLiteral("ratio low / high, paired by X") : QStringLiteral("ratio low / high")};
-    const QString lowY = columnTitle(low.names, low.y);
-    const QString highY = columnTitle(high.names, high.y);
+    const QString lowY = axisTitle(low.names, low.y, low.yExpression);
+    const QString highY = axisTitle(high.names, high.y, high.yExpression);
     const bool sameY = lowY == highY;
-    figure.xTitle = options.xLabel.value_or(columnTitle(low.names, low.x));
+    figure.xTitle = options.xLabel.value_or(axisTitle(low.names, low.x, low.xExpression));
     figure.yTitle = options.yLabel.value_or(sameY ? lowY : lowY + QStringLiteral(" / ") + highY);
     figure.ratioTitle = options.ratioLabel.value_or(sameY ? QStringLiteral("ratio low / high")
                                                           : QStringLiteral("ratio ") + lowY + QStringLiteral(" / ")
@@ -45,13 +52,16 @@ DecoratedPlot::Figure RatioPicture::figure() const
     return figure;
 }
 
-QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error) const
+QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error, const RatioMaximum &maximum) const
 {
     PlotPicture picture;
     picture.size = options.size;
     picture.decorate = options.decorate;
     picture.figure = figure();
     const PictureCurves curves(pairs, options.window);
+    // Pairs left out of the maximum are drawn all the same; the marker goes where the result is.
+    if (maximum.minDenominator && maximum.found)
+        picture.figure.markAt = curves.position(maximum.pair.index);
     // Drawn in memory first, so that a failing file is reported once, in the system's words.
     QString why;
     const QByteArray bytes = picture.render(options.format, curves.curves(), &why);

@@ -39,7 +39,7 @@ QString RatioReport::line() const
 QString RatioReport::json() const
 {
     const RatioDiagnostics &d = diagnostics;
-    const QJsonObject result{
+    QJsonObject result{
         {QStringLiteral("index"), maximum.pair.index},
         {QStringLiteral("lowX"), jsonNumber(maximum.pair.lowX)},
         {QStringLiteral("highX"), jsonNumber(maximum.pair.highX)},
@@ -54,6 +54,11 @@ QString RatioReport::json() const
         {QStringLiteral("nonNumeric"), perScan(d.lowCounts.nonNumeric, d.highCounts.nonNumeric)},
         {QStringLiteral("shortLines"), perScan(d.lowCounts.shortLines, d.highCounts.shortLines)},
         {QStringLiteral("smallDenominator"), d.smallDenominator}};
+    // Only where asked for, so that the object stays as it was without --min-denominator.
+    if (maximum.minDenominator) {
+        result.insert(QStringLiteral("minDenominator"), jsonNumber(*maximum.minDenominator));
+        result.insert(QStringLiteral("belowMinDenominator"), maximum.leftOut);
+    }
     return QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
 }
 

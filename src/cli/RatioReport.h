@@ -16,7 +16,8 @@ public:
     // "index<TAB>lowX<TAB>highX" and a line feed.
     QString line() const;
     // One JSON object on one line, keys in alphabetical order, and a line feed. A value that is
-    // not a finite number is null.
+    // not a finite number is null. With a smallest denominator, it also gives it and how many
+    // pairs it left out.
     QString json() const;
     // One line per warning of the diagnostics, each after "PROGRAM: warning: " and with its line
     // feed.

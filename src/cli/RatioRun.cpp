@@ -52,14 +52,14 @@ int RatioRun::exec(QTextStream &out, QTextStream &err)
     const std::optional<RatioPairs> paired = pairs(err);
     if (!paired)
         return RatioFailure;
-    const RatioMaximum maximum = RatioMaximum::of(*paired, options.window);
+    const RatioMaximum maximum = RatioMaximum::of(*paired, options.window, minDenominator(*paired));
     if (const std::optional<int> status = refuseNoMaximum(*paired, maximum, err))
         return *status;
     const RatioDiagnostics diagnostics =
         RatioDiagnostics::of(*paired, maximum, options.window, counts[0], counts[1]);
 
     // The files come first, so a run that cannot write them prints nothing.
-    if (!writeFiles(*paired, out, err))
+    if (!writeFiles(*paired, maximum, out, err))
         return RatioFailure;
     const RatioReport report(maximum, diagnostics);
     if (!options.json && !options.quiet) {
@@ -81,7 +81,7 @@ RatioRun::Source RatioRun::source(int fno) const
 bool RatioRun::needsHeader(int fno) const
 {
     const Source from = source(fno);
-    if (from.x.isName() || from.y.isName())
+    if (from.x.needsNames() || from.y.needsNames())
         return true;
     if (!options.decorate)
         return false;
@@ -135,34 +135,86 @@ bool RatioRun::prepareInput(int fno, QTextStream &err)
         return false;
     }
     // The larger column given as a number decides, as for the reader, which lines are data.
-    const int larger = std::max({1, from.x.isName() ? 0 : from.x.number, from.y.isName() ? 0 : from.y.number});
+    int larger = 1;
+    for (const ColumnChoice *choice : {&from.x, &from.y}) {
+        if (!choice->isName())
+            larger = std::max(larger, choice->number);
+        else if (choice->expression && !choice->expression->columns().isEmpty())
+            larger = std::max(larger, choice->expression->columns().constLast());
+    }
     if (header && !input.readNames(larger, &why)) {
         failure(err) << "cannot read the header of the " << from.role << " scan " << input.described() << ": "
                      << why << '\n';
         return false;
     }
-    const char *const options[2][2] = {{"--low-x", "--low-y"}, {"--high-x", "--high-y"}};
-    for (int axis = 0; axis < 2; ++axis) {
-        const ColumnChoice &choice = axis == 0 ? from.x : from.y;
-        columns[fno][axis] = choice.number;
-        if (!choice.isName())
-            continue;
-        const ColumnNames::Match match = input.names().find(choice.name);
-        if (match.result != ColumnNames::Match::Result::Found) {
-            failure(err) << options[fno][axis] << ": " << MessageText::oneLine(match.message) << " (the "
-                         << from.role << " scan " << input.described() << ")\n";
-            return false;
-        }
-        columns[fno][axis] = match.number;
+    return resolveAxis(fno, 0, err) && resolveAxis(fno, 1, err);
+}
+
+bool RatioRun::resolveAxis(int fno, int axis, QTextStream &err)
+{
+    const Source from = source(fno);
+    const ColumnChoice &choice = axis == 0 ? from.x : from.y;
+    ColumnExpression &resolved = axes[fno][axis];
+    if (!choice.isName()) {
+        resolved = ColumnExpression::column(choice.number);
+        return true;
     }
-    return true;
+    const char *const option[2][2] = {{"--low-x", "--low-y"}, {"--high-x", "--high-y"}};
+    QString problem;
+    if (choice.needsNames()) {
+        // The text as a whole name first: it is that column whatever else it could be read as.
+        const ColumnNames::Match match = inputs[fno].names().find(choice.name);
+        if (match.result == ColumnNames::Match::Result::Found) {
+            resolved = ColumnExpression::column(match.number);
+            return true;
+        }
+        if (match.result == ColumnNames::Match::Result::Ambiguous)
+            problem = match.message;
+        else if (!choice.expression)
+            problem = QStringLiteral("\"%1\" is neither a column the header names nor an expression: %2")
+                          .arg(choice.name, choice.problem);
+    }
+    if (problem.isEmpty()) {
+        resolved = *choice.expression;
+        if (resolved.resolve(inputs[fno].names(), &problem))
+            return true;
+    }
+    failure(err) << option[fno][axis] << ": " << MessageText::oneLine(problem) << " (the " << from.role << " scan "
+                 << inputs[fno].described() << ")\n";
+    return false;
+}
+
+PointFormula RatioRun::formula(int fno) const
+{
+    return PointFormula(axes[fno][0], axes[fno][1]);
+}
+
+QString RatioRun::columnsText(int fno) const
+{
+    const PointFormula made = formula(fno);
+    // Two plain columns as they were chosen, also when they are one.
+    if (made.isPlain())
+        return QStringLiteral("columns %1 and %2").arg(made.xColumn()).arg(made.yColumn());
+    QStringList numbers;
+    for (const int column : made.columns())
+        numbers.append(QString::number(column));
+    if (numbers.size() == 1)
+        return QStringLiteral("column ") + numbers.constFirst();
+    return QStringLiteral("columns ") + ColumnNames::listedAndCounted(numbers, QStringLiteral(" and "), numbers.size());
+}
+
+std::optional<double> RatioRun::minDenominator(const RatioPairs &pairs) const
+{
+    if (!options.minDenominator || !options.minDenominatorPercent)
+        return options.minDenominator;
+    return *options.minDenominator / 100 * RatioDiagnostics::yRange(pairs.high());
 }
 
 bool RatioRun::readScan(int fno, QTextStream &err)
 {
     const QString role = source(fno).role;
     const ScanInput &input = inputs[fno];
-    ScanFile file(columns[fno][0], columns[fno][1]);
+    ScanFile file(formula(fno));
     file.setCounts(&counts[fno]);
     const char *problem = nullptr;
     QString why;
@@ -210,12 +262,19 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
             continue;
         const Source empty = source(fno);
         failure(err) << "no ratio: the " << empty.role << " scan " << inputs[fno].described()
-                     << " has no points (no data line with columns " << columns[fno][0] << " and "
-                     << columns[fno][1] << ")\n";
+                     << " has no points (no data line with " << columnsText(fno) << ")\n";
         return NoRatio;
     }
     if (!maximum.found && pairs.size() == 0) {
         failure(err) << "no ratio: no low-energy point lies within the high-energy scan's X range\n";
+        return NoRatio;
+    }
+    if (!maximum.found && maximum.leftOut > 0) {
+        failure(err) << "no ratio: the high-energy Y of all " << maximum.leftOut << " pairs" << window
+                     << " is below --min-denominator " << options.minDenominatorText;
+        if (options.minDenominatorPercent)
+            err << " (" << QString::number(*maximum.minDenominator, 'g', 6) << ')';
+        err << " in magnitude\n";
         return NoRatio;
     }
     if (!maximum.found) {
@@ -223,14 +282,16 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
         return NoRatio;
     }
     if (!maximum.numeric) {
-        failure(err) << "no ratio is a number: the " << maximum.inWindow << " pairs" << window
-                     << " all divide to NaN\n";
+        failure(err) << "no ratio is a number: the " << maximum.inWindow - maximum.leftOut << " pairs" << window;
+        if (maximum.leftOut > 0)
+            err << " left by --min-denominator";
+        err << " all divide to NaN\n";
         return NoRatio;
     }
     return std::nullopt;
 }
 
-bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err)
+bool RatioRun::writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &out, QTextStream &err)
 {
     QString why;
     QByteArray bytes;
@@ -238,9 +299,9 @@ bool RatioRun::writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream
         // Names that were not read are none, and the titles say "column N".
         const PictureModule *painter = pictureModule(&why);
         if (painter)
-            bytes = painter->render(options, {inputs[0].shortName(), &inputs[0].names(), columns[0][0], columns[0][1]},
-                                    {inputs[1].shortName(), &inputs[1].names(), columns[1][0], columns[1][1]}, pairs,
-                                    &why);
+            bytes = painter->render(options, RatioPicture::Scan::of(inputs[0].shortName(), &inputs[0].names(), axes[0]),
+                                    RatioPicture::Scan::of(inputs[1].shortName(), &inputs[1].names(), axes[1]), pairs,
+                                    maximum, &why);
         if (bytes.isEmpty()) {
             failure(err) << why << '\n';
             return false;

@@ -3,6 +3,8 @@
 #include "cli/RatioOptions.h"
 #include "cli/ScanInput.h"
 #include "cli/io/OutputFile.h"
+#include "scan/ColumnExpression.h"
+#include "scan/PointFormula.h"
 #include "scan/ScanReadCounts.h"
 #include "scan/ScanSet.h"
 
@@ -50,18 +52,28 @@ private:
     bool refuseTableOverPicture(QTextStream &err) const;
     // Spools what must be, reads the headers needed and turns column names into numbers.
     bool prepareInput(int fno, QTextStream &err);
+    // The column or expression the choice stands for, its names looked up; false with one line
+    // on err when it stands for none.
+    bool resolveAxis(int fno, int axis, QTextStream &err);
+    // How scan fno's points are made of its fields.
+    PointFormula formula(int fno) const;
+    // "columns 0 and 1", or every column the expressions refer to, for messages.
+    QString columnsText(int fno) const;
+    // The smallest denominator the options ask for, a percentage turned into its value.
+    std::optional<double> minDenominator(const RatioPairs &pairs) const;
     bool readScan(int fno, QTextStream &err);
     std::optional<RatioPairs> pairs(QTextStream &err) const;
     // The exit status when there is no maximum to report (with its line on err), else none.
     std::optional<int> refuseNoMaximum(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &err) const;
     // The picture is made in memory before any file is written, and written after the table.
-    bool writeFiles(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
+    bool writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &out, QTextStream &err);
     bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
 
     const RatioOptions options;
     ScanInput inputs[2];
-    // The columns, numbers once names are looked up: x and y of each scan.
-    int columns[2][2] = {{0, 1}, {0, 1}};
+    // x and y of each scan: a column (ColumnExpression::column) or an expression, its names
+    // looked up.
+    ColumnExpression axes[2][2];
     ScanSet scans[2];
     ScanReadCounts counts[2];
     // The files named, each resolved once: what is checked against the inputs is what is written.

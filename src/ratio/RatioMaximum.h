@@ -3,16 +3,24 @@
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
 
+#include <optional>
+
 // Where the ratio of paired points is largest, among the pairs whose low X lies in a window, by
 // the rules of PlotFindings: the ratio is compared with ">" from a start of -1e300, so a tie keeps
 // the earliest pair and neither NaN nor a ratio of -1e300 or below (-inf) ever wins; when none
 // wins, the first pair in the window stands, with its own ratio (NaN when no ratio is a number). By index and with no window limit, the result is the one
 // the window shows (PlotFindings::of).
+//
+// With a smallest denominator, a pair whose high Y is below it in magnitude takes no part: it is
+// passed over as if it lay outside the window, and counted.
 struct RatioMaximum
 {
-    // Pairs whose low X lies in the window.
+    // Pairs whose low X lies in the window, those left out among them, and the smallest
+    // denominator they were left out by, where one was given.
     int inWindow = 0;
-    // Whether there is a maximum to report: a pair in the window.
+    int leftOut = 0;
+    std::optional<double> minDenominator;
+    // Whether there is a maximum to report: a pair in the window that is not left out.
     bool found = false;
     // Whether some ratio in the window is a number; when none is, there is no true maximum.
     bool numeric = false;
@@ -22,5 +30,6 @@ struct RatioMaximum
     RatioPair pair;
     double ratio = 0.0;
 
-    static RatioMaximum of(const RatioPairs &pairs, const XWindow &window = XWindow());
+    static RatioMaximum of(const RatioPairs &pairs, const XWindow &window = XWindow(),
+                           std::optional<double> minDenominator = std::nullopt);
 };

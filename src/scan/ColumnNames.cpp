@@ -157,8 +157,10 @@ void ColumnNames::finish(bool atDataLine)
     }
 }
 
-ColumnNames::Match ColumnNames::find(const QString &name) const
+ColumnNames::Match ColumnNames::find(const QString &name, const QString &place) const
 {
+    const QString shown = place.isEmpty() ? QStringLiteral("\"%1\"").arg(name)
+                                          : QStringLiteral("\"%1\" %2").arg(name, place);
     Match match;
     QStringList numbers;
     for (const Column &column : named) {
@@ -175,15 +177,15 @@ ColumnNames::Match ColumnNames::find(const QString &name) const
     if (numbers.size() > 1) {
         match.result = Match::Result::Ambiguous;
         match.number = -1;
-        match.message = QStringLiteral("the column name \"%1\" is ambiguous: it names columns %2")
-                            .arg(name, listedAndCounted(numbers, QStringLiteral(" and "), numbers.size()));
+        match.message = QStringLiteral("the column name %1 is ambiguous: it names columns %2")
+                            .arg(shown, listedAndCounted(numbers, QStringLiteral(" and "), numbers.size()));
         return match;
     }
     match.result = Match::Result::Unknown;
     if (named.isEmpty())
-        match.message = QStringLiteral("no column is named \"%1\": the file's header names no columns").arg(name);
+        match.message = QStringLiteral("no column is named %1: the file's header names no columns").arg(shown);
     else
-        match.message = QStringLiteral("no column is named \"%1\"; the file's header names %2").arg(name, listing());
+        match.message = QStringLiteral("no column is named %1; the file's header names %2").arg(shown, listing());
     if (!complete)
         match.message += QStringLiteral(" (its header was read only to its first %1 characters)").arg(headerLimit);
     return match;

@@ -77,8 +77,9 @@ public:
     // The field count of the first data line; 0 when the file has none or the header is incomplete.
     int dataFields() const { return fields; }
 
-    // Looks a name up exactly as written: the match is case-sensitive and whole.
-    Match find(const QString &name) const;
+    // Looks a name up exactly as written: the match is case-sensitive and whole. place, where
+    // given, follows the name in the message ("at 4": where an expression holds it).
+    Match find(const QString &name, const QString &place = QString()) const;
 
     // The columns as "0 energy, 1 i0, 2 itrans", for messages: at most listedItems of them, the
     // rest counted ("0 c0, ..., 9 c9, ... and 199,990 more"), so that a header of many columns

@@ -204,15 +204,110 @@ const char *streamPiece(LineFields &fields, const char *begin, const char *end, 
 
 } // namespace
 
+// The fields of an ASCII line that a formula needs, each parsed where it starts as the plain
+// path parses its two, and the point the formula makes of them. The arrays are sized once for a
+// read, so that no line allocates.
+class FastScanReader::FormulaLine
+{
+public:
+    FormulaLine(const PointFormula &formula, ScanReadCounts *counts)
+        : formula(formula)
+        , columns(formula.columns().constData())
+        , count(formula.columns().size())
+        , larger(formula.largerColumn())
+        , values(size_t(count))
+        , starts(size_t(count))
+        , ends(size_t(count))
+        , direct(size_t(count))
+        , counts(counts)
+    {
+    }
+
+    void read(const char *begin, const char *end, PointSink &sink);
+
+private:
+    const PointFormula &formula;
+    const int *const columns;
+    const int count;
+    const int larger;
+    std::vector<double> values;
+    // Of each field the direct path did not take: where it is, for the toolkit's conversion.
+    std::vector<const char *> starts;
+    std::vector<const char *> ends;
+    std::vector<char> direct;
+    ScanReadCounts *const counts;
+};
+
+void FastScanReader::FormulaLine::read(const char *begin, const char *end, PointSink &sink)
+{
+    // The same walk as readAsciiLine's, over any number of chosen fields.
+    const char *p = begin;
+    while (p < end && isAsciiSpace(*p))
+        ++p;
+    if (p == end || *p == '#')
+        return;
+    int slot = 0; // the formula's columns whose fields were found
+    int wanted = count > 0 ? columns[0] : -1;
+    qint64 length = -1;
+    for (int index = 0;; ++index) {
+        const char *const start = p;
+        if (index == wanted) {
+            double value = 0.0;
+            const bool parsed = DecimalField::parse(start, end, value, p);
+            if (!parsed) {
+                while (p < end && !isAsciiSpace(*p))
+                    ++p;
+                starts[size_t(slot)] = start;
+                ends[size_t(slot)] = p;
+            }
+            values[size_t(slot)] = value;
+            direct[size_t(slot)] = parsed;
+            ++slot;
+            wanted = slot < count ? columns[slot] : -1;
+        } else {
+            while (p < end && !isAsciiSpace(*p))
+                ++p;
+        }
+        length += 1 + (p - start);
+        if (index >= larger && length > larger)
+            break;
+        while (p < end && isAsciiSpace(*p))
+            ++p;
+        if (p == end)
+            break;
+    }
+    if (length <= larger || slot < count) {
+        if (counts)
+            ++counts->shortLines;
+        return;
+    }
+    for (size_t k = 0; k < size_t(count); ++k) {
+        if (!direct[k])
+            values[k] = toolkitValue(starts[k], ends[k], counts);
+    }
+    sink.append(formula.point(values.data()));
+}
+
 FastScanReader::FastScanReader(int xColumn, int yColumn)
     : FastScanReader(xColumn, yColumn, Limits())
 {
 }
 
 FastScanReader::FastScanReader(int xColumn, int yColumn, const Limits &limits)
-    : xColumn(xColumn)
-    , yColumn(yColumn)
-    , largerColumn(std::max(xColumn, yColumn))
+    : FastScanReader(PointFormula(xColumn, yColumn), limits)
+{
+}
+
+FastScanReader::FastScanReader(const PointFormula &formula)
+    : FastScanReader(formula, Limits())
+{
+}
+
+FastScanReader::FastScanReader(const PointFormula &formula, const Limits &limits)
+    : formula(formula)
+    , xColumn(formula.xColumn())
+    , yColumn(formula.yColumn())
+    , largerColumn(formula.largerColumn())
     , limits{std::max<qint64>(limits.blockSize, 1), std::max<qint64>(limits.longLine, 1)}
 {
 }
@@ -236,8 +331,18 @@ FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF>
     return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;
 }
 
+inline void FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink &sink,
+                                          FormulaLine *formulaLine) const
+{
+    if (formulaLine)
+        formulaLine->read(begin, end, sink);
+    else
+        readAsciiLine(begin, end, sink);
+}
+
 // Inline: every line of a block that is not plain ASCII takes it, as a CRLF file's lines all do.
-inline void FastScanReader::readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink) const
+inline void FastScanReader::readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink,
+                                     FormulaLine *formulaLine) const
 {
     if (streamed) {
         streamPiece(fields, begin, end, true);
@@ -248,7 +353,7 @@ inline void FastScanReader::readLine(LineFields &fields, char *begin, char *end,
         return; // the end of a file whose every line was ended by a line feed
     char *const text = end[-1] == '\n' ? end - 1 : end;
     if (isAscii(begin, text)) {
-        readAsciiLine(begin, dropCarriageReturns(begin, text), sink);
+        readAsciiLine(begin, dropCarriageReturns(begin, text), sink, formulaLine);
     } else {
         // Decoded with its line feed, if any, which ends any broken sequence before it.
         decodeInto(fields, begin, end, false);
@@ -264,8 +369,11 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
     // after it was opened): such a file is read in whole blocks, not a byte at a time.
     const qint64 block = totalBytes <= 0 ? limits.blockSize : std::min(totalBytes, limits.blockSize);
     LineBuffer buffer;
-    LineFields fields(xColumn, yColumn);
+    LineFields fields(formula);
     fields.setCounts(counts);
+    std::unique_ptr<FormulaLine> formulaLine;
+    if (!formula.isPlain())
+        formulaLine = std::make_unique<FormulaLine>(formula, counts);
     size_t pending = 0; // bytes of an unfinished line kept at the front of the buffer
     size_t searched = 0; // how many of them are known to hold no line feed
     bool streaming = false; // the unfinished line is too long to keep: fields holds what it gave so far
@@ -304,9 +412,9 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
             if (!feed)
                 break;
             if (plain) {
-                readAsciiLine(line, feed, sink);
+                readAsciiLine(line, feed, sink, formulaLine.get());
             } else {
-                readLine(fields, line, feed + 1, streaming, sink);
+                readLine(fields, line, feed + 1, streaming, sink, formulaLine.get());
                 streaming = false;
             }
             line = feed + 1;
@@ -328,7 +436,7 @@ FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &s
             return Outcome::Canceled;
     }
     // The last line, without a line feed (or, in a file of fewer than three bytes, with one).
-    readLine(fields, buffer.data(), buffer.data() + pending, streaming, sink);
+    readLine(fields, buffer.data(), buffer.data() + pending, streaming, sink, formulaLine.get());
     return Outcome::Done;
 }
 
@@ -341,7 +449,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
     QByteArray block(int(textStreamBlock), Qt::Uninitialized);
     QTextCodec *codec = nullptr;
     QTextCodec::ConverterState state;
-    LineFields fields(xColumn, yColumn);
+    LineFields fields(formula);
     fields.setCounts(counts);
     qint64 bytesRead = 0;
     qint64 reported = 0;

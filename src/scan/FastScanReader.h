@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/PointFormula.h"
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
@@ -23,7 +24,7 @@ class ReadProgress;
 // stream's own blocks of 16 KiB.
 //
 // Memory: a block of 256 KiB, and a line still unfinished after longLine bytes is taken as it streams in, keeping only
-// what its two chosen fields need (see LineFields), so no line, however long and whatever its
+// what its chosen fields need (see LineFields), so no line, however long and whatever its
 // encoding, is held whole. The one known difference from the text stream: that stream decodes
 // an invalid UTF-8 sequence cut by the edge of its 16 KiB block into fewer replacement characters
 // than the same bytes decoded in one piece; this reader always decodes as in one piece.
@@ -53,6 +54,10 @@ public:
 
     FastScanReader(int xColumn, int yColumn);
     FastScanReader(int xColumn, int yColumn, const Limits &limits);
+    // Points made by a formula from the fields of its columns, with the points readScanPoints
+    // gives for it.
+    explicit FastScanReader(const PointFormula &formula);
+    FastScanReader(const PointFormula &formula, const Limits &limits);
 
     // Where reads count; nullptr, the default, counts nothing. The record must outlive the reads.
     void setCounts(ScanReadCounts *counts) { this->counts = counts; }
@@ -65,14 +70,20 @@ public:
     void read(QIODevice &device, QVector<QPointF> &points) const;
 
 private:
+    class FormulaLine;
+
     Outcome readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
     Outcome readDecoded(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
     // The point of the line [begin, end), its line feed included if it has one, that is not
     // known to be plain ASCII; streamed when fields already hold what its start gave.
-    void readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink) const;
-    // The point of one line of ASCII without carriage returns.
+    void readLine(LineFields &fields, char *begin, char *end, bool streamed, PointSink &sink,
+                  FormulaLine *formulaLine) const;
+    // The point of one line of ASCII without carriage returns: X and Y as plain columns, or by
+    // formulaLine where the formula is no plain one.
     void readAsciiLine(const char *begin, const char *end, PointSink &sink) const;
+    void readAsciiLine(const char *begin, const char *end, PointSink &sink, FormulaLine *formulaLine) const;
 
+    PointFormula formula;
     int xColumn = 0;
     int yColumn = 1;
     // The larger column number: the last field a line needs, and the length a data line exceeds.

@@ -26,10 +26,11 @@ inline bool isSpace(ushort c)
 
 } // namespace
 
-LineFields::LineFields(int xColumn, int yColumn)
-    : xColumn(xColumn)
-    , yColumn(yColumn)
-    , largerColumn(std::max(xColumn, yColumn))
+LineFields::LineFields(const PointFormula &formula)
+    : formula(formula)
+    , largerColumn(formula.largerColumn())
+    , numbers(size_t(formula.columns().size()))
+    , values(size_t(formula.columns().size()))
 {
 }
 
@@ -58,10 +59,8 @@ void LineFields::addCharacters(const Char *p, const Char *end)
             return;
         if (length <= largerColumn)
             ++length;
-        if (toX)
-            x.add(QChar(c));
-        if (toY)
-            y.add(QChar(c));
+        if (current)
+            current->add(QChar(c));
     }
 }
 
@@ -79,12 +78,10 @@ bool LineFields::startField(ushort first)
     }
     if (fields > 0 && length <= largerColumn)
         ++length; // the one space the simplified line has between fields
-    toX = fields == xColumn;
-    toY = fields == yColumn && yColumn != xColumn;
-    if (toX)
-        x.clear();
-    if (toY)
-        y.clear();
+    const QVector<int> &columns = formula.columns();
+    current = nextSlot < columns.size() && columns.at(nextSlot) == fields ? &numbers[size_t(nextSlot++)] : nullptr;
+    if (current)
+        current->clear();
     ++fields;
     inField = true;
     return true;
@@ -93,22 +90,22 @@ bool LineFields::startField(ushort first)
 std::optional<QPointF> LineFields::finish()
 {
     std::optional<QPointF> point;
-    if (!comment && length > largerColumn && fields > largerColumn) {
-        bool xNumber = true;
-        bool yNumber = true;
-        const double xValue = x.value(counts ? &xNumber : nullptr);
-        const double yValue = yColumn == xColumn ? xValue : y.value(counts ? &yNumber : nullptr);
-        point = QPointF(xValue, yValue);
-        if (counts) {
-            counts->countField(xNumber, xValue);
-            if (yColumn != xColumn)
-                counts->countField(yNumber, yValue);
+    // Every column's field has begun once the line has more fields than the largest column.
+    if (!comment && length > largerColumn && fields > largerColumn && size_t(nextSlot) == values.size()) {
+        for (size_t slot = 0; slot < values.size(); ++slot) {
+            bool number = true;
+            values[slot] = numbers[slot].value(counts ? &number : nullptr);
+            if (counts)
+                counts->countField(number, values[slot]);
         }
+        point = formula.point(values.data());
     } else if (counts && !comment && fields > 0) {
         ++counts->shortLines; // neither empty nor a comment, and still no point
     }
     fields = 0;
     length = 0;
-    inField = comment = done = toX = toY = false;
+    inField = comment = done = false;
+    nextSlot = 0;
+    current = nullptr;
     return point;
 }

@@ -1,22 +1,25 @@
 #pragma once
 
 #include "scan/FieldNumber.h"
+#include "scan/PointFormula.h"
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
 
 #include <optional>
+#include <vector>
 
 class QChar;
 
-// One line of a scan file taken in pieces, in memory bounded by the two chosen fields and not by
-// the line: it gives the point that simplifying the whole line, splitting it on white space and
-// converting the fields at the X and Y columns would give. Carriage returns are skipped, as the
+// One line of a scan file taken in pieces, in memory bounded by the chosen fields and not by the
+// line: it gives the point that simplifying the whole line, splitting it on white space and
+// converting the fields of the formula's columns would give. Carriage returns are skipped, as the
 // text stream drops them; white space is what QChar::isSpace says.
 class LineFields
 {
 public:
-    LineFields(int xColumn, int yColumn);
+    // The formula must outlive the object.
+    explicit LineFields(const PointFormula &formula);
 
     // Where finish counts short lines and fields that read as 0 without being numbers, as
     // readScanPoints counts them; nullptr, the default, counts nothing.
@@ -38,8 +41,7 @@ private:
     // Returns false when the line is decided at this field's start.
     bool startField(ushort first);
 
-    int xColumn = 0;
-    int yColumn = 1;
+    const PointFormula &formula;
     // The larger column number: the last field a line needs, and the length a data line exceeds.
     int largerColumn = 1;
 
@@ -48,9 +50,9 @@ private:
     bool inField = false;
     bool comment = false;
     bool done = false;
-    bool toX = false; // the current field is the X field
-    bool toY = false; // the current field is the Y field, when that is another column
-    FieldNumber x;
-    FieldNumber y;
+    int nextSlot = 0; // the first of the formula's columns whose field has not begun
+    FieldNumber *current = nullptr; // where the current field goes, if it is one of them
+    std::vector<FieldNumber> numbers; // one for each of the formula's columns
+    std::vector<double> values;
     ScanReadCounts *counts = nullptr;
 };

@@ -15,8 +15,12 @@ int testPointLimit = 0;
 } // namespace
 
 ScanFile::ScanFile(int xColumn, int yColumn)
-    : xColumn(xColumn)
-    , yColumn(yColumn)
+    : formula(xColumn, yColumn)
+{
+}
+
+ScanFile::ScanFile(const PointFormula &formula)
+    : formula(formula)
 {
 }
 
@@ -55,7 +59,7 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
     try {
         QVector<QPointF> read;
         const int room = std::max(limit - points.size(), 0);
-        FastScanReader reader(xColumn, yColumn);
+        FastScanReader reader(formula);
         reader.setCounts(&counted);
         const FastScanReader::Outcome outcome = reader.read(file, read, room, progress);
         // A source that gave up waiting for data looks ended to the reader.

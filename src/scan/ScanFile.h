@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/PointFormula.h"
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
@@ -28,6 +29,8 @@ public:
     };
 
     ScanFile(int xColumn, int yColumn);
+    // Points made by a formula of the columns (see PointFormula).
+    explicit ScanFile(const PointFormula &formula);
 
     // Appends one point per data line of the file to points, in file order. progress, when
     // given, hears of the read at least once per mebibyte and can cancel it. A status other than
@@ -60,8 +63,7 @@ public:
     static void setPointLimit(int limit);
 
 private:
-    int xColumn = 0;
-    int yColumn = 1;
+    PointFormula formula;
     ScanReadCounts *counts = nullptr;
     QVector<QPointF> pendingPoints;
     ScanReadCounts pendingCounts;

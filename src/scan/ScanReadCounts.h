@@ -7,9 +7,10 @@
 // point for it. Counts add up over every reading handed the same record.
 struct ScanReadCounts
 {
-    // Fields at the X or Y column that the toolkit's number conversion rejects and that
-    // therefore read as 0: text that is no number, and numbers too small for a double. A field
-    // that is both the X and the Y field counts once. Overflow reads as an infinity, not as 0,
+    // Fields at the X or Y column (or at a column an expression of them refers to) that the
+    // toolkit's number conversion rejects and that therefore read as 0: text that is no number,
+    // and numbers too small for a double. A field that is both the X and the Y field, or that an
+    // expression takes more than once, counts once. Overflow reads as an infinity, not as 0,
     // and is not counted.
     qint64 nonNumeric = 0;
     // Lines that, once simplified, are neither empty nor begin with "#" and still give no point:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/PointFormula.h"
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
@@ -22,6 +23,10 @@ class QTextStream;
 //
 // Where a ScanReadCounts is given, what the reading skipped or could not take as a number is
 // counted into it; the points are the same with or without it.
+//
+// A PointFormula generalises the two columns: a data line is then longer than the largest column
+// the formula needs, the fields of all its columns are converted (and counted) the same way, each
+// once, and the formula makes the point of their values.
 
 // Whether a simplified line is a data line for columns whose larger number is largerColumn.
 bool isScanDataLine(const QString &simplified, int largerColumn);
@@ -36,15 +41,21 @@ double scanFieldValue(const QString &field, ScanReadCounts *counts = nullptr);
 // The point that one line as read gives, or nothing when the line is skipped.
 std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn,
                                          ScanReadCounts *counts = nullptr);
+std::optional<QPointF> scanPointFromLine(const QString &line, const PointFormula &formula,
+                                         ScanReadCounts *counts = nullptr);
 
 // Reads stream to its end and appends one point per data line to points, in file order.
 void readScanPoints(QTextStream &stream, int xColumn, int yColumn, QVector<QPointF> &points,
+                    ScanReadCounts *counts = nullptr);
+void readScanPoints(QTextStream &stream, const PointFormula &formula, QVector<QPointF> &points,
                     ScanReadCounts *counts = nullptr);
 
 // Opens the file as the panel opens it (ReadOnly | Text) and reads it through a text stream with
 // no codec set, appending to points: the reference the fast reader is measured and checked
 // against. False, with nothing appended, when the file does not open.
 bool readScanFileReference(const QString &path, int xColumn, int yColumn, QVector<QPointF> &points,
+                           ScanReadCounts *counts = nullptr);
+bool readScanFileReference(const QString &path, const PointFormula &formula, QVector<QPointF> &points,
                            ScanReadCounts *counts = nullptr);
 
 // The same as readScanPoints, into a new vector.

@@ -9,6 +9,7 @@
 
 class QCoreApplication;
 class RatioPairs;
+struct RatioMaximum;
 struct RatioOptions;
 
 // What only a run that paints needs: the application object that fonts need and the picture
@@ -30,7 +31,8 @@ public:
 
     // The picture's file as RatioPicture::render makes it.
     virtual QByteArray render(const RatioOptions &options, const RatioPicture::Scan &low,
-                              const RatioPicture::Scan &high, const RatioPairs &pairs, QString *error) const = 0;
+                              const RatioPicture::Scan &high, const RatioPairs &pairs, const RatioMaximum &maximum,
+                              QString *error) const = 0;
 };
 
 // The picture code: linked into the program, or loaded from the program's picture module the first

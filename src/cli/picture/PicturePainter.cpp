@@ -61,7 +61,8 @@ std::unique_ptr<QCoreApplication> PicturePainter::startApplication(int &argc, ch
 }
 
 QByteArray PicturePainter::render(const RatioOptions &options, const RatioPicture::Scan &low,
-                                  const RatioPicture::Scan &high, const RatioPairs &pairs, QString *error) const
+                                  const RatioPicture::Scan &high, const RatioPairs &pairs,
+                                  const RatioMaximum &maximum, QString *error) const
 {
-    return RatioPicture(options, low, high).render(pairs, error);
+    return RatioPicture(options, low, high).render(pairs, error, maximum);
 }

@@ -9,5 +9,5 @@ public:
     std::unique_ptr<QCoreApplication> startApplication(int &argc, char **argv,
                                                        const char *programName) const override;
     QByteArray render(const RatioOptions &options, const RatioPicture::Scan &low, const RatioPicture::Scan &high,
-                      const RatioPairs &pairs, QString *error) const override;
+                      const RatioPairs &pairs, const RatioMaximum &maximum, QString *error) const override;
 };

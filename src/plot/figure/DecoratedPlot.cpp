@@ -418,8 +418,17 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
         ? decorations.yTicks(PlotMapping::ratio(plot.width(), plot.height(), found), true)
         : plot.right() + 1.0;
     decorations.sideTitles(found, yLabelsLeft, ratioLabelsRight);
-    if (found.hasMax && figure.markMaximum && std::isfinite(found.ratio))
-        decorations.maximum(curves, found);
+    PlotFindings marked = found;
+    if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
+        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
+        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
+        marked.best = figure.markAt;
+        marked.lowX = low.x();
+        marked.highX = high.x();
+        marked.ratio = scanRatio(low.y(), high.y());
+    }
+    if (marked.hasMax && figure.markMaximum && std::isfinite(marked.ratio))
+        decorations.maximum(curves, marked);
     painter->restore();
     return found;
 }

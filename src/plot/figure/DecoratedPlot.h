@@ -54,6 +54,7 @@ public:
         QString ratioTitle;  // right of the ratio's tick labels, read upward, in the ratio's colour
         QString title;       // one line above the legend
         bool markMaximum = true; // a marker and a label (index and X) at the largest ratio
+        int markAt = -1;         // the ratio curve's point to mark instead, where it is one
         int dpi = defaultDpi;    // minimumDpi to maximumDpi
     };
 
