@@ -225,16 +225,25 @@ int readOnly(const QString &mode, const QString &path)
     QElapsedTimer timer;
     timer.start();
     qint64 count = 0;
-    if (mode == QLatin1String("fast"))
+    if (mode == QLatin1String("fast")) {
         count = readScanFilePoints(path, 0, 1).size();
-    else if (mode == QLatin1String("reference"))
+    } else if (mode == QLatin1String("counted")) {
+        // As the window loads now: the fields that are no number counted along.
+        QVector<QPointF> points;
+        ScanReadCounts counts;
+        ScanFile file(0, 1);
+        file.setCounts(&counts);
+        file.read(path, points);
+        count = points.size();
+    } else if (mode == QLatin1String("reference")) {
         count = readReferencePoints(path, 0, 1).size();
-    else if (mode == QLatin1String("floor"))
+    } else if (mode == QLatin1String("floor")) {
         count = qint64(readFloor(path).size());
-    else if (mode == QLatin1String("expression"))
+    } else if (mode == QLatin1String("expression")) {
         count = readExpressionPoints(path).size();
-    else
+    } else {
         return 1;
+    }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     std::printf("%lld %.6f\n", count, seconds);
     return 0;
@@ -260,6 +269,8 @@ void benchReading(const QString &path, int pairs, const QString &python, bool wi
         comparePairs("numpy.loadtxt(usecols=(0, 1))", pairs, "fast", read("fast"), "numpy",
                      [&python, &path]() { return numpySeconds(python, path); }, 2.0, true);
     comparePairs("std::from_chars floor", pairs, "fast", read("fast"), "floor", read("floor"), 1.0 / 1.25, true);
+    // The window counts the fields that are no number as it reads, for its status bar.
+    comparePairs("counting non-numbers", pairs, "fast", read("fast"), "counted", read("counted"), 1.05, false);
 }
 
 // Reading with a column expression of two columns against reading the plain columns, both through

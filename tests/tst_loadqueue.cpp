@@ -13,6 +13,7 @@
 #include "support/SyntheticScan.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ enum class Path {
 };
 
 // How the application is ended during a load.
-enum class Ending { CloseWindow, Quit, DesktopQuit };
+enum class Ending { CloseWindow, Quit, DesktopQuit, QuitAction };
 
 // Whether the dialog shows the given phase of its load.
 bool showsPhase(const QProgressDialog *dialog, Phase phase)
@@ -417,7 +418,8 @@ void TestLoadQueue::endOfTheApplication_data()
         const char *name;
     } endings[] = {{Ending::CloseWindow, "window closed"},
                    {Ending::Quit, "QCoreApplication::quit"},
-                   {Ending::DesktopQuit, "the desktop's quit"}};
+                   {Ending::DesktopQuit, "the desktop's quit"},
+                   {Ending::QuitAction, "the window's Quit"}};
     for (const auto &e : endings) {
         QTest::addRow("%s while reading", e.name) << e.ending << Phase::Reading;
         QTest::addRow("%s while writing messages", e.name) << e.ending << Phase::Messages;
@@ -499,6 +501,10 @@ int endingChild(int argc, char *argv[])
             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
             break;
         }
+        case Ending::QuitAction:
+            // File > Quit, or Ctrl+Q, of this window or another one.
+            window->findChild<QAction *>(QStringLiteral("actionQuit"))->trigger();
+            break;
         }
     });
     QTimer::singleShot(0, panel, [&] { chooseInDialog(panel->fileDialog(0), folder + QStringLiteral("/long.dat")); });

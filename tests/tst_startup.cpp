@@ -85,7 +85,8 @@ void TestStartup::windowTree()
 
     QMenuBar *menu = window.menuBar();
     QCOMPARE(menu->objectName(), QStringLiteral("menubar"));
-    QVERIFY(menu->actions().isEmpty());
+    // The form's menu bar holds the File and Help menus.
+    QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(window.statusBar()->objectName(), QStringLiteral("statusbar"));
     QVERIFY(window.statusBar()->currentMessage().isEmpty());
 }

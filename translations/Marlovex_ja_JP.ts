@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>FigureExport</name>
+    <message>
+        <source>There is no figure to export yet: load both scans first.</source>
+        <translation>書き出す図はまだありません。先に両方のスキャンを読み込んでください。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": the name must end in .png, .svg or .pdf, which chooses the format.</source>
+        <translation>「%1」に書き出せません。名前の末尾は .png、.svg、.pdf のいずれかにしてください（それで形式が決まります）。</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": %2.</source>
+        <translation>「%1」に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": it is the low-energy scan's file "%2", which is never written over.</source>
+        <translation>「%1」に書き出せません。それは低エネルギースキャンのファイル「%2」で、上書きはしません。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": it is the high-energy scan's file "%2", which is never written over.</source>
+        <translation>「%1」に書き出せません。それは高エネルギースキャンのファイル「%2」で、上書きはしません。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": %2.</source>
+        <translation>「%1」に書き出せません: %2。</translation>
+    </message>
+</context>
+<context>
     <name>LoadProgress</name>
     <message>
         <source>Reading %1</source>
@@ -37,6 +64,102 @@
     <message>
         <source>MainWindow</source>
         <translation>メインウィンドウ</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Open &amp;low-energy scan...</source>
+        <translation>低エネルギースキャンを開く(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>Choose the low-energy scan's file, as its Load button does</source>
+        <translation>低エネルギースキャンのファイルを選びます（読込ボタンと同じ）</translation>
+    </message>
+    <message>
+        <source>Open &amp;high-energy scan...</source>
+        <translation>高エネルギースキャンを開く(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>Choose the high-energy scan's file, as its Load button does</source>
+        <translation>高エネルギースキャンのファイルを選びます（読込ボタンと同じ）</translation>
+    </message>
+    <message>
+        <source>&amp;Export figure...</source>
+        <translation>図を書き出す(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Save the plot with axes, titles, a legend and the maximum marked, as PNG, SVG or PDF</source>
+        <translation>目盛り、軸の題、凡例、最大値の印を付けたプロットを PNG、SVG、PDF で保存します</translation>
+    </message>
+    <message>
+        <source>&amp;New window</source>
+        <translation>新しいウィンドウ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Open another window for another pair of scans</source>
+        <translation>別のスキャンの組のためにウィンドウをもう一つ開きます</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Close every window and end the program, and any load with it</source>
+        <translation>すべてのウィンドウを閉じてプログラムを終了します（読み込み中のものも終わります）</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About Marlovex</source>
+        <translation>Marlovex について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>The version, the licence and where the manual is</source>
+        <translation>バージョン、ライセンス、マニュアルの場所</translation>
+    </message>
+    <message>
+        <source>Export figure</source>
+        <translation>図の書き出し</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>SVG 図 (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF 文書 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Figure written to %1</source>
+        <translation>図を %1 に書き出しました</translation>
+    </message>
+    <message>
+        <source>Marlovex %1
+
+Compares a low-energy and a high-energy scan of one sample and finds their largest ratio.
+
+Copyright 2026 Marlovex maintainers. Free software under the MIT licence.
+
+The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the licence's full text are in /usr/share/doc/marlovex once the package is installed.</source>
+        <translation>Marlovex %1
+
+一つの試料の低エネルギーと高エネルギーのスキャンを比べ、比の最大を求めます。
+
+Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフトウェアです。
+
+マニュアル: ウィンドウは man marlovex、コマンドラインは man marlovex-ratio。README とライセンスの全文は、パッケージを入れると /usr/share/doc/marlovex にあります。</translation>
+    </message>
+    <message>
+        <source>About Marlovex</source>
+        <translation>Marlovex について</translation>
     </message>
 </context>
 <context>
@@ -103,6 +226,105 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>Frame</source>
         <translation>フレーム</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Cannot open %1</source>
+        <translation>%1 を開けません</translation>
+    </message>
+    <message>
+        <source>Cannot open scan file "%1": %2. The scans are as they were.</source>
+        <translation>スキャンファイル「%1」を開けません: %2。スキャンは元のままです。</translation>
+    </message>
+    <message>
+        <source>Error reading %1</source>
+        <translation>%1 の読み込みでエラー</translation>
+    </message>
+    <message>
+        <source>Error reading scan file "%1": %2. The points before the error were loaded.</source>
+        <translation>スキャンファイル「%1」の読み込み中にエラー: %2。エラーの前までの点は読み込まれました。</translation>
+    </message>
+    <message>
+        <source>Out of memory loading %1</source>
+        <translation>%1 の読み込みでメモリ不足</translation>
+    </message>
+    <message>
+        <source>Cannot load scan file "%1": out of memory. Nothing of it was loaded; the scans are as they were.</source>
+        <translation>スキャンファイル「%1」を読み込めません: メモリが足りません。何も読み込まれず、スキャンは元のままです。</translation>
+    </message>
+    <message>
+        <source>Too many points in %1</source>
+        <translation>%1 は点が多すぎます</translation>
+    </message>
+    <message>
+        <source>Cannot load scan file "%1": a scan holds at most %2 points. Nothing of it was loaded; the scans are as they were.</source>
+        <translation>スキャンファイル「%1」を読み込めません: 一つのスキャンに入る点は %2 個までです。何も読み込まれず、スキャンは元のままです。</translation>
+    </message>
+    <message>
+        <source>Loading %1 canceled</source>
+        <translation>%1 の読み込みを取り消しました</translation>
+    </message>
+    <message>
+        <source>Loading scan file "%1" was canceled. The scans are as they were.</source>
+        <translation>スキャンファイル「%1」の読み込みは取り消されました。スキャンは元のままです。</translation>
+    </message>
+    <message>
+        <source>%1 not loaded</source>
+        <translation>%1 は読み込んでいません</translation>
+    </message>
+    <message>
+        <source>"%1" was not loaded, nor any file named after it: the window compares two scans, the low-energy and the high-energy one.</source>
+        <translation>「%1」とその後に指定したファイルは読み込んでいません。このウィンドウが比べるのは低エネルギーと高エネルギーの二つのスキャンです。</translation>
+    </message>
+    <message>
+        <source>points paired at different X</source>
+        <translation>X の異なる点の組</translation>
+    </message>
+    <message>
+        <source>Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the low-energy scan's median X step.</source>
+        <translation>番号で組にした点の X は最大 %1 離れています（番号 %2）。最大値の位置では %3 で、低エネルギースキャンの X の刻みの中央値の半分 %4 を超えています。</translation>
+    </message>
+    <message>
+        <source>unequal point counts</source>
+        <translation>点の数の違い</translation>
+    </message>
+    <message>
+        <source>The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by index.</source>
+        <translation>スキャンの点の数が違います（低エネルギー %1、高エネルギー %2）。番号で組になるのは最初の %3 点だけです。</translation>
+    </message>
+    <message>
+        <source>small denominator</source>
+        <translation>小さな分母</translation>
+    </message>
+    <message>
+        <source>Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides by 1e-10.</source>
+        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、絶対値が 1e-10 未満のため、比は 1e-10 で割っています。</translation>
+    </message>
+    <message>
+        <source>Small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3.</source>
+        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、高エネルギースキャンの Y の範囲 %3 の %2% 未満です。</translation>
+    </message>
+    <message>
+        <source>fields that are not numbers</source>
+        <translation>数値でない欄</translation>
+    </message>
+    <message>
+        <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
+        <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
+    </message>
+    <message>
+        <source>Doubtful maximum: %1</source>
+        <translation>疑わしい最大値: %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> | </source>
+        <translation> ｜ </translation>
     </message>
 </context>
 </TS>

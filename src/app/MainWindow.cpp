@@ -1,13 +1,220 @@
 #include "app/MainWindow.h"
 
+#include "app/FigureExport.h"
+#include "app/StatusLine.h"
+#include "app/StatusTexts.h"
+#include "scan/panel/PanelStatus.h"
 #include "scan/panel/ScanBase.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace {
+
+// Deletes a window of its own once it has been closed and its panel has stopped loading: a load
+// still running when the window closes ends at its next look at the window, and its panel must
+// live until then.
+class DeleteWhenClosed : public QObject
+{
+public:
+    DeleteWhenClosed(QWidget *window, ScanBase *panel)
+        : QObject(window)
+        , window(window)
+        , panel(panel)
+    {
+        window->installEventFilter(this);
+        connect(panel->status(), &PanelStatus::loadsEnded, this, [this] { deleteIfClosed(); },
+                Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Looked at once the close has been handled, and only if it went through.
+        if (watched == window && event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(this, [this] { deleteIfClosed(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void deleteIfClosed()
+    {
+        if (window->isVisible() || panel->loading())
+            return;
+        // Its file dialogs go with it, so nothing starts a load in a window about to go.
+        panel->fileDialog(0)->hide();
+        panel->fileDialog(1)->hide();
+        window->deleteLater();
+    }
+
+    QWidget *const window;
+    ScanBase *const panel;
+};
+
+// The file name extension each of the export dialog's filters stands for, in their order.
+const char *const exportSuffixes[] = {"png", "svg", "pdf"};
+
+} // namespace
 
 MainWindow::MainWindow()
     : QMainWindow(nullptr)
 {
     setupUi(this);
+    scanPanel = new ScanBase(nullptr);
     // The tab widget takes ownership of the panel; the tab label is deliberately not translated.
-    ViewTab->addTab(new ScanBase(nullptr), QStringLiteral("page 0"));
+    ViewTab->addTab(scanPanel, QStringLiteral("page 0"));
+
+    createMenus();
+    statusLine = new StatusLine(statusbar);
+    statusbar->addWidget(statusLine, 1);
+    connect(scanPanel->status(), &PanelStatus::changed, this, [this] { showStatus(); });
+    connect(scanPanel->status(), &PanelStatus::loadsEnded, this,
+            [this] { exportAction->setEnabled(scanPanel->hasMaximum()); });
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenus()
+{
+    QMenu *file = menubar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+
+    QAction *openLow = file->addAction(tr("Open &low-energy scan..."), this, [this] { openScan(0); });
+    openLow->setObjectName(QStringLiteral("actionOpenLow"));
+    openLow->setShortcut(QKeySequence::Open);
+    openLow->setStatusTip(tr("Choose the low-energy scan's file, as its Load button does"));
+    QAction *openHigh = file->addAction(tr("Open &high-energy scan..."), this, [this] { openScan(1); });
+    openHigh->setObjectName(QStringLiteral("actionOpenHigh"));
+    openHigh->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    openHigh->setStatusTip(tr("Choose the high-energy scan's file, as its Load button does"));
+    file->addSeparator();
+
+    exportAction = file->addAction(tr("&Export figure..."), this, [this] { chooseExportFile(); });
+    exportAction->setObjectName(QStringLiteral("actionExport"));
+    exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as PNG, SVG or "
+                                  "PDF"));
+    exportAction->setEnabled(false);
+    file->addSeparator();
+
+    QAction *newWindow = file->addAction(tr("&New window"), this, [this] { openNewWindow(); });
+    newWindow->setObjectName(QStringLiteral("actionNewWindow"));
+    newWindow->setShortcut(QKeySequence::New);
+    newWindow->setStatusTip(tr("Open another window for another pair of scans"));
+    QAction *quit = file->addAction(tr("&Quit"), qApp, &QCoreApplication::quit);
+    quit->setObjectName(QStringLiteral("actionQuit"));
+    // The platform's own keys for it, and Ctrl+Q on every platform, also where it has none.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcuts(quitKeys);
+    quit->setMenuRole(QAction::QuitRole);
+    quit->setStatusTip(tr("Close every window and end the program, and any load with it"));
+
+    QMenu *help = menubar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    QAction *about = help->addAction(tr("&About Marlovex"), this, [this] { showAbout(); });
+    about->setObjectName(QStringLiteral("actionAbout"));
+    about->setMenuRole(QAction::AboutRole);
+    about->setStatusTip(tr("The version, the licence and where the manual is"));
+
+    // Menus tell what their actions do in a tooltip too, not only in the status bar.
+    for (QMenu *menu : {file, help})
+        menu->setToolTipsVisible(true);
+    for (QAction *action : file->actions() + help->actions())
+        action->setToolTip(action->statusTip());
+}
+
+void MainWindow::openScan(int fno)
+{
+    QFileDialog *dialog = scanPanel->fileDialog(fno);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void MainWindow::loadFiles(const QStringList &files)
+{
+    for (int fno = 0; fno < files.size() && fno < 2; ++fno) {
+        if (!scanPanel->requestLoad(files[fno], fno))
+            return;
+    }
+    if (files.size() > 2) {
+        qWarning("Not loading \"%s\" and any file named after it: the window compares two scans",
+                 qUtf8Printable(files[2]));
+        scanPanel->status()->setFailure({PanelStatus::Problem::NotTaken, files[2], QString()});
+    }
+}
+
+QString MainWindow::exportFigure(const QString &path) const
+{
+    return FigureExport::write(path, *scanPanel);
+}
+
+void MainWindow::chooseExportFile()
+{
+    const QStringList files = scanPanel->scanOrigin(0).files;
+    const QString folder = files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath();
+    auto *dialog = new QFileDialog(this, tr("Export figure"), folder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters{tr("PNG image (*.png)"), tr("SVG drawing (*.svg)"), tr("PDF document (*.pdf)")};
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(QLatin1String(exportSuffixes[0]));
+    // A name typed without an extension gets the chosen format's.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters](const QString &filter) {
+        const int index = int(filters.indexOf(filter));
+        if (index >= 0)
+            dialog->setDefaultSuffix(QLatin1String(exportSuffixes[index]));
+    });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { finishExport(path); });
+    // Window-modal without an event loop of its own, so that nothing waits for it.
+    dialog->open();
+}
+
+void MainWindow::finishExport(const QString &path)
+{
+    const QString error = exportFigure(path);
+    if (error.isEmpty()) {
+        statusbar->showMessage(tr("Figure written to %1").arg(path), 10000);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Export figure"), error, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("exportFailure"));
+    box->open();
+}
+
+void MainWindow::showAbout()
+{
+    const QString text =
+        tr("Marlovex %1\n\n"
+           "Compares a low-energy and a high-energy scan of one sample and finds their largest ratio.\n\n"
+           "Copyright 2026 Marlovex maintainers. Free software under the MIT licence.\n\n"
+           "The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the "
+           "licence's full text are in /usr/share/doc/marlovex once the package is installed.")
+            .arg(QStringLiteral(MARLOVEX_VERSION));
+    auto *box = new QMessageBox(QMessageBox::Information, tr("About Marlovex"), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("about"));
+    box->setIconPixmap(windowIcon().pixmap(64));
+    box->open();
+}
+
+void MainWindow::openNewWindow()
+{
+    auto *other = new MainWindow;
+    new DeleteWhenClosed(other, other->panel());
+    other->show();
+}
+
+void MainWindow::showStatus()
+{
+    statusLine->setText(StatusTexts::of(*scanPanel->status()));
+}

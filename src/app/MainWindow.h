@@ -3,8 +3,16 @@
 #include "ui_MainWindow.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
-// The only top-level window: a tab widget whose single page is the scan panel.
+class QAction;
+class ScanBase;
+class StatusLine;
+
+// The top-level window: a tab widget whose single page is the scan panel. Around it, the form's
+// menu bar and status bar: File (open either scan, export the figure, a new window, quit) and
+// Help (about), and a line that says how the last load failed and what doubts the maximum on show
+// raises.
 class MainWindow : public QMainWindow, private Ui::MainWindow
 {
     Q_OBJECT
@@ -12,4 +20,30 @@ class MainWindow : public QMainWindow, private Ui::MainWindow
 public:
     MainWindow();
     ~MainWindow() override;
+
+    ScanBase *panel() const { return scanPanel; }
+
+    // Loads the files named on the command line as if chosen in the two dialogs: the first into
+    // the low-energy scan, the second into the high-energy one. Further names are not loaded,
+    // which the status bar says.
+    void loadFiles(const QStringList &files);
+
+    // Writes the panel's figure to path (FigureExport): empty when written, else why not.
+    QString exportFigure(const QString &path) const;
+
+private:
+    void createMenus();
+    // Shows scan fno's file dialog, as its Load button does.
+    void openScan(int fno);
+    // Asks for a file name in a dialog of this window and exports the figure there.
+    void chooseExportFile();
+    void finishExport(const QString &path);
+    void showAbout();
+    // A second, independent window, deleted once closed and done loading.
+    void openNewWindow();
+    void showStatus();
+
+    ScanBase *scanPanel = nullptr;
+    StatusLine *statusLine = nullptr;
+    QAction *exportAction = nullptr;
 };

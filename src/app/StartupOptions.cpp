@@ -17,3 +17,13 @@ bool catalogueSwitch(int argc, const char *const *argv)
         on = false;
     return on;
 }
+
+QStringList fileArguments(const QStringList &arguments)
+{
+    QStringList files;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("-j") && arguments[i] != QLatin1String("-e"))
+            files << arguments[i];
+    }
+    return files;
+}

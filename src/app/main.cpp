@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 int main(int argc, char **argv)
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
     // The window lives until the process ends; its tree is never torn down explicitly.
     auto *window = new MainWindow;
     window->show();
+    // Files named on the command line load once the window is up, as if chosen in its dialogs.
+    const QStringList files = fileArguments(QCoreApplication::arguments());
+    if (!files.isEmpty())
+        QMetaObject::invokeMethod(window, [window, files] { window->loadFiles(files); }, Qt::QueuedConnection);
     const int status = app.exec();
     MessageBuffer::flush();
     return status;

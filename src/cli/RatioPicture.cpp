@@ -6,8 +6,6 @@
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
-#include "scan/ColumnExpression.h"
-#include "scan/ColumnNames.h"
 
 RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high)
     : options(options)
@@ -16,38 +14,13 @@ RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const S
 {
 }
 
-QString RatioPicture::columnTitle(const ColumnNames *names, int column)
-{
-    if (names) {
-        for (const ColumnNames::Column &named : names->columns()) {
-            if (named.number == column)
-                return named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
-        }
-    }
-    return QStringLiteral("column %1").arg(column);
-}
-
-QString RatioPicture::axisTitle(const ColumnNames *names, int column, const QString &expression)
-{
-    return expression.isEmpty() ? columnTitle(names, column) : expression;
-}
-
 DecoratedPlot::Figure RatioPicture::figure() const
 {
-    DecoratedPlot::Figure figure;
-    const bool byX = options.pairing == RatioPairs::Pairing::ByX;
-    figure.legend = {QStringLiteral("low: ") + low.name, QStringLiteral("high: ") + high.name,
-                     byX ? QStringLiteral("ratio low / high, paired by X") : QStringLiteral("ratio low / high")};
-    const QString lowY = axisTitle(low.names, low.y, low.yExpression);
-    const QString highY = axisTitle(high.names, high.y, high.yExpression);
-    const bool sameY = lowY == highY;
-    figure.xTitle = options.xLabel.value_or(axisTitle(low.names, low.x, low.xExpression));
-    figure.yTitle = options.yLabel.value_or(sameY ? lowY : lowY + QStringLiteral(" / ") + highY);
-    figure.ratioTitle = options.ratioLabel.value_or(sameY ? QStringLiteral("ratio low / high")
-                                                          : QStringLiteral("ratio ") + lowY + QStringLiteral(" / ")
-                                                                + highY);
+    DecoratedPlot::Figure figure = FigureTitles::of(low, high, options.pairing == RatioPairs::Pairing::ByX);
+    figure.xTitle = options.xLabel.value_or(figure.xTitle);
+    figure.yTitle = options.yLabel.value_or(figure.yTitle);
+    figure.ratioTitle = options.ratioLabel.value_or(figure.ratioTitle);
     figure.title = options.title;
-    figure.markMaximum = true;
     figure.dpi = options.dpi;
     return figure;
 }

@@ -2,8 +2,8 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioReport.h"
-#include "cli/io/FileSystem.h"
-#include "cli/io/OutputFile.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "cli/io/TextStreamDevice.h"
 #include "cli/picture/PictureModule.h"
 #include "ratio/RatioDiagnostics.h"

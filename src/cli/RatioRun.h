@@ -2,7 +2,7 @@
 
 #include "cli/RatioOptions.h"
 #include "cli/ScanInput.h"
-#include "cli/io/OutputFile.h"
+#include "files/OutputFile.h"
 #include "scan/ColumnExpression.h"
 #include "scan/PointFormula.h"
 #include "scan/ScanReadCounts.h"

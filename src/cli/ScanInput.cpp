@@ -1,8 +1,8 @@
 #include "cli/ScanInput.h"
 
 #include "cli/MessageText.h"
-#include "cli/io/FileSystem.h"
-#include "cli/io/OutputFile.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "platform/Failure.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 #include "cli/ProgramArguments.h"
 #include "cli/RatioCommand.h"
 #include "cli/RatioOptions.h"
-#include "cli/io/FileSystem.h"
 #include "cli/io/RuntimeFolder.h"
-#include "cli/io/SignalCleanup.h"
 #include "cli/io/StandardOutput.h"
 #include "cli/picture/PictureModule.h"
+#include "files/FileSystem.h"
+#include "files/SignalCleanup.h"
 #include "platform/BrokenPipe.h"
 #include "platform/FileNameCodec.h"
 

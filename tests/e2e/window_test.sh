@@ -3,7 +3,8 @@
 # Load button, Space, type a scan's path into the file dialog, Enter; then the other button. Then
 # checks, from outside, the per-point debug lines on standard error and a screenshot whose plot
 # holds the black, blue and red curves. Then a named pipe through the next dialog, and a second
-# file typed into that dialog while the pipe's load waits: both load, in the order chosen. Exit 77
+# file typed into that dialog while the pipe's load waits: both load, in the order chosen. Then
+# the program started with both scans named on its command line shows them. Exit 77
 # (skipped) only when no X server can be started.
 #
 #   window_test.sh BUILD_DIR SOURCE_DIR
@@ -99,3 +100,20 @@ mapfile -t tail < <(grep -E '^-?[0-9.e+-]+ -?[0-9.e+-]+$' "$work/stderr.log" | s
 [[ "${tail[*]:0:121}" == "${tail[*]:123:121}" ]] || fail "the second load does not start with the same scan"
 [[ "${tail[*]:244:4}" == "1 2 3 4 5 6 7 8" ]] || fail "the second load does not end with the pipe's, then the file's points"
 echo "PASS: a file chosen while a pipe's load waited loaded after it"
+
+# Both scans named on the command line: they load once the window is up, low then high, as if
+# chosen in the two dialogs, and the plot shows both and their ratio.
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+wait_for 100 gone '^MainWindow$' || fail "the first window did not go"
+"$work/prefix/bin/marlovex" -e "$PWD/low_energy.dat" "$PWD/high_energy.dat" 2>"$work/stderr.log" &
+app=$!
+wait_for 200 shown '^MainWindow$' || fail "no window appeared for marlovex -e LOW HIGH"
+window="$(visible_window '^MainWindow$')"
+wait_for 100 all_points || fail "expected 242 debug lines of the two files named, got $(points)"
+[[ "$(grep -m1 -E '^[0-9]' "$work/stderr.log")" == "8950 1200" ]] || fail "the low-energy scan did not load first"
+[[ "$(grep -E '^[0-9]' "$work/stderr.log" | sed -n 122p)" == "8950 1000" ]] || fail "the high-energy scan did not load second"
+rm -f "$work/window.png"
+wait_for 50 all_curves || fail "marlovex -e LOW HIGH does not show both scans and their ratio"
+cp "$work/window.png" "$artifacts/window-file-arguments.png"
+echo "PASS: marlovex -e LOW HIGH shows both scans and their ratio"

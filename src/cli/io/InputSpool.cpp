@@ -1,7 +1,7 @@
 #include "cli/io/InputSpool.h"
 
-#include "cli/io/FileSystem.h"
-#include "cli/io/SignalCleanup.h"
+#include "files/FileSystem.h"
+#include "files/SignalCleanup.h"
 #include "platform/Failure.h"
 
 #include <QByteArray>

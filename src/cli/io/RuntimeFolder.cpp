@@ -1,6 +1,6 @@
 #include "cli/io/RuntimeFolder.h"
 
-#include "cli/io/SignalCleanup.h"
+#include "files/SignalCleanup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/io/DescriptorDevice.h"
+#include "files/DescriptorDevice.h"
 
 #include <QString>
 #include <QTextStream>

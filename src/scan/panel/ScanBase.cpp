@@ -1,16 +1,42 @@
 #include "scan/panel/ScanBase.h"
 
 #include "plot/TimingLog.h"
+#include "ratio/RatioDiagnostics.h"
+#include "ratio/RatioMaximum.h"
+#include "ratio/RatioPairs.h"
 #include "scan/MaxLabels.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
 #include "scan/ScanFile.h"
 #include "scan/panel/LoadProgress.h"
+#include "scan/panel/PanelStatus.h"
+#include "scan/panel/ScanDrops.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// Every panel of the process: their loads take turns, one panel's after another's.
+QVector<ScanBase *> &allPanels()
+{
+    static QVector<ScanBase *> panels;
+    return panels;
+}
+
+bool loadRunsElsewhere(const ScanBase *panel)
+{
+    const QVector<ScanBase *> &panels = allPanels();
+    return std::any_of(panels.cbegin(), panels.cend(),
+                       [panel](const ScanBase *other) { return other != panel && other->loading(); });
+}
+
+} // namespace
 
 ScanBase::ScanBase(QWidget *parent)
     : QFrame(parent)
@@ -58,10 +84,18 @@ ScanBase::ScanBase(QWidget *parent)
 
     // The view only reads the scan sets; they outlive it because it is our child.
     View->scanSets = scans;
+
+    panelStatus = new PanelStatus(this);
+    // Files dropped on the panel load as if chosen in the dialogs.
+    new ScanDrops(
+        this, [this](const QPoint &point) { return scanAt(point); },
+        [this](const QString &fname, int fno) { return requestLoad(fname, fno); });
+    allPanels().append(this);
 }
 
 ScanBase::~ScanBase()
 {
+    allPanels().removeOne(this);
     // The dialogs have no parent, so nothing else would release them.
     delete fileDialogs[0];
     delete fileDialogs[1];
@@ -75,17 +109,18 @@ void ScanBase::LoadFile(const QString &fname)
         requestLoad(fname, 1);
 }
 
-void ScanBase::requestLoad(const QString &fname, int fno)
+bool ScanBase::requestLoad(const QString &fname, int fno)
 {
     if (fno != 0 && fno != 1)
-        return;
-    if (loads.running()) {
+        return true;
+    if (loads.running() || loadRunsElsewhere(this)) {
         loads.add({fname, fno, true});
-        return;
+        return true;
     }
     // The name is shown before reading, so it stays visible even when the file cannot be read.
     nameField(fno)->setText(fname);
     load(fname, fno);
+    return !loadsEnding;
 }
 
 void ScanBase::load(const QString &fname, int fno)
@@ -93,21 +128,42 @@ void ScanBase::load(const QString &fname, int fno)
     // The slot is reachable by name through the meta-object; only the two scans exist.
     if (fno != 0 && fno != 1)
         return;
-    // Only the events that a running load handles can call this now.
-    if (loads.running()) {
+    // Only the events that a running load handles can call this now, or another panel's load.
+    if (loads.running() || loadRunsElsewhere(this)) {
         loads.add({fname, fno, false});
         return;
     }
     const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
     loads.setRunning(true);
+    loadsEnding = false;
     LoadQueue::Request next{fname, fno, false};
     do {
         if (next.showName)
             nameField(next.fno)->setText(next.fileName);
-        if (!loadOne(next.fileName, next.fno, context))
+        // What the status says of a failed load holds until the next one.
+        panelStatus->clearFailure();
+        if (!loadOne(next.fileName, next.fno, context)) {
             loads.drop();
+            loadsEnding = true;
+        }
     } while (loads.takeNext(next));
     loads.setRunning(false);
+    // Other panels' loads that waited for these take their turn once this returns.
+    for (ScanBase *panel : allPanels()) {
+        if (panel != this && panel->loads.waiting() > 0)
+            QMetaObject::invokeMethod(panel, [panel] { panel->runWaitingLoads(); }, Qt::QueuedConnection);
+    }
+    emit panelStatus->loadsEnded();
+}
+
+void ScanBase::runWaitingLoads()
+{
+    LoadQueue::Request next;
+    if (loads.running() || loadRunsElsewhere(this) || !loads.takeNext(next))
+        return;
+    if (next.showName)
+        nameField(next.fno)->setText(next.fileName);
+    load(next.fileName, next.fno);
 }
 
 bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &context)
@@ -118,25 +174,40 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
     // set stays exactly as it was until the load's last step, so whatever those events run
     // (a repaint, a resize) sees it as it was before the load.
     ScanSet &scan = scans[fno];
-    ScanFile file(colBoxes[fno][0]->value(), colBoxes[fno][1]->value());
+    const int xColumn = colBoxes[fno][0]->value();
+    const int yColumn = colBoxes[fno][1]->value();
+    ScanFile file(xColumn, yColumn);
+    // Fields that are no number are counted as the points are read, for the doubts.
+    file.setCounts(&origins[fno].counts);
     LoadProgress progress(window(), fname, &loads);
-    switch (QString why; file.readPending(fname, scan.points, &progress, &why)) {
+    using Problem = PanelStatus::Problem;
+    QString why;
+    const ScanFile::Status status = file.readPending(fname, scan.points, &progress, &why);
+    switch (status) {
     case ScanFile::Status::Read:
         break;
     case ScanFile::Status::CannotOpen:
-        // The scan set stays as it was; the log is the only place that says why.
+        // The scan set stays as it was; the log and the status bar say why.
         qWarning("Cannot open scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
+        panelStatus->setFailure({Problem::CannotOpen, fname, why});
         return !progress.ending();
     case ScanFile::Status::OutOfMemory:
     case ScanFile::Status::TooManyPoints:
         // Nothing of this file was kept; everything loaded before stays.
         qWarning("Cannot load scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
+        panelStatus->setFailure({status == ScanFile::Status::TooManyPoints ? Problem::TooManyPoints
+                                                                           : Problem::OutOfMemory,
+                                 fname, why, ScanFile::pointLimit()});
         return !progress.ending();
     case ScanFile::Status::Canceled:
+        // Closing the window or quitting cancels too; only the user's Cancel is worth saying.
+        if (!progress.ending())
+            panelStatus->setFailure({Problem::Canceled, fname, QString()});
         return !progress.ending();
     case ScanFile::Status::ReadFailed:
         // The points before the failure are kept, as any opened file's are.
         qWarning("Error reading scan file \"%s\": %s", qUtf8Printable(fname), qUtf8Printable(why));
+        panelStatus->setFailure({Problem::ReadFailed, fname, why});
         break;
     }
     timingMark("read");
@@ -163,8 +234,67 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
 
     file.appendPending(scan.points);
     scan.loaded = true;
+    noteOrigin(fname, fno, xColumn, yColumn);
+    ++scansRevision;
     View->update();
     return !progress.ending();
+}
+
+void ScanBase::noteOrigin(const QString &fname, int fno, int xColumn, int yColumn)
+{
+    ScanOrigin &origin = origins[fno];
+    origin.files << fname;
+    if (origin.files.size() > 1)
+        return;
+    origin.xColumn = xColumn;
+    origin.yColumn = yColumn;
+    // A pipe or a device gave its data to the load and cannot be read again for its header.
+    if (QFileInfo(fname).isFile())
+        ColumnNames::readFile(fname, origin.names, nullptr, std::max({1, xColumn, yColumn}));
+}
+
+bool ScanBase::hasMaximum() const
+{
+    return scans[0].loaded && scans[1].loaded && !scans[0].points.isEmpty() && !scans[1].points.isEmpty();
+}
+
+int ScanBase::scanAt(const QPoint &point) const
+{
+    if (View->geometry().contains(point))
+        return -1;
+    if (point.y() < label_2->geometry().top())
+        return 0;
+    if (point.y() < MaxP->geometry().top())
+        return 1;
+    return -1;
+}
+
+void ScanBase::diagnoseLater()
+{
+    if (diagnosedRevision == scansRevision || diagnosisPosted)
+        return;
+    // Once the painting is over: the pass over every point does not delay what it shows.
+    diagnosisPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            diagnosisPosted = false;
+            diagnose();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScanBase::diagnose()
+{
+    if (diagnosedRevision == scansRevision || !hasMaximum())
+        return;
+    // The command line's rules on the same pairs: by index, over the whole scans.
+    const RatioPairs pairs = RatioPairs::byIndex(scans[0].points, scans[1].points);
+    const RatioMaximum maximum = RatioMaximum::of(pairs);
+    diagnosedRevision = scansRevision;
+    panelStatus->setDiagnostics(
+        RatioDiagnostics::of(pairs, maximum, XWindow(), origins[0].counts, origins[1].counts));
+    timingMark("doubts");
 }
 
 void ScanBase::maxP(int p, double x1, double x2)
@@ -174,4 +304,5 @@ void ScanBase::maxP(int p, double x1, double x2)
     MaxX1->setText(labels.lowX);
     MaxX2->setText(labels.highX);
     timingMark("labels");
+    diagnoseLater();
 }

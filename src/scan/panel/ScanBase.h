@@ -3,10 +3,12 @@
 #include "plot/view/ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
 #include "scan/ScanSet.h"
 #include "scan/panel/LoadQueue.h"
+#include "scan/panel/ScanOrigin.h"
 #include "ui_ScanBase.h"
 
 #include <QFrame>
 
+class PanelStatus;
 class QFileDialog;
 class QLineEdit;
 class QMessageLogContext;
@@ -33,10 +35,23 @@ public:
     // load runs (the events a long load handles let the user make one) waits, and runs after
     // the running load and those asked for before it, each exactly as if asked for alone then:
     // its name shown, its columns read, its points appended, its messages written when its turn
-    // comes. Any other fno is ignored.
-    void requestLoad(const QString &fname, int fno);
+    // comes. Any other fno is ignored. Loads of all panels take turns the same way: a request
+    // made while another panel loads waits until that panel's loads have ended. False when a
+    // load this call ran ended because the application is quitting or the window closed, so
+    // that the caller asks for nothing more.
+    bool requestLoad(const QString &fname, int fno);
     // How many loads wait behind the running one.
     int waitingLoads() const { return loads.waiting(); }
+    // Whether a load of this panel runs now.
+    bool loading() const { return loads.running(); }
+
+    // The files, header names, columns and counts behind scan fno (0 or 1).
+    const ScanOrigin &scanOrigin(int fno) const { return origins[fno]; }
+    // Whether a largest ratio is on show: both scans loaded, with a point each.
+    bool hasMaximum() const;
+    // How the last load failed and what the maximum on show rests on; it tells when either
+    // changes. Owned by the panel.
+    PanelStatus *status() const { return panelStatus; }
 
 private slots:
     // Reached from either file dialog: requestLoad for that dialog's scan. Any other caller
@@ -55,10 +70,30 @@ private:
     // One load of load(): its messages carry context. False when the application is quitting or
     // the window closed meanwhile, so that nothing more loads.
     bool loadOne(const QString &fname, int fno, const QMessageLogContext &context);
+    // Starts the loads that wait, unless a load runs here or in another panel.
+    void runWaitingLoads();
+    // Keeps what the loaded file adds to scan fno's origin: its name, and for the scan's first
+    // file its header names and columns.
+    void noteOrigin(const QString &fname, int fno, int xColumn, int yColumn);
+    // The scan (0 or 1) whose controls lie at a point of the panel: the rows from its label to its
+    // Y column chooser; -1 elsewhere (the plot, the result labels).
+    int scanAt(const QPoint &point) const;
+    // After a painting that found a maximum: the doubts about it, worked out again once the
+    // painting is over, when the scans changed since they were last.
+    void diagnoseLater();
+    void diagnose();
     QLineEdit *nameField(int fno) const { return fno == 0 ? File1 : File2; }
 
     QFileDialog *fileDialogs[2] = {nullptr, nullptr};
     QSpinBox *colBoxes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
     ScanSet scans[2];
     LoadQueue loads;
+    ScanOrigin origins[2];
+    PanelStatus *panelStatus = nullptr;
+    // Counts the loads that changed a scan; the doubts are those of diagnosedRevision.
+    unsigned scansRevision = 0;
+    unsigned diagnosedRevision = 0;
+    bool diagnosisPosted = false;
+    // The last loads ended because the application is quitting or the window closed.
+    bool loadsEnding = false;
 };

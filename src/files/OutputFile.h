@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/io/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,10 +9,10 @@
 
 class QIODevice;
 
-// One output file of marlovex-ratio, written so that it is never destroyed and never half
-// written. The name is resolved once, when the object is made, as the system resolves it when
-// the file is opened (FileSystem::resolveOutput); what it leads to is what the write goes into,
-// and what callers compare with the inputs. Then:
+// One output file of marlovex-ratio or of the window's export, written so that it is never
+// destroyed and never half written. The name is resolved once, when the object is made, as the
+// system resolves it when the file is opened (FileSystem::resolveOutput); what it leads to is
+// what the write goes into, and what callers compare with the inputs. Then:
 // - a new name, or a regular file, gets a new file beside it that is written whole, synced to
 //   its disk and only then renamed over it, with the old file's owner, group and permission
 //   bits; the new file has no name until it is complete where the system allows, and is removed

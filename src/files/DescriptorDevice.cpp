@@ -1,6 +1,6 @@
-#include "cli/io/DescriptorDevice.h"
+#include "files/DescriptorDevice.h"
 
-#include "cli/io/FileSystem.h"
+#include "files/FileSystem.h"
 
 DescriptorDevice::DescriptorDevice(int descriptor)
     : fd(descriptor)

@@ -5,7 +5,7 @@
 
 class QFile;
 
-// What marlovex-ratio's output needs from the file system beyond Qt's portable calls: the kind
+// What the programs' output files need from the file system beyond Qt's portable calls: the kind
 // and identity of a file, what a name leads to, its owner, the descriptors the process was given,
 // writes that are completed or fail with the system's reason. One small function each; where a
 // platform has no such thing, a portable fallback answers so that the output is written as

@@ -1,7 +1,7 @@
-#include "cli/io/OutputFile.h"
+#include "files/OutputFile.h"
 
-#include "cli/io/DescriptorDevice.h"
-#include "cli/io/SignalCleanup.h"
+#include "files/DescriptorDevice.h"
+#include "files/SignalCleanup.h"
 #include "platform/Failure.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "cli/io/SignalCleanup.h"
+#include "files/SignalCleanup.h"
 
 #include <QFile>
 

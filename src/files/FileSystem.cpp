@@ -1,4 +1,4 @@
-#include "cli/io/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include "platform/Failure.h"
 

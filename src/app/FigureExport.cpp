@@ -1,0 +1,60 @@
+#include "app/FigureExport.h"
+
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
+#include "plot/figure/FigureTitles.h"
+#include "plot/figure/PlotPicture.h"
+#include "scan/panel/ScanBase.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// The scan as the figure names it: the files loaded into it, and the first one's header and
+// columns.
+FigureTitles::Scan figureScan(const ScanOrigin &origin)
+{
+    QStringList names;
+    for (const QString &file : origin.files)
+        names << QFileInfo(file).fileName();
+    return {names.join(QStringLiteral(" + ")), &origin.names, origin.xColumn, origin.yColumn, {}, {}};
+}
+
+} // namespace
+
+QString FigureExport::write(const QString &path, const ScanBase &panel)
+{
+    if (!panel.hasMaximum())
+        return tr("There is no figure to export yet: load both scans first.");
+    const std::optional<PlotPicture::Format> format = PlotPicture::formatOfFile(path);
+    if (!format)
+        return tr("Cannot export to \"%1\": the name must end in .png, .svg or .pdf, which chooses the format.")
+            .arg(path);
+    OutputFile file(path);
+    QString why;
+    if (!file.resolved(&why))
+        return tr("Cannot write \"%1\": %2.").arg(path, why);
+    for (int fno = 0; fno < 2; ++fno) {
+        for (const QString &input : panel.scanOrigin(fno).files) {
+            if (file.writesOnto(FileSystem::idOf(input)))
+                return (fno == 0 ? tr("Cannot export to \"%1\": it is the low-energy scan's file \"%2\", which is "
+                                      "never written over.")
+                                 : tr("Cannot export to \"%1\": it is the high-energy scan's file \"%2\", which is "
+                                      "never written over."))
+                    .arg(path, input);
+        }
+    }
+
+    PlotPicture picture;
+    picture.decorate = true;
+    picture.figure = FigureTitles::of(figureScan(panel.scanOrigin(0)), figureScan(panel.scanOrigin(1)), false);
+    // Made whole in memory first, so that a failure leaves the file as it was.
+    const QByteArray bytes = picture.render(*format, panel.scanSet(0), panel.scanSet(1), &why);
+    if (bytes.isEmpty())
+        return tr("Cannot export to \"%1\": %2.").arg(path, why);
+    if (!file.write(bytes, &why))
+        return tr("Cannot write \"%1\": %2.").arg(path, why);
+    return QString();
+}

@@ -1,0 +1,113 @@
+#include "app/StatusTexts.h"
+
+#include "ratio/ScanRatio.h"
+#include "scan/panel/PanelStatus.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+// Numbers as the command line's warnings give them: six significant digits.
+QString shown(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+StatusText StatusTexts::of(const PanelStatus &status)
+{
+    QStringList briefs;
+    QStringList sentences;
+    StatusText text;
+
+    if (const std::optional<PanelStatus::Failure> &failure = status.failure()) {
+        text.level = StatusText::Level::Failure;
+        const QString name = QFileInfo(failure->fileName).fileName();
+        const QString &path = failure->fileName;
+        switch (failure->problem) {
+        case PanelStatus::Problem::CannotOpen:
+            briefs << tr("Cannot open %1").arg(name);
+            sentences << tr("Cannot open scan file \"%1\": %2. The scans are as they were.").arg(path, failure->reason);
+            break;
+        case PanelStatus::Problem::ReadFailed:
+            briefs << tr("Error reading %1").arg(name);
+            sentences << tr("Error reading scan file \"%1\": %2. The points before the error were loaded.")
+                             .arg(path, failure->reason);
+            break;
+        case PanelStatus::Problem::OutOfMemory:
+            briefs << tr("Out of memory loading %1").arg(name);
+            sentences << tr("Cannot load scan file \"%1\": out of memory. Nothing of it was loaded; the scans are "
+                            "as they were.")
+                             .arg(path);
+            break;
+        case PanelStatus::Problem::TooManyPoints:
+            briefs << tr("Too many points in %1").arg(name);
+            sentences << tr("Cannot load scan file \"%1\": a scan holds at most %2 points. Nothing of it was "
+                            "loaded; the scans are as they were.")
+                             .arg(path)
+                             .arg(failure->pointLimit);
+            break;
+        case PanelStatus::Problem::Canceled:
+            briefs << tr("Loading %1 canceled").arg(name);
+            sentences << tr("Loading scan file \"%1\" was canceled. The scans are as they were.").arg(path);
+            break;
+        case PanelStatus::Problem::NotTaken:
+            briefs << tr("%1 not loaded").arg(name);
+            sentences << tr("\"%1\" was not loaded, nor any file named after it: the window compares two scans, the "
+                            "low-energy and the high-energy one.")
+                             .arg(path);
+            break;
+        }
+    }
+
+    if (const std::optional<RatioDiagnostics> &d = status.diagnostics()) {
+        QStringList doubts;
+        if (d->pairedAtDifferentX) {
+            doubts << tr("points paired at different X");
+            sentences << tr("Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more "
+                            "than %4, half the low-energy scan's median X step.")
+                             .arg(shown(d->maxXGap), QString::number(d->maxXGapIndex), shown(d->xGap),
+                                  shown(d->xTolerance));
+        }
+        if (d->unequalPointCounts) {
+            doubts << tr("unequal point counts");
+            sentences << tr("The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first "
+                            "%3 points are paired by index.")
+                             .arg(d->lowPoints)
+                             .arg(d->highPoints)
+                             .arg(d->pairs);
+        }
+        if (d->smallDenominator) {
+            doubts << tr("small denominator");
+            if (std::fabs(d->highY) < ratioFloor)
+                sentences << tr("Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in "
+                                "magnitude, so the ratio divides by 1e-10.")
+                                 .arg(shown(d->highY));
+            else
+                sentences << tr("Small denominator at the maximum: the high-energy Y there is %1, below %2% of the "
+                                "high-energy scan's Y range %3.")
+                                 .arg(shown(d->highY), shown(RatioDiagnostics::smallDenominatorFraction * 100),
+                                      shown(d->highYRange));
+        }
+        if (d->lowCounts.nonNumeric > 0 || d->highCounts.nonNumeric > 0) {
+            doubts << tr("fields that are not numbers");
+            sentences << tr("Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the "
+                            "high-energy scan.")
+                             .arg(d->lowCounts.nonNumeric)
+                             .arg(d->highCounts.nonNumeric);
+        }
+        if (!doubts.isEmpty()) {
+            briefs << tr("Doubtful maximum: %1").arg(doubts.join(tr(", ")));
+            if (text.level == StatusText::Level::None)
+                text.level = StatusText::Level::Doubt;
+        }
+    }
+
+    text.brief = briefs.join(tr(" | "));
+    text.full = sentences.join(QLatin1Char('\n'));
+    return text;
+}

@@ -1,0 +1,26 @@
+#include "scan/panel/PanelStatus.h"
+
+PanelStatus::PanelStatus(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void PanelStatus::setFailure(const Failure &failure)
+{
+    lastFailure = failure;
+    emit changed();
+}
+
+void PanelStatus::clearFailure()
+{
+    if (!lastFailure)
+        return;
+    lastFailure.reset();
+    emit changed();
+}
+
+void PanelStatus::setDiagnostics(const RatioDiagnostics &diagnostics)
+{
+    diagnosed = diagnostics;
+    emit changed();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ratio/RatioDiagnostics.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// What a scan panel has to say beyond its labels, for its window's status bar: how the last load
+// went wrong, until the next load starts, and the doubts about the maximum on show, by the
+// command line's rules (RatioDiagnostics). It holds facts only; the window words them.
+class PanelStatus : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How a load failed, was cut short or was refused.
+    enum class Problem {
+        CannotOpen,    // missing, a folder, no permission: nothing changed
+        ReadFailed,    // failed part-way: the points before the failure were loaded
+        OutOfMemory,   // nothing of the file was loaded
+        TooManyPoints, // refused: the scan would hold more points than it can
+        Canceled,      // canceled in the progress dialog: nothing of the file was loaded
+        NotTaken       // named beyond the two scans the window compares: not loaded at all
+    };
+
+    struct Failure
+    {
+        Problem problem = Problem::CannotOpen;
+        QString fileName; // as it was asked for
+        QString reason;   // the system's words, or the reader's ("out of memory"); may be empty
+        int pointLimit = 0; // TooManyPoints: the most points a scan held then
+    };
+
+    explicit PanelStatus(QObject *parent = nullptr);
+
+    const std::optional<Failure> &failure() const { return lastFailure; }
+    // The doubts about the maximum the panel shows, once a painting found one.
+    const std::optional<RatioDiagnostics> &diagnostics() const { return diagnosed; }
+
+    void setFailure(const Failure &failure);
+    void clearFailure();
+    void setDiagnostics(const RatioDiagnostics &diagnostics);
+
+signals:
+    // Something above changed.
+    void changed();
+    // The panel's loads have all ended; none runs now.
+    void loadsEnded();
+
+private:
+    std::optional<Failure> lastFailure;
+    std::optional<RatioDiagnostics> diagnosed;
+};

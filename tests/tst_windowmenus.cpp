@@ -1,0 +1,554 @@
+#include "support/TestMain.h"
+#include "app/MainWindow.h"
+#include "app/StartupOptions.h"
+#include "plot/view/ScanView.h"
+#include "scan/PointMessages.h"
+#include "scan/panel/LoadProgress.h"
+#include "scan/panel/ScanBase.h"
+#include "support/ImageDifference.h"
+#include "support/JapaneseCatalogue.h"
+#include "support/LoadDriver.h"
+#include "support/MessageCapture.h"
+#include "support/PanelDriver.h"
+#include "support/PointDifference.h"
+#include "support/ProgramRun.h"
+#include "support/ScanFiles.h"
+#include "support/SvgContent.h"
+#include "support/SyntheticScan.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+// What the window offers around its panel: files named on the command line and dropped on the
+// panel load as if chosen in its dialogs; the File menu opens the same dialogs, exports the figure
+// marlovex-ratio makes of the same scans, opens an independent window and quits; Help tells the
+// version, the licence and where the manual is. Loads of two windows take turns.
+
+namespace {
+
+using Points = QVector<QPointF>;
+
+const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
+const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
+
+QStringList messagesOf(const Points &points)
+{
+    QStringList texts;
+    for (const QPointF &p : points)
+        texts << PointMessages::text(p.x(), p.y());
+    return texts;
+}
+
+QAction *action(const QWidget &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+// Drags the files over the panel's widget named target and drops them there, as the toolkit
+// hands a drag to the widget under the pointer that takes drops, or else to its nearest ancestor
+// that does. Returns whether the drop was taken.
+bool dropOn(ScanBase &panel, const QString &target, const QList<QUrl> &urls)
+{
+    auto *named = panel.findChild<QWidget *>(target);
+    if (!named)
+        return false;
+    QPoint at = named->mapTo(&panel, named->rect().center());
+    QWidget *receiver = panel.childAt(at);
+    if (!receiver)
+        receiver = &panel;
+    QPoint pos = receiver->mapFrom(&panel, at);
+    while (receiver != &panel && !receiver->acceptDrops()) {
+        pos = receiver->mapToParent(pos);
+        receiver = receiver->parentWidget();
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    mime.setText(urls.isEmpty() ? QString() : urls.first().toString());
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &move);
+    if (enter.isAccepted() != move.isAccepted())
+        return false;
+    QDropEvent drop(pos, Qt::CopyAction | Qt::LinkAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &drop);
+    return drop.isAccepted() && enter.isAccepted();
+}
+
+} // namespace
+
+class TestWindowMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void menus_data();
+    void menus();
+    void fileArguments_data();
+    void fileArguments();
+    void commandLineFiles();
+    void drops_data();
+    void drops();
+    void exportFormats_data();
+    void exportFormats();
+    void exportRefused_data();
+    void exportRefused();
+    void exportFailureShown();
+    void newWindow_data();
+    void newWindow();
+    void windowsTakeTurns();
+    void about();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    ScanFixtures dir;
+};
+
+void TestWindowMenus::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    dir.write(QStringLiteral("low.dat"), "1 10\n2 20\n3 30\n");
+    dir.write(QStringLiteral("high.dat"), "1 5\n2 4\n3 5\n");
+    QVERIFY(SyntheticScan(40000).write(path(QStringLiteral("long.dat"))));
+    LoadProgress::setTimes(0, 0);
+}
+
+void TestWindowMenus::cleanup()
+{
+    // A test that silenced the per-point messages leaves them on for the next one.
+    QLoggingCategory::setFilterRules(QString());
+}
+
+void TestWindowMenus::menus_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::addColumn<QStringList>("titles"); // the menus, then the File menu's actions
+
+    QTest::newRow("English") << false
+                             << QStringList{"&File", "&Help", "Open &low-energy scan...", "Open &high-energy scan...",
+                                            "&Export figure...", "&New window", "&Quit"};
+    QTest::newRow("Japanese") << true
+                              << QStringList{"ファイル(&F)", "ヘルプ(&H)", "低エネルギースキャンを開く(&L)...",
+                                             "高エネルギースキャンを開く(&H)...", "図を書き出す(&E)...",
+                                             "新しいウィンドウ(&N)", "終了(&Q)"};
+}
+
+// The menus in the window's language, with the standard shortcuts and a tooltip on every action;
+// the Open actions show the Load buttons' dialogs; Export waits for both scans.
+void TestWindowMenus::menus()
+{
+    QFETCH(bool, japanese);
+    QFETCH(QStringList, titles);
+
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
+    MainWindow window;
+    QStringList got;
+    for (QAction *menu : window.menuBar()->actions())
+        got << menu->text();
+    QMenu *file = window.menuBar()->actions().first()->menu();
+    for (QAction *item : file->actions()) {
+        if (!item->isSeparator()) {
+            got << item->text();
+            QVERIFY2(!item->toolTip().isEmpty() && item->toolTip() != item->text(), qPrintable(item->text()));
+        }
+    }
+    QCOMPARE(got, titles);
+    QCOMPARE(action(window, "actionOpenLow")->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(action(window, "actionNewWindow")->shortcut(), QKeySequence(QKeySequence::New));
+    QCOMPARE(action(window, "actionQuit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Quit))
+        QVERIFY(action(window, "actionQuit")->shortcuts().contains(keys));
+
+    ScanBase *panel = window.panel();
+    action(window, "actionOpenHigh")->trigger();
+    QVERIFY(panel->fileDialog(1)->isVisible());
+    QVERIFY(!panel->fileDialog(0)->isVisible());
+    action(window, "actionOpenLow")->trigger();
+    QVERIFY(panel->fileDialog(0)->isVisible());
+    panel->fileDialog(0)->hide();
+    panel->fileDialog(1)->hide();
+
+    QVERIFY(!action(window, "actionExport")->isEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    window.loadFiles({path("low.dat")});
+    QVERIFY(!action(window, "actionExport")->isEnabled());
+    window.loadFiles({path("low.dat"), path("high.dat")});
+    QVERIFY(action(window, "actionExport")->isEnabled());
+    QLoggingCategory::setFilterRules(QString());
+}
+
+void TestWindowMenus::fileArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("none") << QStringList{"marlovex"} << QStringList();
+    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << QStringList();
+    QTest::newRow("two files around the language")
+        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"};
+    QTest::newRow("an unknown option is a name") << QStringList{"marlovex", "-x", "--", "-E"}
+                                                  << QStringList{"-x", "--", "-E"};
+    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"};
+}
+
+void TestWindowMenus::fileArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QCOMPARE(::fileArguments(arguments), files);
+}
+
+// Files named on the command line load exactly as chosen in the two dialogs: the names in the
+// name fields, the columns from the choosers, the same points and the same messages.
+void TestWindowMenus::commandLineFiles()
+{
+    const QString low = data + QStringLiteral("cu_metal_10K.xdi");
+    const QString high = data + QStringLiteral("cu_metal_rt.xdi");
+    const QList<int> columns{0, 1, 0, 3};
+
+    MessageCapture chosenLog;
+    ScanBase chosen(nullptr);
+    PanelDriver(chosen).setColumns(columns);
+    PanelDriver(chosen).loadBoth(low, high);
+    const QStringList chosenMessages = chosenLog.texts(QtDebugMsg);
+    QCOMPARE(chosenMessages.size(), 612 + 408);
+
+    MessageCapture log;
+    MainWindow window;
+    const PanelDriver driver(*window.panel());
+    driver.setColumns(columns);
+    window.loadFiles({low, high});
+    QCOMPARE(log.texts(QtDebugMsg), chosenMessages);
+    for (int fno = 0; fno < 2; ++fno) {
+        QCOMPARE(driver.fileField(fno)->text(), fno == 0 ? low : high);
+        const QString diff = pointDifference(chosen.scanSet(fno).points, window.panel()->scanSet(fno).points);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    driver.view()->repaint();
+    QCOMPARE(driver.labels(), QStringList({"72", "8964.07", "8986"}));
+    QCOMPARE(PanelDriver(chosen).repaintedLabels(), driver.labels());
+}
+
+void TestWindowMenus::drops_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("files"); // in the fixtures' folder; "http:..." a remote one
+    QTest::addColumn<QList<int>>("scans"); // where each file loads; empty: refused
+
+    const QStringList one{"low.dat"};
+    const QStringList two{"low.dat", "high.dat"};
+    for (const char *widget : {"label", "File1", "Load1", "Col11", "Col12"})
+        QTest::addRow("one file on %s", widget) << widget << one << QList<int>{0};
+    for (const char *widget : {"label_2", "File2", "Load2", "Col21", "Col22"})
+        QTest::addRow("one file on %s", widget) << widget << one << QList<int>{1};
+    for (const char *widget : {"View", "MaxP", "MaxX2"})
+        QTest::addRow("one file on %s: refused", widget) << widget << one << QList<int>();
+    for (const char *widget : {"File2", "View", "MaxX1"})
+        QTest::addRow("two files on %s", widget) << widget << two << QList<int>{0, 1};
+    QTest::newRow("three files: refused") << "File1" << QStringList{"low.dat", "high.dat", "low.dat"} << QList<int>();
+    QTest::newRow("a remote file: refused") << "File1" << QStringList{"http://example.invalid/low.dat"}
+                                            << QList<int>();
+}
+
+// A file dropped on one scan's part of the panel loads into that scan, two files load low, then
+// high, through the same load as the dialogs; what else is dropped changes nothing, and no drop
+// puts text into a name field or a column chooser.
+void TestWindowMenus::drops()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, scans);
+
+    MessageCapture log;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ScanBase &panel = *window.panel();
+    const PanelDriver driver(panel);
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls << (file.startsWith(QLatin1String("http:")) ? QUrl(file) : QUrl::fromLocalFile(path(file)));
+
+    QCOMPARE(dropOn(panel, target, urls), !scans.isEmpty());
+    // The loads run once the drop has returned.
+    QCoreApplication::processEvents();
+    for (int fno = 0; fno < 2; ++fno) {
+        const int index = int(scans.indexOf(fno));
+        const bool loaded = index >= 0;
+        QCOMPARE(panel.scanSet(fno).loaded, loaded);
+        QCOMPARE(driver.fileField(fno)->text(), loaded ? path(files[index]) : QString());
+        if (loaded)
+            QCOMPARE(panel.scanSet(fno).points, readScanFilePoints(path(files[index]), 0, 1));
+    }
+    QCOMPARE(driver.chooser(0, 0)->value(), 0);
+    QCOMPARE(driver.chooser(0, 1)->value(), 1);
+    QCOMPARE(driver.chooser(1, 0)->value(), 0);
+    QCOMPARE(driver.chooser(1, 1)->value(), 1);
+    // Two files: the low-energy scan's messages first.
+    if (scans.size() == 2)
+        QCOMPARE(log.texts(QtDebugMsg), messagesOf(panel.scanSet(0).points) + messagesOf(panel.scanSet(1).points));
+}
+
+void TestWindowMenus::exportFormats_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("PNG") << "figure.png";
+    QTest::newRow("SVG") << "figure.svg";
+    QTest::newRow("PDF") << "figure.pdf";
+    QTest::newRow("PDF, extension in capitals") << "figure.PDF";
+}
+
+// The exported figure is the one marlovex-ratio --plot FILE --decorate makes of the same scans
+// and columns, titles from the headers included: the same PNG pixels, the same SVG, a PDF with
+// the same page and text.
+void TestWindowMenus::exportFormats()
+{
+    QFETCH(QString, name);
+#ifndef MARLOVEX_RATIO_PROGRAM
+    QSKIP("needs marlovex-ratio");
+#else
+    const QString low = data + QStringLiteral("cu_metal_10K.xdi");
+    const QString high = data + QStringLiteral("cu_metal_rt.xdi");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    MainWindow window;
+    PanelDriver(*window.panel()).setColumns({0, 1, 0, 3});
+    window.loadFiles({low, high});
+    QLoggingCategory::setFilterRules(QString());
+    const QString exported = path(QStringLiteral("window-") + name);
+    QCOMPARE(window.exportFigure(exported), QString());
+
+    const QString written = path(QStringLiteral("cli-") + name);
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment());
+    const ProgramRun run = runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
+                                      {"--quiet", "--plot", written, "--decorate", "--high-y", "3", low, high});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.outText(), QStringLiteral("72\t8964.07\t8986\n"));
+
+    const QByteArray ours = readWholeFile(exported);
+    const QByteArray theirs = readWholeFile(written);
+    if (name.endsWith(QLatin1String(".png"))) {
+        const QImage image = QImage::fromData(ours, "png");
+        QCOMPARE(image.size(), QSize(800, 600));
+        const QString difference = firstDifference(image, QImage::fromData(theirs, "png"));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    } else if (name.endsWith(QLatin1String(".svg"))) {
+        const SvgContent svg = readSvg(ours);
+        QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+        QCOMPARE(ours, theirs);
+    } else {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed (Debian: poppler-utils; scripts/deps test installs it)");
+        QVERIFY(ours.startsWith("%PDF-"));
+        QStringList texts;
+        for (const QString &file : {exported, written}) {
+            QProcess reader;
+            const ProgramRun text = runProgram(reader, pdftotext, {"-layout", file, "-"});
+            QCOMPARE(text.status, 0);
+            texts << text.outText();
+        }
+        QVERIFY2(texts[0].contains(QStringLiteral("low: cu_metal_10K.xdi")), qPrintable(texts[0]));
+        QCOMPARE(texts[0], texts[1]);
+    }
+#endif
+}
+
+void TestWindowMenus::exportRefused_data()
+{
+    QTest::addColumn<QString>("name"); // in the fixtures' folder; "@low" the low scan's file
+    QTest::addColumn<bool>("bothLoaded");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("only one scan") << "figure.png" << false
+                                   << "There is no figure to export yet: load both scans first.";
+    QTest::newRow("no known extension")
+        << "figure.eps" << true
+        << "Cannot export to \"%DIR%/figure.eps\": the name must end in .png, .svg or .pdf, which chooses the format.";
+    QTest::newRow("a folder that does not exist")
+        << "none/figure.png" << true << "Cannot write \"%DIR%/none/figure.png\": No such file or directory.";
+    QTest::newRow("the low scan's file, by another name")
+        << "@low" << true
+        << "Cannot export to \"%DIR%/low-link.png\": it is the low-energy scan's file \"%DIR%/low.png\", which is "
+           "never written over.";
+}
+
+// An export that cannot be written says why, and leaves every file as it was.
+void TestWindowMenus::exportRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bothLoaded);
+    QFETCH(QString, message);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    // A scan file whose name ends in .png, and a second name of it.
+    dir.write(QStringLiteral("low.png"), "1 10\n2 20\n3 30\n");
+    QFile::remove(path("low-link.png"));
+    QVERIFY(QFile::link(path("low.png"), path("low-link.png")));
+    MainWindow window;
+    window.loadFiles(bothLoaded ? QStringList{path("low.png"), path("high.dat")} : QStringList{path("low.png")});
+    QLoggingCategory::setFilterRules(QString());
+
+    const QString target = name == QLatin1String("@low") ? path("low-link.png") : path(name);
+    QCOMPARE(window.exportFigure(target), QString(message).replace(QLatin1String("%DIR%"), dir.path()));
+    QCOMPARE(readWholeFile(path("low.png")), QByteArray("1 10\n2 20\n3 30\n"));
+    if (name != QLatin1String("@low"))
+        QVERIFY(!QFile::exists(target));
+}
+
+// Through the menu and its dialog, a failed export shows a message box with the reason.
+void TestWindowMenus::exportFailureShown()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.loadFiles({path("low.dat"), path("high.dat")});
+    QLoggingCategory::setFilterRules(QString());
+
+    action(window, "actionExport")->trigger();
+    auto *dialog = window.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    chooseInDialog(dialog, path("figure.txt"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = window.findChild<QMessageBox *>(QStringLiteral("exportFailure"))) && box->isVisible());
+    QVERIFY2(box->text().contains(QLatin1String(".png, .svg or .pdf")), qPrintable(box->text()));
+    box->accept();
+
+    // A good name writes the file, and the status bar says so.
+    action(window, "actionExport")->trigger();
+    QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
+    chooseInDialog(dialog, path("figure.svg"));
+    QTRY_VERIFY(QFile::exists(path("figure.svg")));
+    QVERIFY(readSvg(readWholeFile(path("figure.svg"))).error.isEmpty());
+    QVERIFY(window.statusBar()->currentMessage().contains(path("figure.svg")));
+}
+
+void TestWindowMenus::newWindow_data()
+{
+    QTest::addColumn<bool>("closedWhileLoading");
+
+    QTest::newRow("closed when done") << false;
+    QTest::newRow("closed during a load") << true;
+}
+
+// New window opens an independent window: its own panel, scans and dialogs. Closed, it goes, once
+// its load, if one runs, has ended; the first window stays as it was.
+void TestWindowMenus::newWindow()
+{
+    QFETCH(bool, closedWhileLoading);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    MainWindow first;
+    first.show();
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    action(first, "actionNewWindow")->trigger();
+    QPointer<MainWindow> second;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) && qobject_cast<MainWindow *>(widget))
+            second = static_cast<MainWindow *>(widget);
+    }
+    QVERIFY(second);
+    QVERIFY(second->isVisible());
+    QVERIFY(second->panel() != first.panel());
+    QVERIFY(second->panel()->fileDialog(0) != first.panel()->fileDialog(0));
+
+    if (closedWhileLoading) {
+        bool closed = false;
+        DuringLoad closing(second, [&](int, QProgressDialog *dialog) {
+            if (dialog && !closed && second) {
+                closed = true;
+                second->close();
+            }
+        });
+        second->loadFiles({path("long.dat"), path("high.dat")});
+        QVERIFY(closed);
+        // The load ended as canceled; the scan waiting behind it never loaded.
+        if (second) {
+            QVERIFY(!second->panel()->scanSet(0).loaded);
+            QVERIFY(!second->panel()->scanSet(1).loaded);
+        }
+    } else {
+        second->loadFiles({path("low.dat"), path("high.dat")});
+        QVERIFY(second->panel()->scanSet(1).loaded);
+        second->close();
+    }
+    QTRY_VERIFY(second.isNull());
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(first.isVisible());
+    QVERIFY(!first.panel()->scanSet(0).loaded);
+    QVERIFY(!first.panel()->scanSet(1).loaded);
+}
+
+// A load asked for in one window while another window loads waits until that load has ended,
+// so that neither window's messages are cut into by the other's.
+void TestWindowMenus::windowsTakeTurns()
+{
+    MainWindow one;
+    MainWindow two;
+    one.show();
+    two.show();
+    bool asked = false;
+    bool waited = false;
+    MessageCapture log;
+    {
+        DuringLoad driving(&one, [&](int, QProgressDialog *dialog) {
+            if (asked || !dialog)
+                return;
+            asked = true;
+            PanelDriver(*two.panel()).load(0, path("low.dat"));
+            two.panel()->requestLoad(path("high.dat"), 1);
+            waited = !two.panel()->scanSet(0).loaded && two.panel()->waitingLoads() == 2;
+        });
+        one.loadFiles({path("long.dat")});
+    }
+    QVERIFY(asked);
+    QVERIFY(waited);
+    QTRY_VERIFY(two.panel()->scanSet(1).loaded);
+    QCOMPARE(PanelDriver(*two.panel()).fileField(0)->text(), path("low.dat"));
+    QVERIFY(log.texts(QtDebugMsg)
+            == messagesOf(one.panel()->scanSet(0).points) + messagesOf(two.panel()->scanSet(0).points)
+                + messagesOf(two.panel()->scanSet(1).points));
+}
+
+void TestWindowMenus::about()
+{
+    MainWindow window;
+    window.show();
+    action(window, "actionAbout")->trigger();
+    auto *box = window.findChild<QMessageBox *>(QStringLiteral("about"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    for (const char *part : {"Marlovex 0.", "MIT", "man marlovex", "/usr/share/doc/marlovex"})
+        QVERIFY2(box->text().contains(QLatin1String(part)), part);
+    box->accept();
+}
+
+MARLOVEX_TEST_MAIN(TestWindowMenus)
+#include "tst_windowmenus.moc"
