@@ -4,6 +4,9 @@
 // scripts/bench in a Release build.
 
 #include "PeakMemory.h"
+#if defined(MARLOVEX_RATIO_PROGRAM)
+#include "cli/RatioCommand.h"
+#endif
 #include "platform/LargePages.h"
 #include "plot/ScanPlot.h"
 #include "scan/ColumnExpression.h"
@@ -22,10 +25,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
@@ -34,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -140,8 +148,10 @@ double numpySeconds(const QString &python, const QString &path)
 
 // The floor a reader of such files can hope for: one thread reading blocks, splitting lines and
 // parsing the first two fields with std::from_chars into a std::vector reserved from the file's
-// size (in large pages, as the fast reader's store), with none of the toolkit's rules (no carriage returns, byte-order marks, other white space
-// or odd numbers). Only for files of plain ASCII lines such as SyntheticScan writes.
+// size, with none of the toolkit's rules (no carriage returns, byte-order marks, other white space
+// or odd numbers). Only for files of plain ASCII lines such as SyntheticScan writes. Its memory
+// comes as the fast reader's does: large pages for what the estimate expects to fill, the rest made
+// ready a quarter mebibyte ahead of the writing, and so does its block's.
 std::vector<QPointF> readFloor(const QString &path)
 {
     std::vector<QPointF> points;
@@ -150,20 +160,24 @@ std::vector<QPointF> readFloor(const QString &path)
         return points;
     const qint64 size = file.size();
     constexpr qint64 block = qint64(1) << 18;
-    std::vector<char> buffer(size_t(block) + 4096);
+    std::unique_ptr<char[]> buffer(new char[size_t(block) + 4096]);
+    prefaultPages(buffer.get(), size_t(block) + 4096);
+    constexpr size_t chunk = 16384;
+    size_t prepared = 0; // points whose memory is ready
     size_t kept = 0;
     bool reserved = false;
     for (;;) {
-        const qint64 got = file.read(buffer.data() + kept, block);
+        const qint64 got = file.read(buffer.get() + kept, block);
         if (got <= 0)
             break;
-        const char *p = buffer.data();
+        const char *p = buffer.get();
         const char *const end = p + kept + size_t(got);
         if (!reserved) {
             // The first block's lines per byte, for the whole file.
             const qint64 lines = std::count(p, end, '\n');
-            points.reserve(size_t(size * lines / std::max<qint64>(end - p, 1) * 17 / 16 + 1024));
-            adviseLargePages(points.data(), points.capacity() * sizeof(QPointF));
+            const qint64 expected = size * lines / std::max<qint64>(end - p, 1);
+            points.reserve(size_t(expected * 17 / 16 + 1024));
+            adviseLargePages(points.data(), size_t(expected) * sizeof(QPointF));
             reserved = true;
         }
         for (;;) {
@@ -179,12 +193,17 @@ std::vector<QPointF> readFloor(const QString &path)
                 while (q < feed && (*q == ' ' || *q == '\t'))
                     ++q;
                 std::from_chars(q, feed, y);
+                if (points.size() == prepared && prepared < points.capacity()) {
+                    const size_t next = std::min(prepared + chunk, points.capacity());
+                    prefaultPages(points.data() + prepared, (next - prepared) * sizeof(QPointF));
+                    prepared = next;
+                }
                 points.push_back(QPointF(x, y));
             }
             p = feed + 1;
         }
         kept = size_t(end - p);
-        std::memmove(buffer.data(), p, kept);
+        std::memmove(buffer.get(), p, kept);
     }
     return points;
 }
@@ -355,10 +374,11 @@ struct LoadRun
     double seconds = 0.0;
 };
 
-LoadRun loadInChild(const QString &path)
+// This program in a child with the arguments, which prints a LoadRun's three numbers.
+LoadRun loadInChild(const QStringList &arguments)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-only"), path});
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     LoadRun run;
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         return run;
@@ -369,19 +389,25 @@ LoadRun loadInChild(const QString &path)
     return run;
 }
 
-// Loads each file through ScanFile, as the window does, repeat times, the files taking turns so
-// that a busy moment of the machine spreads over all of them. Prints the peak memory per point
-// against the target of 17 bytes and the load time per million points, whose constancy from
-// file to file shows that loading is linear.
-void benchLoading(const QStringList &paths, int repeat)
+// One kind of load, measured in children: what it is called and the child's arguments.
+struct LoadKind
 {
-    std::vector<std::vector<LoadRun>> runs(size_t(paths.size()));
+    QString name;
+    QStringList arguments;
+};
+
+// Runs each kind repeat times, the kinds taking turns so that a busy moment of the machine spreads
+// over all of them. Prints the peak memory per point against the target of 17 bytes and the load
+// time per million points, whose constancy from file to file shows that loading is linear.
+void benchLoads(const QVector<LoadKind> &kinds, int repeat)
+{
+    std::vector<std::vector<LoadRun>> runs(size_t(kinds.size()));
     for (int r = 0; r < repeat; ++r) {
-        for (int i = 0; i < paths.size(); ++i)
-            runs[size_t(i)].push_back(loadInChild(paths[i]));
+        for (int i = 0; i < kinds.size(); ++i)
+            runs[size_t(i)].push_back(loadInChild(kinds[i].arguments));
     }
     double firstPerMillion = 0.0;
-    for (int i = 0; i < paths.size(); ++i) {
+    for (int i = 0; i < kinds.size(); ++i) {
         const std::vector<LoadRun> &fileRuns = runs[size_t(i)];
         qint64 points = -1;
         qint64 worstRise = -1;
@@ -394,7 +420,7 @@ void benchLoading(const QStringList &paths, int repeat)
             rises.push_back(double(run.peakRise));
         }
         if (points < 0 || std::any_of(fileRuns.begin(), fileRuns.end(), [](const LoadRun &run) { return run.points < 0; })) {
-            std::printf("  %s: the loading process failed\n", qPrintable(QFileInfo(paths[i]).fileName()));
+            std::printf("  %s: the loading process failed\n", qPrintable(kinds[i].name));
             continue;
         }
         const double mid = median(seconds);
@@ -418,12 +444,20 @@ void benchLoading(const QStringList &paths, int repeat)
             if (firstPerMillion == 0.0)
                 firstPerMillion = perMillion;
             speed = ", " + QByteArray::number(perMillion, 'f', 3) + " s per million points ("
-                + QByteArray::number(perMillion / firstPerMillion, 'f', 2) + "x the first file's)";
+                + QByteArray::number(perMillion / firstPerMillion, 'f', 2) + "x the first's)";
         }
-        std::printf("  %s, %lld points: %s; load median %.3f s (%.3f-%.3f, %d runs)%s\n",
-                    qPrintable(QFileInfo(paths[i]).fileName()), points, memory.constData(), mid, low, high,
-                    int(seconds.size()), speed.constData());
+        std::printf("  %s, %lld points: %s; median %.3f s (%.3f-%.3f, %d runs)%s\n", qPrintable(kinds[i].name),
+                    points, memory.constData(), mid, low, high, int(seconds.size()), speed.constData());
     }
+}
+
+// Loads of each file through ScanFile, as the window does.
+void benchLoading(const QStringList &paths, int repeat)
+{
+    QVector<LoadKind> kinds;
+    for (const QString &path : paths)
+        kinds.append({QFileInfo(path).fileName(), {QStringLiteral("--load-only"), path}});
+    benchLoads(kinds, repeat);
 }
 
 int loadOnly(const QString &path)
@@ -462,6 +496,212 @@ QString longLineFile(const QDir &dir, bool ascii)
     return path;
 }
 
+// A file of another shape: the given first lines, then the lines of body (a SyntheticScan file),
+// so that the first block of the file is unlike the rest, as in real files whose first values are
+// smaller or whose header is long.
+QString shapedFile(const QDir &dir, const QString &body, const QString &name, const QByteArray &first)
+{
+    const QString path = dir.filePath(name);
+    if (QFileInfo::exists(path))
+        return path;
+    std::printf("writing %s ...\n", qPrintable(path));
+    std::fflush(stdout);
+    QFile in(body);
+    QFile out(path);
+    bool written = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) && out.write(first) == first.size();
+    while (written && !in.atEnd()) {
+        const QByteArray piece = in.read(1 << 20);
+        written = !piece.isEmpty() && out.write(piece) == piece.size();
+    }
+    if (!written || !out.flush())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// The shapes of file whose first lines mislead an estimate from them: short lines (small values),
+// long lines, a long header, and CR LF line ends; each followed by the 10M-line file.
+QStringList shapedFiles(const QDir &dir, const QString &body)
+{
+    constexpr int lines = 30000;
+    QByteArray longLine = "8800.0000\t57238.1 51986.7";
+    for (int i = 0; i < 12; ++i)
+        longLine += " 0.0000000000";
+    QByteArray header;
+    for (int i = 0; header.size() < (2 << 20); ++i)
+        header += "# a header line of the kind instruments write, number " + QByteArray::number(i) + " of many\n";
+    return {shapedFile(dir, body, QStringLiteral("short-first-lines.dat"), QByteArray("1 2\n").repeated(lines)),
+            shapedFile(dir, body, QStringLiteral("long-first-lines.dat"), (longLine + '\n').repeated(lines)),
+            shapedFile(dir, body, QStringLiteral("long-header.dat"), header),
+            shapedFile(dir, body, QStringLiteral("crlf-first.dat"), QByteArray("8800.0000\t57238.1 51986.7\r\n").repeated(lines))};
+}
+
+#if defined(MARLOVEX_RATIO_PROGRAM)
+
+const QString ratioProgram = QStringLiteral(MARLOVEX_RATIO_PROGRAM);
+const QString qtCoreProgram = QStringLiteral(MARLOVEX_QTCORE_PROGRAM);
+
+// Seconds for runs starts of the program one after another as a script starts it (a shell's fork
+// and exec, output discarded); negative when a run fails.
+double startBatch(const QString &program, const QStringList &arguments, int runs)
+{
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    const QString loop = QStringLiteral("i=0; while [ $i -lt %1 ]; do \"$0\" \"$@\" >/dev/null || exit 1; i=$((i + 1)); done")
+                             .arg(runs);
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), loop, program} + arguments);
+    if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return -1.0;
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The shared objects the dynamic loader maps for one run (glibc's LD_DEBUG=files), the program's
+// own and any module loaded on demand included; empty where the loader says nothing.
+QStringList mappedObjects(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    child.setProcessEnvironment(environment);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(program, arguments);
+    if (!child.waitForFinished(-1))
+        return {};
+    static const QRegularExpression mapped(QStringLiteral("file=(\\S+) +\\[0\\]; +generating link map"));
+    QStringList names;
+    QRegularExpressionMatchIterator found = mapped.globalMatch(QString::fromLocal8Bit(child.readAllStandardError()));
+    while (found.hasNext()) {
+        const QString name = QFileInfo(found.next().captured(1)).fileName();
+        if (!names.contains(name))
+            names.append(name);
+    }
+    names.sort();
+    return names;
+}
+
+// The instructions one run executes in user space, the dynamic loader's included, as valgrind's
+// callgrind counts them: what the machine's load does not change. -1 without valgrind.
+qint64 instructions(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(QStringLiteral("valgrind"),
+                QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=/dev/null"), program}
+                    + arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    static const QRegularExpression collected(QStringLiteral("Collected : (\\d+)"));
+    const QRegularExpressionMatch match = collected.match(QString::fromLocal8Bit(child.readAllStandardError()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// marlovex-ratio's start-up, --version and a text run of the example pair, against a program that
+// starts Qt Core and nothing else: wall time of 20 starts in a row, in alternating pairs, and
+// the instructions of one start; then the shared objects each maps.
+void benchStartup(int pairs)
+{
+    constexpr int starts = 20;
+    const QStringList textRun{QStringLiteral(MARLOVEX_EXAMPLES "/low_energy.dat"),
+                              QStringLiteral(MARLOVEX_EXAMPLES "/high_energy.dat")};
+    const QTemporaryDir pictures;
+    const QStringList paintingRun = QStringList{QStringLiteral("--png"), pictures.filePath(QStringLiteral("plot.png"))}
+        + textRun;
+    const auto qtCore = [&]() { return startBatch(qtCoreProgram, {}, starts); };
+    const struct
+    {
+        const char *what;
+        QStringList arguments;
+    } runs[] = {{"--version, 20 starts", {QStringLiteral("--version")}},
+                {"the example pair's result line, 20 starts", textRun}};
+    for (const auto &run : runs)
+        comparePairs(run.what, pairs, "marlovex-ratio", [&]() { return startBatch(ratioProgram, run.arguments, starts); },
+                     "Qt Core only", qtCore, 1.0 / 1.2, true);
+    const qint64 coreInstructions = instructions(qtCoreProgram, {});
+    if (coreInstructions > 0) {
+        std::printf("  instructions of one start (callgrind, user space): Qt Core only %lld", coreInstructions);
+        for (const auto &run : runs) {
+            const qint64 ours = instructions(ratioProgram, run.arguments);
+            std::printf("; %s %lld (%.2fx)", qPrintable(run.arguments.constFirst()), ours,
+                        double(ours) / double(coreInstructions));
+        }
+        std::printf("\n");
+    } else {
+        std::printf("  (no valgrind: instructions not counted)\n");
+    }
+    const QStringList text = mappedObjects(ratioProgram, textRun);
+    const QStringList core = mappedObjects(qtCoreProgram, {});
+    const QStringList painting = mappedObjects(ratioProgram, paintingRun);
+    if (text.isEmpty()) {
+        std::printf("  (the dynamic loader does not list what it maps here)\n");
+        return;
+    }
+    QStringList beyond;
+    for (const QString &name : text) {
+        if (!core.contains(name))
+            beyond.append(name);
+    }
+    std::printf("  shared objects mapped: a text run %d, the Qt Core-only program %d, a run with --png %d\n"
+                "  a text run maps: %s\n  of which the Qt Core-only program maps none: %s\n",
+                int(text.size()), int(core.size()), int(painting.size()), qPrintable(text.join(QLatin1Char(' '))),
+                beyond.isEmpty() ? "(none)" : qPrintable(beyond.join(QLatin1Char(' '))));
+}
+
+// The child side of a command-line job: marlovex-ratio's whole run, in this process, on LOW (X 0,
+// Y 1) and HIGH (X 0, Y 2), paired by index or by X. Prints the points of both scans, the rise of
+// the peak resident memory and the seconds, as loadOnly does.
+int ratioJob(const QString &pairing, const QString &low, const QString &high)
+{
+    const qint64 before = currentResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    QStringList arguments{QStringLiteral("marlovex-ratio"), QStringLiteral("--json"), QStringLiteral("--high-y"),
+                          QStringLiteral("2"), QStringLiteral("--pair-by"), pairing, low, high};
+    QString output;
+    QString errors;
+    int status = 0;
+    {
+        QTextStream out(&output);
+        QTextStream err(&errors);
+        status = RatioCommand(arguments).exec(out, err);
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const qint64 peak = peakResidentBytes();
+    if (status != 0) {
+        std::fprintf(stderr, "%s", qPrintable(errors));
+        return 1;
+    }
+    const QJsonObject result = QJsonDocument::fromJson(output.toUtf8()).object();
+    const qint64 points = qint64(result.value(QStringLiteral("lowPoints")).toDouble())
+        + qint64(result.value(QStringLiteral("highPoints")).toDouble());
+    const qint64 rise = before < 0 || peak < 0 ? -1 : std::max<qint64>(peak - before, 0);
+    std::printf("%lld %lld %.6f\n", points, rise, seconds);
+    return 0;
+}
+
+// marlovex-ratio's whole job on each file against itself (Y columns 1 and 2): its peak memory per
+// point of both scans, by index and by X, and pairing by X against pairing by index.
+void benchRatioJobs(const QStringList &paths, int pairs)
+{
+    QVector<LoadKind> kinds;
+    for (const QString &path : paths) {
+        for (const char *pairing : {"index", "x"})
+            kinds.append({QStringLiteral("%1 with itself, paired by %2").arg(QFileInfo(path).fileName(), QLatin1String(pairing)),
+                          {QStringLiteral("--ratio-job"), QLatin1String(pairing), path, path}});
+    }
+    benchLoads(kinds, pairs);
+    const QString &path = paths.constFirst();
+    const auto job = [&path](const char *pairing) {
+        return [&path, pairing]() {
+            return timedChild({QStringLiteral("--ratio-job"), QLatin1String(pairing), path, path});
+        };
+    };
+    comparePairs(qPrintable(QFileInfo(path).fileName() + QStringLiteral(", the whole job")), pairs, "by X", job("x"),
+                 "by index", job("index"), 1.0 / 1.2, true);
+}
+
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -494,7 +734,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption messages(QStringLiteral("messages"),
                                       QStringLiteral("Internal: write per-point messages the <mode> way."),
                                       QStringLiteral("mode"));
-    parser.addOptions({dataDir, pairs, memory64m, python, generateOnly, load, read, messages});
+    const QCommandLineOption ratioJobOption(QStringLiteral("ratio-job"),
+                                            QStringLiteral("Internal: run marlovex-ratio paired by <pairing> on LOW HIGH."),
+                                            QStringLiteral("pairing"));
+    parser.addOptions({dataDir, pairs, memory64m, python, generateOnly, load, read, messages, ratioJobOption});
     parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Internal."));
     parser.process(app);
 
@@ -504,6 +747,11 @@ int main(int argc, char *argv[])
         return readOnly(parser.value(read), parser.positionalArguments().value(0));
     if (parser.isSet(messages))
         return writeMessages(parser.value(messages), parser.positionalArguments().value(0).toInt());
+#if defined(MARLOVEX_RATIO_PROGRAM)
+    if (parser.isSet(ratioJobOption))
+        return ratioJob(parser.value(ratioJobOption), parser.positionalArguments().value(0),
+                        parser.positionalArguments().value(1));
+#endif
 
     QTemporaryDir temporary;
     const QDir dir(parser.isSet(dataDir) ? parser.value(dataDir) : temporary.path());
@@ -514,6 +762,7 @@ int main(int argc, char *argv[])
     const QString file64m = parser.isSet(memory64m) ? scanFile(dir, 64 * million) : QString();
     const QString lineAscii = longLineFile(dir, true);
     const QString lineUtf8 = longLineFile(dir, false);
+    const QStringList shapes = shapedFiles(dir, file10m);
     if (parser.isSet(generateOnly))
         return 0;
 
@@ -544,7 +793,21 @@ int main(int argc, char *argv[])
     if (!file64m.isEmpty())
         scans << file64m;
     benchLoading(scans, runs);
+    std::printf("\nThe same for files whose first lines are unlike the rest, followed by the 10M lines\n");
+    benchLoading(shapes, runs);
     std::printf("\nOne line of 100 MB whose Y field is all but 4 bytes of it, ASCII and with one non-ASCII character\n");
     benchLoading({lineAscii, lineUtf8}, runs);
+#if defined(MARLOVEX_RATIO_PROGRAM)
+    std::printf("\nmarlovex-ratio's start-up, each start a process of its own, against a program that starts Qt Core\n"
+                "and nothing else\n");
+    benchStartup(runs);
+    std::printf("\nmarlovex-ratio's whole job (reading both scans, pairing, the maximum and the diagnostics) in a\n"
+                "process of its own: the peak resident memory above the process's before it, per point of both\n"
+                "scans, and pairing by X against pairing by index\n");
+    QStringList jobs{file10m};
+    if (!file64m.isEmpty())
+        jobs << file64m;
+    benchRatioJobs(jobs, runs);
+#endif
     return 0;
 }

@@ -16,6 +16,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #if defined(Q_OS_UNIX)
@@ -48,6 +50,8 @@ private slots:
     void longFields();
     void namedPipe_data();
     void namedPipe();
+    void storeFitsThePoints_data();
+    void storeFitsThePoints();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -429,6 +433,105 @@ void TestFastReader::namedPipe()
         QVERIFY(progress.sizeless);
     }
 #endif
+}
+
+namespace {
+
+// Bytes from a device that, like a pipe, tells no size and cannot seek.
+class SequentialBytes : public QIODevice
+{
+public:
+    explicit SequentialBytes(const QByteArray &bytes)
+        : bytes(bytes)
+    {
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(bytes.size()) - offset);
+        std::memcpy(data, bytes.constData() + offset, size_t(n));
+        offset += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes;
+    qint64 offset = 0;
+};
+
+// Lines of three columns as the synthetic scans have them, a few megabytes: enough for the reader to
+// sample the file and for its store to be reserved, grown and trimmed.
+QByteArray scanLines(int count)
+{
+    QByteArray bytes;
+    bytes.reserve(count * 28);
+    char line[64];
+    for (int i = 0; i < count; ++i)
+        bytes.append(line, std::snprintf(line, sizeof line, "%.4f\t%.1f %.1f\n", 8800.0 + i * 0.001,
+                                         52000.0 + (qint64(i) * 7919 % 1000) / 10.0,
+                                         51000.0 + (qint64(i) * 104729 % 3000) / 10.0));
+    return bytes;
+}
+
+} // namespace
+
+// Whatever the first lines look like beside the rest, the reader's store is reserved, grown and
+// trimmed to hold exactly the points read (what it reserved beyond them is given back), the
+// points are the reference's, and points that were there before stay in front.
+void TestFastReader::storeFitsThePoints_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<bool>("sized"); // a file; else a device that tells no size
+    QTest::addColumn<int>("skip");   // bytes read before the reader starts
+    QTest::addColumn<int>("before"); // points already in the vector
+
+    constexpr int lines = 30000;
+    QByteArray header;
+    while (header.size() < (1 << 20))
+        header += "# a header line of the kind instruments write, one of many\n";
+    const QByteArray wide = "8800.0000\t57238.1 51986.7" + QByteArray(" 0.0000000000").repeated(12) + '\n';
+    QTest::newRow("first lines like the rest") << QByteArray() << true << 0 << 0;
+    QTest::newRow("short first lines") << QByteArray("1 2\n").repeated(lines) << true << 0 << 0;
+    QTest::newRow("long first lines") << wide.repeated(lines) << true << 0 << 0;
+    QTest::newRow("a long header") << header << true << 0 << 0;
+    QTest::newRow("CR LF first") << QByteArray("8800.0000\t57238.1 51986.7\r\n").repeated(lines) << true << 0 << 0;
+    QTest::newRow("no size: grown as it fills") << QByteArray("1 2\n").repeated(lines) << false << 0 << 0;
+    QTest::newRow("from the device's position") << header << true << header.size() / 2 + 7 << 0;
+    QTest::newRow("after points already there") << QByteArray("1 2\n").repeated(lines) << true << 0 << 3;
+}
+
+void TestFastReader::storeFitsThePoints()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, sized);
+    QFETCH(int, skip);
+    QFETCH(int, before);
+
+    const QByteArray bytes = first + scanLines(150000);
+    const QVector<QPointF> expected = reference(writeFile(bytes.mid(skip)), 0, 1);
+    QVERIFY(expected.size() >= 150000);
+    QVector<QPointF> points;
+    for (int i = 0; i < before; ++i)
+        points.append(QPointF(-i, i));
+    const QVector<QPointF> old = points;
+
+    const QString path = writeFile(bytes);
+    QFile file(path);
+    SequentialBytes stream(bytes);
+    QIODevice &device = sized ? static_cast<QIODevice &>(file) : stream;
+    QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVERIFY(skip == 0 || device.seek(skip));
+    FastScanReader(0, 1).read(device, points);
+
+    QCOMPARE(points.size(), before + expected.size());
+    QCOMPARE(points.capacity(), points.size());
+    QCOMPARE(points.mid(0, before), old);
+    const QString diff = pointDifference(expected, points.mid(before));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QVERIFY(!sized || device.pos() == bytes.size());
 }
 
 MARLOVEX_TEST_MAIN(TestFastReader)

@@ -1,12 +1,17 @@
 #include "support/TestMain.h"
 #include "ratio/RatioDiagnostics.h"
+#include "support/PointDifference.h"
 #include "support/PointLists.h"
 #include "support/ScanFiles.h"
 
 #include <QDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -50,6 +55,8 @@ private slots:
     void conditions();
     void realScans();
     void rules();
+    void medianXStep_data();
+    void medianXStep();
     void rangeBeyondTheLargestDouble_data();
     void rangeBeyondTheLargestDouble();
 };
@@ -204,6 +211,85 @@ void TestRatioDiagnostics::rules()
     // and 2e308 the median is beyond every double.
     QCOMPARE(RatioDiagnostics::xGapTolerance({{0, 0}, {1e308, 0}, {-1e308, 0}, {1e308, 0}}),
              std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+// Points at the given X, Y 0.
+QVector<QPointF> atX(const std::vector<double> &x)
+{
+    QVector<QPointF> points;
+    points.reserve(int(x.size()));
+    for (const double value : x)
+        points.append({value, 0.0});
+    return points;
+}
+
+} // namespace
+
+void TestRatioDiagnostics::medianXStep_data()
+{
+    QTest::addColumn<QVector<QPointF>>("points");
+
+    // Enough steps that the median is narrowed down over the steps' bits in passes before the
+    // last few are selected among.
+    constexpr int count = 200001;
+    std::mt19937_64 random(31);
+    std::vector<double> x{0.0};
+    for (int i = 1; i < count; ++i)
+        x.push_back(x.back() + std::uniform_real_distribution<double>(0.0, 2.0)(random));
+    QTest::newRow("random steps") << atX(x);
+    x.pop_back();
+    QTest::newRow("random steps, an even count") << atX(x);
+    std::shuffle(x.begin(), x.end(), random);
+    QTest::newRow("X in any order") << atX(x);
+
+    x.assign(1, 8800.0);
+    for (int i = 1; i < count; ++i)
+        x.push_back(8800.0 + 0.001 * i);
+    QTest::newRow("a regular scan, its steps rounded apart") << atX(x);
+    for (double &value : x)
+        value = 5.0;
+    QTest::newRow("one X throughout, every step 0") << atX(x);
+
+    // Most steps alike, so that they still share every bit after the first passes, a few
+    // larger or smaller around them.
+    x.assign(1, 0.0);
+    for (int i = 1; i < count; ++i)
+        x.push_back(x.back() + (i % 97 == 0 ? 1e-300 : i % 89 == 0 ? 1e300 : 0.25));
+    QTest::newRow("few distinct steps, from 1e-300 to 1e300") << atX(x);
+
+    // Steps that overflow are the largest; X that are not finite have no steps beside them.
+    x.clear();
+    for (int i = 0; i < count; ++i) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        x.push_back(kind == 0 ? std::numeric_limits<double>::quiet_NaN()
+                        : kind == 1 ? infinity
+                        : kind < 5 ? (i % 2 ? 1e308 : -1e308)
+                                   : std::uniform_real_distribution<double>(-1.0, 1.0)(random));
+    }
+    QTest::newRow("overflowing steps and X not finite") << atX(x);
+    QTest::newRow("a few steps") << atX({3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 2.0, 6.0});
+}
+
+// The median X step is exact, the upper middle of the steps as a sort of a copy of them gives it,
+// however many steps there are and however they are spread.
+void TestRatioDiagnostics::medianXStep()
+{
+    QFETCH(QVector<QPointF>, points);
+
+    std::vector<double> steps;
+    for (int i = 1; i < points.size(); ++i) {
+        if (std::isfinite(points[i - 1].x()) && std::isfinite(points[i].x()))
+            steps.push_back(std::fabs(points[i].x() - points[i - 1].x()));
+    }
+    QVERIFY(!steps.empty());
+    std::sort(steps.begin(), steps.end());
+    // Exactly: QCOMPARE would let doubles differ in their last digits.
+    const double expected = RatioDiagnostics::xStepFraction * steps[steps.size() / 2];
+    const double tolerance = RatioDiagnostics::xGapTolerance(points);
+    QVERIFY2(sameBits(tolerance, expected),
+             qPrintable(QStringLiteral("%1, expected %2").arg(tolerance, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 void TestRatioDiagnostics::rangeBeyondTheLargestDouble_data()

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -51,6 +52,8 @@ private slots:
     void orderErrors_data();
     void orderErrors();
     void byXKeepsPointsBitForBit();
+    void byXWalk_data();
+    void byXWalk();
 };
 
 void TestRatioPairs::byIndex_data()
@@ -198,6 +201,76 @@ void TestRatioPairs::byXKeepsPointsBitForBit()
     QCOMPARE(pairs->size(), high.size());
     for (int k = 0; k < pairs->size(); ++k)
         QVERIFY2(sameBits(pairs->at(k).highY, high[k].y()), qPrintable(QString::number(k)));
+}
+
+void TestRatioPairs::byXWalk_data()
+{
+    QTest::addColumn<bool>("rising");  // the high scan's X
+    QTest::addColumn<QString>("order"); // the low X's
+
+    for (const bool rising : {true, false}) {
+        const QString high = rising ? QStringLiteral("rising high, ") : QStringLiteral("falling high, ");
+        for (const char *order : {"rising", "falling", "back and forth", "any"})
+            QTest::newRow(qPrintable(high + QLatin1String(order))) << rising << QString::fromLatin1(order);
+    }
+}
+
+// Each low point finds the same pair in a whole scan, where the high scan is walked on from the
+// last low X, as on its own: whether the low X move on in small steps or large leaps, go back,
+// fall outside the high scan's range, land on its points and its runs of one X, or are not
+// numbers.
+void TestRatioPairs::byXWalk()
+{
+    QFETCH(bool, rising);
+    QFETCH(QString, order);
+
+    // A high scan whose X rise unevenly from 0 to about 1000, with runs of equal X.
+    std::mt19937_64 random(5);
+    QVector<QPointF> high;
+    double x = 0.0;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 50 != 0)
+            x += std::uniform_real_distribution<double>(0.0, 0.7)(random);
+        high.append({x, std::uniform_real_distribution<double>(1.0, 2.0)(random)});
+    }
+    if (!rising)
+        high = reversed(high);
+
+    QVector<QPointF> low;
+    for (int i = 0; i < 20000; ++i) {
+        const bool onAPoint = std::uniform_int_distribution<int>(0, 9)(random) == 0;
+        const double at = onAPoint ? high[std::uniform_int_distribution<int>(0, high.size() - 1)(random)].x()
+                                   : std::uniform_real_distribution<double>(-20.0, 1020.0)(random);
+        low.append({at, 1.0});
+    }
+    if (order != QLatin1String("any"))
+        std::sort(low.begin(), low.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    if (order == QLatin1String("falling"))
+        low = reversed(low);
+    if (order == QLatin1String("back and forth")) {
+        // Rising runs of every length, each starting back below where the last one ended.
+        for (int from = 0, length = 1; from < low.size(); from += length, length = length * 3 % 4097)
+            std::reverse(low.begin() + from, low.begin() + std::min(from + length, low.size()));
+        low = reversed(low);
+    }
+    for (int i = 0; i < low.size(); i += 23)
+        low[i].setX(notANumber);
+
+    const std::optional<RatioPairs> pairs = RatioPairs::byX(low, high);
+    QVERIFY(pairs);
+    int k = 0;
+    for (int i = 0; i < low.size(); ++i) {
+        const std::optional<RatioPairs> alone = RatioPairs::byX({low[i]}, high);
+        QVERIFY(alone);
+        if (alone->size() == 0)
+            continue;
+        QVERIFY2(k < pairs->size(), qPrintable(QString::number(i)));
+        QCOMPARE(pairs->at(k).index, i);
+        QVERIFY2(sameBits(pairs->at(k).highY, alone->at(0).highY), qPrintable(QString::number(i)));
+        ++k;
+    }
+    QCOMPARE(k, pairs->size());
+    QVERIFY(k > low.size() / 2);
 }
 
 MARLOVEX_TEST_MAIN(TestRatioPairs)

@@ -2,7 +2,6 @@
 
 #include "cli/MessageText.h"
 #include "cli/PictureCurves.h"
-#include "files/OutputFile.h"
 #include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioMaximum.h"
@@ -61,12 +60,4 @@ QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error, const R
         fail(error, QStringLiteral("%1; %2 is left as it was").arg(reason, MessageText::quoted(options.picture)));
     }
     return bytes;
-}
-
-bool RatioPicture::write(OutputFile &file, const QByteArray &bytes, QString *error) const
-{
-    QString why;
-    if (!file.write(bytes, &why))
-        return fail(error, QStringLiteral("cannot write %1: %2").arg(MessageText::quoted(options.picture), why));
-    return true;
 }

@@ -6,14 +6,13 @@
 
 #include <QString>
 
-class OutputFile;
 class RatioPairs;
 struct RatioMaximum;
 
 // The picture of one run, as --png or --plot asks for it: the plot of the pairs the run used
 // (PictureCurves), plain or as a figure whose axis titles come from the column names, made whole
-// in memory first and then written through OutputFile, so that a failure leaves the file as it
-// was.
+// in memory first, so that the run writes it through OutputFile only when it succeeded and a
+// failure leaves the file as it was.
 class RatioPicture
 {
 public:
@@ -29,9 +28,6 @@ public:
     // the run found it. Empty when the memory for it ran out, with one line in error (no program
     // name, no end of line) saying so.
     QByteArray render(const RatioPairs &pairs, QString *error, const RatioMaximum &maximum) const;
-    // Writes the bytes to the options' file, resolved as file. False with one line in error
-    // saying what failed.
-    bool write(OutputFile &file, const QByteArray &bytes, QString *error) const;
 
 private:
     const RatioOptions &options;

@@ -5,6 +5,7 @@
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "cli/io/TextStreamDevice.h"
+#include "cli/picture/PictureModule.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
@@ -309,13 +310,15 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
 
 bool RatioRun::writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &out, QTextStream &err)
 {
-    // Names that were not read are none, and the titles say "column N".
-    const RatioPicture picture(options, RatioPicture::Scan::of(inputs[0].shortName(), &inputs[0].names(), axes[0]),
-                               RatioPicture::Scan::of(inputs[1].shortName(), &inputs[1].names(), axes[1]));
     QString why;
     QByteArray bytes;
     if (!options.picture.isEmpty()) {
-        bytes = picture.render(pairs, &why, maximum);
+        // Names that were not read are none, and the titles say "column N".
+        const PictureModule *painter = pictureModule(&why);
+        if (painter)
+            bytes = painter->render(options, RatioPicture::Scan::of(inputs[0].shortName(), &inputs[0].names(), axes[0]),
+                                    RatioPicture::Scan::of(inputs[1].shortName(), &inputs[1].names(), axes[1]), pairs,
+                                    maximum, &why);
         if (bytes.isEmpty()) {
             failure(err) << why << '\n';
             return false;
@@ -323,8 +326,8 @@ bool RatioRun::writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, 
     }
     if (!options.table.isEmpty() && !writeTable(pairs, out, err))
         return false;
-    if (pictureFile && !picture.write(*pictureFile, bytes, &why)) {
-        failure(err) << why << '\n';
+    if (pictureFile && !pictureFile->write(bytes, &why)) {
+        failure(err) << "cannot write " << MessageText::quoted(options.picture) << ": " << why << '\n';
         return false;
     }
     return true;

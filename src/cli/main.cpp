@@ -4,6 +4,7 @@
 #include "cli/RatioOptions.h"
 #include "cli/io/RuntimeFolder.h"
 #include "cli/io/StandardOutput.h"
+#include "cli/picture/PictureModule.h"
 #include "files/FileSystem.h"
 #include "files/SignalCleanup.h"
 #include "platform/BrokenPipe.h"
@@ -35,8 +36,15 @@ int main(int argc, char *argv[])
     RatioCommand command(*arguments);
     // Outside a login session a platform would warn about its runtime folder on every run.
     std::unique_ptr<QTemporaryDir> runtimeFolder;
-    if (command.paints())
+    if (command.paints()) {
+        // The picture code, with the toolkit's painting libraries, is loaded by painting runs only.
+        QString why;
+        if (!pictureModule(&why)) {
+            err << "marlovex-ratio: " << why << '\n';
+            return RatioFailure;
+        }
         runtimeFolder = providePrivateRuntimeFolder();
+    }
     const auto app = startApplication(command.paints(), argc > 0 ? argv[0] : nullptr);
 
     // A result that cannot be written to standard output is a failure like any other.

@@ -6,23 +6,51 @@
 
 #include <cstdint>
 
+#if !defined(MADV_POPULATE_WRITE)
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older headers lack it, older kernels refuse it
+#endif
+
+namespace {
+
+// The whole pages within [begin, begin + size): madvise takes page boundaries.
+bool wholePages(void *begin, std::size_t size, void **first, std::size_t *length)
+{
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(begin) + size) / page * page;
+    if (to <= from)
+        return false;
+    *first = reinterpret_cast<void *>(from);
+    *length = to - from;
+    return true;
+}
+
+} // namespace
+
 void adviseLargePages(void *begin, std::size_t size)
 {
-    // A large page is held whole once touched: below some tens of large pages the memory that the
-    // last, partly used one holds costs more than the page faults it saves.
-    constexpr std::size_t smallest = std::size_t(64) << 20;
-    if (size < smallest)
-        return;
-    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
-    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) / page * page;
-    if (last > first)
-        (void)madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    void *first = nullptr;
+    std::size_t length = 0;
+    if (wholePages(begin, size, &first, &length))
+        (void)madvise(first, length, MADV_HUGEPAGE);
+}
+
+void prefaultPages(void *begin, std::size_t size)
+{
+    // The partial pages at either end fault as usual.
+    void *first = nullptr;
+    std::size_t length = 0;
+    if (wholePages(begin, size, &first, &length))
+        (void)madvise(first, length, MADV_POPULATE_WRITE);
 }
 
 #else
 
 void adviseLargePages(void *, std::size_t)
+{
+}
+
+void prefaultPages(void *, std::size_t)
 {
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -47,6 +48,73 @@ bool smallDenominatorAmong(double highY, const QVector<QPointF> &points)
         < RatioDiagnostics::smallDenominatorFraction * (bounds.largest / 2 - bounds.smallest / 2);
 }
 
+// Hands f each X step of the points, |X[i+1] - X[i]| over consecutive points whose X are both
+// finite, as the bits of the double. A step between finite X that overflows is infinite, larger
+// than every other, and counts as such. Steps are never negative, and for doubles that are not
+// the order of their bits as unsigned integers is the order of the numbers.
+template <typename F>
+void forEachXStep(const QVector<QPointF> &points, F f)
+{
+    for (int i = 1; i < points.size(); ++i) {
+        const double before = points[i - 1].x();
+        const double after = points[i].x();
+        if (std::isfinite(before) && std::isfinite(after)) {
+            const double step = std::fabs(after - before);
+            quint64 bits;
+            std::memcpy(&bits, &step, sizeof bits);
+            f(bits);
+        }
+    }
+}
+
+// The X step of rank k (0 the smallest) among the points' steps, of which there are `steps`,
+// exactly, without a copy of them: a radix select over their bits, sixteen at a time from the
+// top. Each pass counts the steps that share the bits known so far by their next sixteen, which
+// tells the next sixteen bits of the one sought; once few steps share the known bits they are
+// gathered and the one sought is selected among them.
+double xStepOfRank(const QVector<QPointF> &points, quint64 steps, quint64 k)
+{
+    constexpr int digitBits = 16;
+    constexpr quint64 fewEnough = quint64(1) << 14;
+    quint64 known = 0;      // the bits found so far, in place, the others 0
+    int knownBits = 0;      // how many, from the top
+    quint64 candidates = steps; // steps whose top bits are the ones known
+    std::vector<quint32> counts;
+    while (knownBits < 64 && candidates > fewEnough) {
+        const quint64 mask = knownBits == 0 ? 0 : ~quint64(0) << (64 - knownBits);
+        const int shift = 64 - knownBits - digitBits;
+        counts.assign(size_t(1) << digitBits, 0);
+        forEachXStep(points, [&](quint64 bits) {
+            if ((bits & mask) == known)
+                ++counts[size_t((bits >> shift) & 0xFFFF)];
+        });
+        quint64 digit = 0;
+        while (k >= counts[size_t(digit)]) {
+            k -= counts[size_t(digit)];
+            ++digit;
+        }
+        candidates = counts[size_t(digit)];
+        known |= digit << shift;
+        knownBits += digitBits;
+    }
+    quint64 bits = known;
+    if (knownBits < 64) {
+        const quint64 mask = knownBits == 0 ? 0 : ~quint64(0) << (64 - knownBits);
+        std::vector<quint64> gathered;
+        gathered.reserve(size_t(candidates));
+        forEachXStep(points, [&](quint64 step) {
+            if ((step & mask) == known)
+                gathered.push_back(step);
+        });
+        const auto sought = gathered.begin() + std::ptrdiff_t(k);
+        std::nth_element(gathered.begin(), sought, gathered.end());
+        bits = *sought;
+    }
+    double step;
+    std::memcpy(&step, &bits, sizeof step);
+    return step;
+}
+
 } // namespace
 
 bool RatioDiagnostics::isSmallDenominator(double highY, double highYRange)
@@ -57,18 +125,11 @@ bool RatioDiagnostics::isSmallDenominator(double highY, double highYRange)
 
 double RatioDiagnostics::xGapTolerance(const QVector<QPointF> &low)
 {
-    std::vector<double> steps;
-    steps.reserve(size_t(std::max(low.size() - 1, 0)));
-    for (int i = 1; i < low.size(); ++i) {
-        // A step between finite X that overflows is larger than every other: it counts as such.
-        if (std::isfinite(low[i].x()) && std::isfinite(low[i - 1].x()))
-            steps.push_back(std::fabs(low[i].x() - low[i - 1].x()));
-    }
-    if (steps.empty())
+    quint64 steps = 0;
+    forEachXStep(low, [&steps](quint64) { ++steps; });
+    if (steps == 0)
         return 0.0;
-    const auto middle = steps.begin() + std::ptrdiff_t(steps.size() / 2);
-    std::nth_element(steps.begin(), middle, steps.end());
-    return xStepFraction * *middle;
+    return xStepFraction * xStepOfRank(low, steps, steps / 2);
 }
 
 double RatioDiagnostics::yRange(const QVector<QPointF> &points)

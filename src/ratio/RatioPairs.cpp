@@ -1,5 +1,7 @@
 #include "ratio/RatioPairs.h"
 
+#include "platform/LargePages.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -43,24 +45,74 @@ double onLine(const QPointF &a, const QPointF &b, double x)
     return a.y() + 2 * (t * (b.y() / 2 - a.y() / 2));
 }
 
-// The high scan's Y at x on the line through its points in file order, or nothing outside its X
-// range. rising tells the direction of the (monotonic, finite) X.
-std::optional<double> interpolated(const QVector<QPointF> &high, bool rising, double x)
+// Makes the storage for the first count items ready to be written in one step, in large pages
+// where the system has them: a page fault for each small page of millions of pairs costs more than
+// pairing them on some systems. Storage reserved for exactly the pairs is written whole.
+template <typename T>
+void readyForWriting(QVector<T> &items, int count)
 {
-    // The first point at or past x in the direction of the scan.
-    const auto past = rising ? std::lower_bound(high.begin(), high.end(), x,
-                                                [](const QPointF &p, double v) { return p.x() < v; })
-                             : std::lower_bound(high.begin(), high.end(), x,
-                                                [](const QPointF &p, double v) { return p.x() > v; });
-    if (past == high.end())
-        return std::nullopt;
-    if (past->x() == x)
-        return past->y(); // the first of equal X in file order
-    if (past == high.begin())
-        return std::nullopt;
-    // x lies strictly between the X of both neighbours, which therefore differ.
-    return onLine(*(past - 1), *past, x);
+    const size_t bytes = size_t(count) * sizeof(T);
+    adviseLargePages(items.data(), bytes);
+    prefaultPages(items.data(), bytes);
 }
+
+// The high scan's Y at the X asked for, one X after another, on the line through its points in
+// file order, or nothing outside its X range. The high scan's X is finite and monotonic, rising or
+// falling. Low X that move on in the direction of the high scan walk it once from where the last
+// one was found; only an X that goes back is searched for from the start.
+class HighScanWalk
+{
+public:
+    HighScanWalk(const QVector<QPointF> &high, bool rising)
+        : high(high)
+        , rising(rising)
+    {
+    }
+
+    std::optional<double> yAt(double x)
+    {
+        const int past = firstAtOrPast(x);
+        if (past == high.size())
+            return std::nullopt;
+        if (high[past].x() == x)
+            return high[past].y(); // the first of equal X in file order
+        if (past == 0)
+            return std::nullopt;
+        // x lies strictly between the X of both neighbours, which therefore differ.
+        return onLine(high[past - 1], high[past], x);
+    }
+
+private:
+    // Whether the point lies before x in the direction of the scan.
+    bool before(const QPointF &p, double x) const { return rising ? p.x() < x : p.x() > x; }
+
+    // The first point at or past x in the direction of the scan (its size when none is): the
+    // points before x come first, since the X is monotonic.
+    int firstAtOrPast(double x)
+    {
+        const auto isBefore = [this](const QPointF &p, double v) { return before(p, v); };
+        const int size = high.size();
+        if (last < size && before(high[last], x)) {
+            // On from the last answer, in steps that double, then a search within the last step.
+            int from = last + 1;
+            int probe = from;
+            for (int step = 1; probe < size && before(high[probe], x); step *= 2) {
+                from = probe + 1;
+                probe = from + step;
+            }
+            last = int(std::lower_bound(high.begin() + from, high.begin() + std::min(probe, size), x, isBefore)
+                       - high.begin());
+        } else if (last > 0 && !before(high[last - 1], x)) {
+            // x went back: a search before the last answer.
+            last = int(std::lower_bound(high.begin(), high.begin() + last, x, isBefore) - high.begin());
+        }
+        return last;
+    }
+
+    const QVector<QPointF> &high;
+    const bool rising;
+    int last = 0; // the last answer
+};
 
 } // namespace
 
@@ -87,15 +139,42 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
         return std::nullopt;
     }
     RatioPairs pairs(Pairing::ByX, low, high);
+    if (high.isEmpty())
+        return pairs;
     // Falling when the last X is below the first; equal ends mean one X throughout.
-    const bool rising = high.isEmpty() || high.first().x() <= high.last().x();
+    const bool rising = high.first().x() <= high.last().x();
+    // A low point has a pair when its X lies within the high scan's X range, ends included (NaN
+    // does not): counted first, so that the pairs' storage is reserved once.
+    const double lowest = std::min(high.first().x(), high.last().x());
+    const double highest = std::max(high.first().x(), high.last().x());
+    int paired = 0;
+    int first = -1;
+    int last = -1;
     for (int i = 0; i < low.size(); ++i) {
-        if (const std::optional<double> y = interpolated(high, rising, low[i].x())) {
-            pairs.lowIndex.append(i);
+        if (low[i].x() >= lowest && low[i].x() <= highest) {
+            ++paired;
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    // The paired low points of a low scan whose X is monotonic are one run of indexes, which
+    // needs no list: only its first index is kept.
+    const bool oneRun = paired == 0 || last - first + 1 == paired;
+    pairs.firstIndex = std::max(first, 0);
+    if (!oneRun)
+        pairs.lowIndex.reserve(paired);
+    pairs.highY.reserve(paired);
+    readyForWriting(pairs.lowIndex, pairs.lowIndex.capacity());
+    readyForWriting(pairs.highY, paired);
+    HighScanWalk walk(high, rising);
+    for (int i = 0; i < low.size(); ++i) {
+        if (const std::optional<double> y = walk.yAt(low[i].x())) {
+            if (!oneRun)
+                pairs.lowIndex.append(i);
             pairs.highY.append(*y);
         }
     }
-    pairs.count = pairs.lowIndex.size();
+    pairs.count = pairs.highY.size();
     return pairs;
 }
 
@@ -134,7 +213,7 @@ RatioPair RatioPairs::at(int k) const
         const QPointF &h = highPoints[k];
         return {k, l.x(), l.y(), h.x(), h.y()};
     }
-    const int i = lowIndex[k];
+    const int i = lowIndex.isEmpty() ? firstIndex + k : lowIndex[k];
     const QPointF &l = lowPoints[i];
     return {i, l.x(), l.y(), l.x(), highY[k]};
 }

@@ -67,7 +67,9 @@ private:
     QVector<QPointF> lowPoints;
     QVector<QPointF> highPoints;
     int count = 0;
-    // By X: the paired low points' indexes and the high Y interpolated for each.
+    // By X: the paired low points' indexes (empty when they are the run from firstIndex on) and
+    // the high Y interpolated for each.
     QVector<int> lowIndex;
+    int firstIndex = 0;
     QVector<double> highY;
 };

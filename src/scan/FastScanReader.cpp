@@ -1,6 +1,7 @@
 #include "scan/FastScanReader.h"
 
 #include "platform/FileNameCodec.h"
+#include "platform/LargePages.h"
 #include "scan/AsciiSpace.h"
 #include "scan/DecimalField.h"
 #include "scan/LineFields.h"
@@ -132,6 +133,8 @@ public:
             return;
         const size_t grown = std::max(size, 2 * capacity);
         std::unique_ptr<char[]> larger(new char[grown]);
+        // Filled by the next read: ready at once rather than a page fault at a time.
+        prefaultPages(larger.get(), grown);
         if (kept > 0)
             std::memcpy(larger.get(), bytes.get(), kept);
         bytes = std::move(larger);
@@ -318,8 +321,11 @@ FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF>
                                              ReadProgress *progress) const
 {
     const qint64 totalBytes = device.isSequential() ? -1 : std::max<qint64>(device.size() - device.pos(), 0);
-    PointSink sink(points, room, totalBytes);
     const TextModeGuard rawMode(device, false);
+    const double linesPerByte = PointSink::sampleLineDensity(device, totalBytes);
+    if (linesPerByte < 0.0)
+        return Outcome::Done; // the device failed where it was, and says so
+    PointSink sink(points, room, totalBytes, linesPerByte);
     const Outcome outcome = needsToolkitDecoding(device) ? readDecoded(device, sink, totalBytes, progress)
                                                          : readUtf8(device, sink, totalBytes, progress);
     return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;

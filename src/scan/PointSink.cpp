@@ -2,24 +2,45 @@
 
 #include "platform/LargePages.h"
 
+#include <QByteArray>
+#include <QIODevice>
+
 #include <algorithm>
 #include <new>
 
 static_assert(sizeof(QPointF) == 16, "the container limit assumes points of 16 bytes");
+static_assert(alignof(QPointF) <= alignof(QArrayData), "the store is reallocated as unaligned array data");
 
-PointSink::PointSink(QVector<QPointF> &points, int room, qint64 totalBytes)
+PointSink::PointSink(QVector<QPointF> &points, int room, qint64 totalBytes, double linesPerByte)
     : points(points)
-    , count(points.size())
-    , opened(points.size())
     , limit(points.size() + std::max(room, 0))
     , totalBytes(totalBytes)
+    , linesPerByte(linesPerByte)
 {
+    if (points.isEmpty())
+        return;
+    // The points already there go first, in a store of their own size that grows as needed.
+    reserveUpTo(points.size(), 0.0);
+    std::copy(points.cbegin(), points.cend(), places);
+    count = opened = points.size();
 }
 
 PointSink::~PointSink()
 {
-    // Drops the opened slots that were not written; shrinking never allocates.
-    points.resize(count);
+    if (!store)
+        return;
+    store->size = count;
+    if (count == 0) {
+        Store::deallocate(store);
+        return;
+    }
+    // What the reservation overshot is given back in place; a system that finds no way to do
+    // that leaves the larger block, which holds the same points.
+    if (uint(count) < store->alloc) {
+        if (Store *const exact = Store::reallocateUnaligned(store, size_t(count)))
+            store = exact;
+    }
+    points = QVector<QPointF>(QArrayDataPointerRef<QPointF>{store});
 }
 
 bool PointSink::openChunk()
@@ -28,11 +49,11 @@ bool PointSink::openChunk()
         overflowed = true;
         return false;
     }
-    if (count == points.capacity())
+    if (!store || count == int(store->alloc))
         grow();
-    opened = std::min({count + chunk, points.capacity(), limit});
-    points.resize(opened);
-    slots = points.data();
+    const int next = std::min({count + chunk, int(store->alloc), limit});
+    prefaultPages(places + opened, size_t(next - opened) * sizeof(QPointF));
+    opened = next;
     return true;
 }
 
@@ -42,7 +63,15 @@ void PointSink::consumed(qint64 bytes)
     if (estimated || totalBytes <= 0 || bytes <= 0)
         return;
     estimated = true;
-    reserveUpTo(estimate() * 17 / 16 + 1024);
+    const double byFirstBlock = estimate();
+    // The samples tell the rest of the source better than its first block, whose lines may be
+    // shorter or longer than the others, or a header's. The reservation still covers the first
+    // block's estimate: growing is the costly mistake, and what is reserved but never written
+    // costs address space only.
+    const double expected = linesPerByte > 0.0
+        ? count + double(std::max<qint64>(totalBytes - bytes, 0)) * linesPerByte
+        : byFirstBlock;
+    reserveUpTo(std::max(expected, byFirstBlock) * 17 / 16 + 1024, expected);
 }
 
 double PointSink::estimate() const
@@ -54,29 +83,53 @@ double PointSink::estimate() const
 void PointSink::grow()
 {
     const double size = count;
-    double wanted = 2 * size + 1024;
-    if (totalBytes > 0 && bytesRead > 0)
-        wanted = std::max(estimate() * 17 / 16, size * 3 / 2) + 1024;
-    reserveUpTo(wanted);
+    if (totalBytes > 0 && bytesRead > 0) {
+        const double expected = estimate();
+        reserveUpTo(std::max(expected * 17 / 16, size * 3 / 2) + 1024, expected);
+    } else {
+        reserveUpTo(2 * size + 1024, 0.0);
+    }
 }
 
-void PointSink::reserveUpTo(double wanted)
+void PointSink::reserveUpTo(double wanted, double expected)
 {
     const int capped = int(std::min(wanted, double(limit)));
-    if (capped > points.capacity()) {
-        points.reserve(capped);
-        slots = points.data(); // the storage moved
-        adviseLargePages(points.data(), size_t(points.capacity()) * sizeof(QPointF));
-    }
+    if (capped <= (store ? int(store->alloc) : 0))
+        return;
+    Store *const larger = store ? Store::reallocateUnaligned(store, size_t(capped)) : Store::allocate(size_t(capped));
+    if (!larger)
+        throw std::bad_alloc(); // the store, if any, is as it was
+    store = larger;
+    places = store->data(); // the store may have moved
+    // Large pages only where the estimate expects points: one that is touched is held whole.
+    const double filled = std::min(expected, double(capped));
+    if (filled > count)
+        adviseLargePages(places + count, size_t(filled - count) * sizeof(QPointF));
 }
 
-void PointSink::shrink(QVector<QPointF> &points)
+double PointSink::sampleLineDensity(QIODevice &device, qint64 totalBytes)
 {
-    if (points.capacity() - points.size() <= points.size() / 8 + 65536)
-        return;
-    try {
-        points.squeeze();
-    } catch (const std::bad_alloc &) {
-        // The larger block holds the same points.
+    constexpr int samples = 8;
+    constexpr qint64 sampleBytes = qint64(1) << 16;
+    // A smaller source is read far enough by its first block.
+    if (device.isSequential() || totalBytes < 4 * samples * sampleBytes)
+        return 0.0;
+    const qint64 start = device.pos();
+    QByteArray sample(int(sampleBytes), Qt::Uninitialized);
+    qint64 lines = 0;
+    qint64 bytes = 0;
+    for (int i = 0; i < samples; ++i) {
+        // The middles of equal parts of the source.
+        const qint64 at = start + (totalBytes - sampleBytes) * (2 * i + 1) / (2 * samples);
+        if (!device.seek(at))
+            break;
+        const qint64 got = device.read(sample.data(), sampleBytes);
+        if (got <= 0)
+            break;
+        lines += std::count(sample.constData(), sample.constData() + got, '\n');
+        bytes += got;
     }
+    if (!device.seek(start))
+        return -1.0;
+    return bytes > 0 ? double(lines) / double(bytes) : 0.0;
 }

@@ -5,18 +5,25 @@
 
 #include <optional>
 
-// Where a reader puts the points of one file: a vector of its own, reserved from an estimate of
-// the file's points rather than doubled as it fills, and never past the number of points the
-// scan still has room for.
+class QIODevice;
+
+// Where a reader puts the points of one file: a store of its own, reserved from an estimate of
+// the file's points rather than doubled as it fills, never past the number of points the scan
+// still has room for, and handed to the caller's vector at the end without a copy.
 //
-// The first estimate comes after the first block, from its points per byte and the file's size,
-// with a sixteenth to spare; a file denser further on is estimated again from what was read by
-// then, at least half again as much, so the copies stay few and loading stays linear. A source
-// without a size doubles. A reservation that fails throws std::bad_alloc like any allocation.
+// The estimate comes after the first block: the points it held, and for the rest of the source
+// the lines per byte of samples spread through it (sampleLineDensity), or where there are none
+// the first block's points per byte; the reservation is the larger of that and the first block's
+// points per byte over the whole source, with a sixteenth to spare. A source denser further on is
+// estimated again from what was read by then, at least half again as much; a source without a
+// size doubles. Growing and giving back what was not used reallocate the store in place where the
+// system can (large blocks are remapped, not copied), so a load never holds two copies of its
+// points, and memory reserved but never written is never touched. A reservation that fails throws
+// std::bad_alloc like any allocation.
 //
-// Points are written straight into the vector's storage, a chunk of it opened ahead at a time,
-// instead of through QVector::append, whose checks cost a quarter of a fast load; the vector holds
-// exactly the appended points again when the sink goes, however the reading ends.
+// Memory is made ready ahead of the writing, a chunk at a time (prefaultPages), and the part the
+// estimate expects to fill is backed by large pages where the system has them (adviseLargePages):
+// page faults, one per small page, cost more than the reading itself on some systems.
 class PointSink
 {
 public:
@@ -24,8 +31,11 @@ public:
     // header, within the largest block it allocates (2 GiB less one byte).
     static constexpr int containerLimit = int((0x7fffffffLL - 24) / 16);
 
-    // room: how many points may still be added; totalBytes: the source's size, or -1.
-    PointSink(QVector<QPointF> &points, int room, qint64 totalBytes);
+    // room: how many points may still be added; totalBytes: the source's size, or -1;
+    // linesPerByte: the source's density, as sampleLineDensity gives it, or 0 when unknown.
+    PointSink(QVector<QPointF> &points, int room, qint64 totalBytes, double linesPerByte = 0.0);
+    // Gives the store back to points, exactly as large as the points it holds (the points there
+    // before first), however the reading ended.
     ~PointSink();
 
     PointSink(const PointSink &) = delete;
@@ -40,7 +50,7 @@ public:
     {
         if (count == opened && !openChunk())
             return;
-        slots[count++] = point;
+        places[count++] = point;
     }
 
     // After each block: bytes of the source read so far. The first call reserves the estimate.
@@ -49,28 +59,33 @@ public:
     // A point was refused because there was no room left.
     bool full() const { return overflowed; }
 
-    // Gives back a reservation that overshot by more than an eighth (a file whose first block was
-    // unlike the rest), at the cost of one copy; a shrink that finds no memory keeps the vector.
-    static void shrink(QVector<QPointF> &points);
+    // Line feeds per byte in samples spread through the device from its position on, for a device
+    // that can seek and is large enough for samples to tell more than its first block; 0 otherwise.
+    // The device is put back where it was; -1 when it could not be, and must not be read on.
+    static double sampleLineDensity(QIODevice &device, qint64 totalBytes);
 
 private:
-    // Makes the next chunk of the storage writable, reserving more first when it is full; false,
-    // with full() true, when the scan has no room left.
+    using Store = QTypedArrayData<QPointF>;
+
+    // Makes the next chunk of the store ready to be written, reserving more first when it is
+    // full; false, with full() true, when the scan has no room left.
     bool openChunk();
     void grow();
     // Points in the whole source, at the density read so far.
     double estimate() const;
-    void reserveUpTo(double wanted);
+    void reserveUpTo(double wanted, double expected);
 
-    // Points opened ahead of the writing at a time: a quarter mebibyte.
+    // Points made ready ahead of the writing at a time: a quarter mebibyte.
     static constexpr int chunk = 16384;
 
     QVector<QPointF> &points;
-    QPointF *slots = nullptr; // the vector's storage while chunks are open
-    int count = 0;            // points appended; the vector's size is opened
-    int opened = 0;
+    Store *store = nullptr;
+    QPointF *places = nullptr; // the store's points
+    int count = 0;            // points in the store
+    int opened = 0;           // points that may be written before the next chunk
     const int limit;
     const qint64 totalBytes;
+    const double linesPerByte;
     qint64 bytesRead = 0;
     bool estimated = false;
     bool overflowed = false;

@@ -72,12 +72,10 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
             fail(error, QStringLiteral("more than %1 points").arg(limit));
             return Status::TooManyPoints;
         }
-        // Into an empty scan the vector itself moves, given back first what its reservation
-        // overshot; otherwise the scan is reserved to the exact total now, which may throw
+        // Into an empty scan the vector itself moves (the reader gave back what its reservation
+        // overshot); otherwise the scan is reserved to the exact total now, which may throw
         // std::bad_alloc with the scan unchanged.
-        if (points.isEmpty())
-            PointSink::shrink(read);
-        else
+        if (!points.isEmpty())
             points.reserve(points.size() + read.size());
         pendingPoints.swap(read);
         pendingCounts = counted;

@@ -2,7 +2,8 @@
 # The Debian package checked as Debian would check it: lintian with no error and no warning (its
 # infos are shown), then what it installs: both manual pages render, the AppStream metadata sits
 # where software centres look and validates, the desktop entry validates, no MIME type is
-# claimed, and Qt's translations are a dependency. Exit 77 (skipped) when a checking tool is
+# claimed, Qt's translations are a dependency, and marlovex-ratio paints from the unpacked tree
+# (its picture module found where the package puts it). Exit 77 (skipped) when a checking tool is
 # missing; ./scripts/deps test installs them all.
 #
 #   package_check.sh DEB             checks a built package (scripts/package does)
@@ -51,6 +52,13 @@ desktop-file-validate "$tree/usr/share/applications/marlovex.desktop" || fail "d
 [[ ! -e $tree/usr/share/mime ]] || fail "the package still installs a MIME type"
 grep -q '^MimeType=' "$tree/usr/share/applications/marlovex.desktop" && fail "the desktop entry claims a MIME type"
 dpkg-deb -f "$deb" Depends | grep -qw qttranslations5-l10n || fail "Qt's translations are no dependency"
+
+# The unpacked marlovex-ratio finds its picture module (where the build makes one) where the
+# package puts it, relative to the program, and paints.
+printf '1 2\n2 4\n3 3\n' >"$work/low.dat"
+printf '1 1\n2 1\n3 2\n' >"$work/high.dat"
+"$tree/usr/bin/marlovex-ratio" --png "$work/plot.png" "$work/low.dat" "$work/high.dat" >/dev/null 2>"$work/paint" &&
+    [[ -s $work/plot.png ]] || fail "the packaged marlovex-ratio does not paint: $(cat "$work/paint")"
 
 [[ $failed -eq 0 ]] && echo "PASS: lintian clean, installed documentation and metadata valid"
 exit "$failed"

@@ -319,12 +319,6 @@ QString DecoratedPlot::markerText(const QString &pattern, int index, double x, d
         .replace(QLatin1String("{index}"), texts.index);
 }
 
-DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
-    : size(size)
-    , figure(figure)
-{
-}
-
 FigureLayout DecoratedPlot::layout(const PlotCurves &curves) const
 {
     return FigureLayout::of(size, figure, curves,
@@ -334,35 +328,6 @@ FigureLayout DecoratedPlot::layout(const PlotCurves &curves) const
 QRect DecoratedPlot::plotRect(const PlotCurves &curves) const
 {
     return layout(curves).plot;
-}
-
-bool DecoratedPlot::fits() const
-{
-    if (figure.dpi < minimumDpi || figure.dpi > maximumDpi)
-        return false;
-    if (!(figure.fontSize >= minimumFontSize && figure.fontSize <= maximumFontSize))
-        return false;
-    if (!(figure.lineWidth >= minimumLineWidth && figure.lineWidth <= maximumLineWidth))
-        return false;
-    const QSize least = minimumSize(figure);
-    return size.width() >= least.width() && size.height() >= least.height();
-}
-
-QSize DecoratedPlot::minimumSize(const Figure &figure)
-{
-    Figure within = figure;
-    within.dpi = std::clamp(figure.dpi, minimumDpi, maximumDpi);
-    within.fontSize = std::isfinite(figure.fontSize)
-        ? std::clamp(figure.fontSize, minimumFontSize, maximumFontSize)
-        : defaultFontSize;
-    return FigureLayout::minimum(within);
-}
-
-QSize DecoratedPlot::minimumSize(int dpi)
-{
-    Figure figure;
-    figure.dpi = dpi;
-    return minimumSize(figure);
 }
 
 ScanPlotColors DecoratedPlot::pens(const ScanPlotColors &colors) const

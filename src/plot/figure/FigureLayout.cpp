@@ -3,6 +3,7 @@
 #include "plot/PixelMap.h"
 #include "plot/PlotCurves.h"
 #include "plot/figure/CurveCrossings.h"
+#include "plot/figure/FigureLengths.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 
@@ -15,44 +16,9 @@
 #include <limits>
 #include <optional>
 
+using namespace FigureLengths;
+
 namespace {
-
-// Lengths at 96 dots per inch, in pixels.
-constexpr double padLength = 2.0;
-constexpr double tickLength = 4.0;
-constexpr double tickGapLength = 3.0;
-constexpr double titleGapLength = 2.0; // from tick labels, the title or the legend to what follows
-constexpr double labelGapLength = 2.0; // the least air between any two labels
-
-// Lengths in the label font's size (em). Labels along X: at least 3 em from centre to centre and
-// 0.5 em of air between; along Y, 2 em from centre to centre.
-constexpr double xPitch = 3.0;
-constexpr double xGap = 0.5;
-constexpr double yPitch = 2.0;
-constexpr double yGap = 0.25;
-// And at most ten intervals between labels along any axis.
-constexpr double mostIntervals = 10.0;
-// The legend: a swatch 2 em by 0.7 em, 0.5 em from its text; entries in a row 1.5 em apart;
-// inside the plot, 0.4 em from its frame to the entries and from the plot's edges to its frame.
-constexpr double swatchWidth = 2.0;
-constexpr double swatchHeight = 0.7;
-constexpr double swatchGap = 0.5;
-constexpr double entryGap = 1.5;
-constexpr double legendPadding = 0.4;
-constexpr double legendInset = 0.4;
-
-// The least plot of the smallest figure, in label pitches: four labelled ticks along X and three
-// along Y, with room to spare for where the round values fall.
-constexpr double leastXLabels = 4.5;
-constexpr double leastYLabels = 4.0;
-// The figure's font, DejaVu Sans, in ems: a line (its ascent and descent), a digit, the point and
-// the minus sign; so the X label "10000" (energies in eV reach five digits) and the Y label "-0.25".
-constexpr double lineEms = 1.168;
-constexpr double digitEms = 0.636;
-constexpr double pointEms = 0.318;
-constexpr double minusEms = 0.838;
-constexpr double leastXLabelEms = 5 * digitEms;
-constexpr double leastYLabelEms = minusEms + 3 * digitEms + pointEms;
 
 // A device of the figure's resolution to measure text on, so that every format gets one layout.
 QImage measuringDevice(int dpi)
@@ -102,48 +68,6 @@ private:
 int emsOf(const FigureLayout &l, double ems)
 {
     return int(std::ceil(ems * l.em - 1e-9));
-}
-
-// The lengths the margins are made of, in pixels: whole ones in a layout, exact ones for the
-// smallest size.
-struct Lengths
-{
-    double pad = 0.0;
-    double line = 0.0;
-    double tick = 0.0;
-    double tickGap = 0.0;
-    double titleGap = 0.0;
-    double labelGap = 0.0;
-    double textLine = 0.0;      // of label text
-    double axisTitleLine = 0.0; // of an axis title
-    double titleLine = 0.0;     // of the title line
-};
-
-// Above the plot: the pad, the title, a legend of rows above the plot and half a label.
-double topMargin(const Lengths &n, bool title, int legendRows)
-{
-    return n.pad + (title ? n.titleLine + n.titleGap : 0.0) + (legendRows > 0 ? legendRows * n.textLine + n.titleGap : 0.0)
-        + n.textLine / 2 + n.line;
-}
-
-// From the plot's bottom edge to the X labels: past the tick marks, and clear of the lowest Y
-// labels, which reach half a line below the plot, by the air labels keep.
-double xLabelTop(const Lengths &n)
-{
-    return std::max(n.line + n.tick + n.tickGap, n.textLine / 2 + n.line + n.labelGap);
-}
-
-// Below the plot: the X labels, the X title and the pad.
-double bottomMargin(const Lengths &n, bool title)
-{
-    return xLabelTop(n) + n.textLine + (title ? n.titleGap + n.axisTitleLine : 0.0) + n.pad;
-}
-
-// One side: the pad, the title, the labels, the tick marks and the frame.
-double sideMargin(const Lengths &n, bool title, double labelWidth)
-{
-    return n.pad + (title ? n.axisTitleLine + n.titleGap : 0.0) + (labelWidth > 0.0 ? labelWidth + n.tickGap : 0.0)
-        + n.tick + n.line;
 }
 
 // The width of the widest label.
@@ -289,39 +213,7 @@ QVector<FigureLayout::Text> placedLabels(const FigureAxis &axis, const AxisMap &
     return texts;
 }
 
-// The lengths of a layout, in whole pixels.
-Lengths lengthsOf(const FigureLayout &l, int titleLine, int axisTitleLine)
-{
-    return {double(l.pixels(padLength)), double(l.line), double(l.tick), double(l.tickGap), double(l.titleGap),
-            l.labelGap, double(l.textLine), double(axisTitleLine), double(titleLine)};
-}
-
-// The lengths that depend on the resolution and the font size alone.
-FigureLayout scaled(const DecoratedPlot::Figure &figure)
-{
-    FigureLayout l;
-    l.dpi = figure.dpi;
-    l.scale = figure.dpi / double(DecoratedPlot::defaultDpi);
-    l.labelPoints = figure.fontSize;
-    l.axisTitlePoints = figure.fontSize + 1.0;
-    l.titlePoints = figure.fontSize + 2.0;
-    l.line = std::max(1, int(std::lround(l.scale)));
-    l.tick = l.pixels(tickLength);
-    l.tickGap = l.pixels(tickGapLength);
-    l.titleGap = l.pixels(titleGapLength);
-    l.labelGap = labelGapLength * l.scale;
-    l.em = figure.fontSize * figure.dpi / 72.0;
-    return l;
-}
-
 } // namespace
-
-int FigureLayout::pixels(double at96) const
-{
-    // A whisker below the next integer, so that a product that should be whole is not rounded
-    // up by the error of the division in scale.
-    return int(std::ceil(at96 * scale - 1e-9));
-}
 
 PlotMapping FigureLayout::scansMapping() const
 {
@@ -470,24 +362,4 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
     else if (l.legendPlace == LegendPlace::Inside)
         legendInside(l, figure, texts, text, curves, found);
     return l;
-}
-
-QSize FigureLayout::minimum(const DecoratedPlot::Figure &figure)
-{
-    // Worked out from the font's proportions rather than measured, so that the command line can
-    // check a size, and its help state the least, before any font is loaded; in the whole pixels
-    // a layout rounds its lengths to, so that a picture of this size gives its plot the room
-    // reckoned here at every resolution.
-    FigureLayout l = scaled(figure);
-    const auto lineOf = [&l](double points) { return int(std::lround(lineEms * points * l.dpi / 72.0)); };
-    l.textLine = lineOf(figure.fontSize);
-    const Lengths n = lengthsOf(l, lineOf(figure.fontSize + 2.0), lineOf(figure.fontSize + 1.0));
-    // With every title given, and a legend above the plot in a row per entry where it goes there.
-    const int legendRows = figure.legendPlace == DecoratedPlot::LegendPlace::Top ? 3 : 0;
-    const int side = int(std::ceil(sideMargin(n, true, std::ceil(leastYLabelEms * l.em))));
-    const double plotWidth = leastXLabels * std::max(xPitch, leastXLabelEms + xGap) * l.em;
-    const double plotHeight = leastYLabels * yPitch * l.em;
-    return QSize(2 * side + int(std::ceil(plotWidth - 1e-9)),
-                 int(std::ceil(topMargin(n, true, legendRows))) + int(std::ceil(bottomMargin(n, true)))
-                     + int(std::ceil(plotHeight - 1e-9)));
 }

@@ -6,7 +6,6 @@
 #include "scan/ScanSet.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QMarginsF>
@@ -71,41 +70,6 @@ QByteArray withFigureFontFamilies(const QByteArray &svg)
 }
 
 } // namespace
-
-std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
-{
-    for (Format format : {Format::Png, Format::Svg, Format::Pdf}) {
-        if (name.compare(formatName(format), Qt::CaseInsensitive) == 0)
-            return format;
-    }
-    return std::nullopt;
-}
-
-std::optional<PlotPicture::Format> PlotPicture::formatOfFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        return std::nullopt;
-    return formatNamed(suffix);
-}
-
-QString PlotPicture::formatName(Format format)
-{
-    switch (format) {
-    case Format::Png:
-        return QStringLiteral("png");
-    case Format::Svg:
-        return QStringLiteral("svg");
-    case Format::Pdf:
-        return QStringLiteral("pdf");
-    }
-    return QString();
-}
-
-QString PlotPicture::sizeText(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
 
 QString PlotPicture::noMemoryFor(QSize size)
 {

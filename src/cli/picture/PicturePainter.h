@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/picture/PictureModule.h"
+
+// The picture code itself, on QGuiApplication and RatioPicture.
+class PicturePainter : public PictureModule
+{
+public:
+    std::unique_ptr<QCoreApplication> startApplication(int &argc, char **argv,
+                                                       const char *programName) const override;
+    QByteArray render(const RatioOptions &options, const RatioPicture::Scan &low, const RatioPicture::Scan &high,
+                      const RatioPairs &pairs, const RatioMaximum &maximum, QString *error) const override;
+};

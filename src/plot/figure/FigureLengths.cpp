@@ -1,0 +1,82 @@
+#include "plot/figure/FigureLengths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace FigureLengths {
+
+double topMargin(const Lengths &n, bool title, int legendRows)
+{
+    return n.pad + (title ? n.titleLine + n.titleGap : 0.0) + (legendRows > 0 ? legendRows * n.textLine + n.titleGap : 0.0)
+        + n.textLine / 2 + n.line;
+}
+
+double xLabelTop(const Lengths &n)
+{
+    return std::max(n.line + n.tick + n.tickGap, n.textLine / 2 + n.line + n.labelGap);
+}
+
+double bottomMargin(const Lengths &n, bool title)
+{
+    return xLabelTop(n) + n.textLine + (title ? n.titleGap + n.axisTitleLine : 0.0) + n.pad;
+}
+
+double sideMargin(const Lengths &n, bool title, double labelWidth)
+{
+    return n.pad + (title ? n.axisTitleLine + n.titleGap : 0.0) + (labelWidth > 0.0 ? labelWidth + n.tickGap : 0.0)
+        + n.tick + n.line;
+}
+
+Lengths lengthsOf(const FigureLayout &l, int titleLine, int axisTitleLine)
+{
+    return {double(l.pixels(padLength)), double(l.line), double(l.tick), double(l.tickGap), double(l.titleGap),
+            l.labelGap, double(l.textLine), double(axisTitleLine), double(titleLine)};
+}
+
+FigureLayout scaled(const DecoratedPlot::Figure &figure)
+{
+    FigureLayout l;
+    l.dpi = figure.dpi;
+    l.scale = figure.dpi / double(DecoratedPlot::defaultDpi);
+    l.labelPoints = figure.fontSize;
+    l.axisTitlePoints = figure.fontSize + 1.0;
+    l.titlePoints = figure.fontSize + 2.0;
+    l.line = std::max(1, int(std::lround(l.scale)));
+    l.tick = l.pixels(tickLength);
+    l.tickGap = l.pixels(tickGapLength);
+    l.titleGap = l.pixels(titleGapLength);
+    l.labelGap = labelGapLength * l.scale;
+    l.em = figure.fontSize * figure.dpi / 72.0;
+    return l;
+}
+
+} // namespace FigureLengths
+
+using namespace FigureLengths;
+
+int FigureLayout::pixels(double at96) const
+{
+    // A whisker below the next integer, so that a product that should be whole is not rounded
+    // up by the error of the division in scale.
+    return int(std::ceil(at96 * scale - 1e-9));
+}
+
+QSize FigureLayout::minimum(const DecoratedPlot::Figure &figure)
+{
+    // Worked out from the font's proportions rather than measured, so that the command line can
+    // check a size, and its help state the least, before any font is loaded; in the whole pixels
+    // a layout rounds its lengths to, so that a picture of this size gives its plot the room
+    // reckoned here at every resolution.
+    FigureLayout l = scaled(figure);
+    const auto lineOf = [&l](double points) { return int(std::lround(lineEms * points * l.dpi / 72.0)); };
+    l.textLine = lineOf(figure.fontSize);
+    const Lengths n = lengthsOf(l, lineOf(figure.fontSize + 2.0), lineOf(figure.fontSize + 1.0));
+    // With every title given, and a legend above the plot in a row per entry where it goes there.
+    const int legendRows = figure.legendPlace == DecoratedPlot::LegendPlace::Top ? 3 : 0;
+    const int side = int(std::ceil(sideMargin(n, true, std::ceil(leastYLabelEms * l.em))));
+    const double plotWidth = leastXLabels * std::max(xPitch, leastXLabelEms + xGap) * l.em;
+    const double plotHeight = leastYLabels * yPitch * l.em;
+    return QSize(2 * side + int(std::ceil(plotWidth - 1e-9)),
+                 int(std::ceil(topMargin(n, true, legendRows))) + int(std::ceil(bottomMargin(n, true)))
+                     + int(std::ceil(plotHeight - 1e-9)));
+}
