@@ -198,8 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     default:
         fail("an exit status other than 0, 1 or 2", run);
     }
+    // A column number may stand between white space ("0 " is column 0, as toInt reads it); any
+    // other text with white space is no name, so it is an expression or refused.
+    bool columnNumber = false;
+    text.toInt(&columnNumber, 10);
     const bool spaced = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-    if (!expression && spaced && status != 2)
+    if (!expression && spaced && !columnNumber && status != 2)
         fail("a text with white space that is no expression was taken", run);
 
     if (!expression)
