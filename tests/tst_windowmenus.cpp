@@ -144,10 +144,10 @@ void TestWindowMenus::menus_data()
     QTest::addColumn<QStringList>("titles"); // the menus, then the File menu's actions
 
     QTest::newRow("English") << false
-                             << QStringList{"&File", "&Help", "Open &low-energy scan...", "Open &high-energy scan...",
+                             << QStringList{"&File", "&View", "&Help", "Open &low-energy scan...", "Open &high-energy scan...",
                                             "&Export figure...", "&New window", "&Quit"};
     QTest::newRow("Japanese") << true
-                              << QStringList{"ファイル(&F)", "ヘルプ(&H)", "低エネルギースキャンを開く(&L)...",
+                              << QStringList{"ファイル(&F)", "表示(&V)", "ヘルプ(&H)", "低エネルギースキャンを開く(&L)...",
                                              "高エネルギースキャンを開く(&H)...", "図を書き出す(&E)...",
                                              "新しいウィンドウ(&N)", "終了(&Q)"};
 }

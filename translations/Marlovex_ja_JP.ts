@@ -161,6 +161,50 @@ Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフト�
         <source>About Marlovex</source>
         <translation>Marlovex について</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Axes and legend</source>
+        <translation>軸と凡例(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Draw the figure Export writes: axes with ticks, titles, a legend and the maximum marked; drag a rectangle or turn the wheel to zoom</source>
+        <translation>書き出す図を描きます: 目盛り付きの軸、題、凡例、最大値の印。四角形をドラッグするかホイールを回すと拡大縮小します</translation>
+    </message>
+    <message>
+        <source>Cursor &amp;readout</source>
+        <translation>カーソル位置の値(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Show in the status bar the X and Y under the mouse, and the nearest low-energy point with both scans' Y and their ratio</source>
+        <translation>マウス位置の X と Y、最も近い低エネルギーの点での両スキャンの Y とその比をステータスバーに表示します</translation>
+    </message>
+    <message>
+        <source>Pair by &amp;X</source>
+        <translation>X で対応付け(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Divide each low-energy Y by the high-energy Y interpolated at its X, as marlovex-ratio --pair-by x does, instead of point by point</source>
+        <translation>点ごとではなく、各低エネルギーの Y をその X で補間した高エネルギーの Y で割ります（marlovex-ratio --pair-by x と同じ）</translation>
+    </message>
+    <message>
+        <source>&amp;Search only the visible X range</source>
+        <translation>表示中の X 範囲だけを探す(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Find the largest ratio among the points whose X the zoomed axes show, as marlovex-ratio --x-range does</source>
+        <translation>拡大した軸に表示されている X の点の中から最大の比を探します（marlovex-ratio --x-range と同じ）</translation>
+    </message>
+    <message>
+        <source>&amp;Whole scans</source>
+        <translation>スキャン全体(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Zoom out to the whole scans, as a double-click on the plot does</source>
+        <translation>スキャン全体まで縮小します（プロットのダブルクリックと同じ）</translation>
+    </message>
 </context>
 <context>
     <name>ScanBase</name>
@@ -325,6 +369,54 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source> | </source>
         <translation> ｜ </translation>
+    </message>
+    <message>
+        <source>X %1, Y %2</source>
+        <translation>X %1、Y %2</translation>
+    </message>
+    <message>
+        <source> | point %1: low Y %2, high Y %3, ratio %4</source>
+        <translation> | 点 %1: 低 Y %2、高 Y %3、比 %4</translation>
+    </message>
+    <message>
+        <source> | point %1: low Y %2, no high-energy point paired</source>
+        <translation> | 点 %1: 低 Y %2、対応する高エネルギーの点なし</translation>
+    </message>
+    <message>
+        <source>Paired by X</source>
+        <translation>X で対応付け</translation>
+    </message>
+    <message>
+        <source>Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio --pair-by x does.</source>
+        <translation>各低エネルギーの Y を、その X で補間した高エネルギーの Y で割っています（marlovex-ratio --pair-by x と同じ）。</translation>
+    </message>
+    <message>
+        <source>Paired by index: cannot pair by X</source>
+        <translation>番号で対応付け: X で対応付けできません</translation>
+    </message>
+    <message>
+        <source>Cannot pair by X: the high-energy scan's X is not finite and monotonic at index %1. The ratio, its maximum and the doubts are those of the points paired by index.</source>
+        <translation>X で対応付けできません: 高エネルギースキャンの X が番号 %1 で有限でないか単調ではありません。比、その最大値、疑わしい点は番号で対応付けた点のものです。</translation>
+    </message>
+    <message>
+        <source>Cannot pair by X: no low-energy point lies within the high-energy scan's X range. The ratio, its maximum and the doubts are those of the points paired by index.</source>
+        <translation>X で対応付けできません: 高エネルギースキャンの X の範囲に低エネルギーの点がありません。比、その最大値、疑わしい点は番号で対応付けた点のものです。</translation>
+    </message>
+    <message>
+        <source>Maximum of the whole scans</source>
+        <translation>スキャン全体の最大値</translation>
+    </message>
+    <message>
+        <source>No pair lies within the X range shown: the maximum is that of the whole scans.</source>
+        <translation>表示中の X 範囲に点の組がありません: 最大値はスキャン全体のものです。</translation>
+    </message>
+    <message>
+        <source>Maximum within X %1 to %2</source>
+        <translation>X %1 〜 %2 の最大値</translation>
+    </message>
+    <message>
+        <source>The maximum is searched among the pairs whose low-energy X lies from %1 to %2, the X range shown, as marlovex-ratio --x-range does.</source>
+        <translation>最大値は、低エネルギーの X が表示中の範囲 %1 〜 %2 にある点の組から探しています（marlovex-ratio --x-range と同じ）。</translation>
     </message>
 </context>
 </TS>

@@ -2,27 +2,10 @@
 
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
-#include "plot/figure/FigureTitles.h"
-#include "plot/figure/PlotPicture.h"
+#include "plot/view/ScanView.h"
 #include "scan/panel/ScanBase.h"
 
-#include <QFileInfo>
-
 #include <optional>
-
-namespace {
-
-// The scan as the figure names it: the files loaded into it, and the first one's header and
-// columns.
-FigureTitles::Scan figureScan(const ScanOrigin &origin)
-{
-    QStringList names;
-    for (const QString &file : origin.files)
-        names << QFileInfo(file).fileName();
-    return {names.join(QStringLiteral(" + ")), &origin.names, origin.xColumn, origin.yColumn, {}, {}};
-}
-
-} // namespace
 
 QString FigureExport::write(const QString &path, const ScanBase &panel)
 {
@@ -47,14 +30,16 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
         }
     }
 
-    PlotPicture picture;
-    picture.decorate = true;
-    picture.figure = FigureTitles::of(figureScan(panel.scanOrigin(0)), figureScan(panel.scanOrigin(1)), false);
     // Made whole in memory first, so that a failure leaves the file as it was.
-    const QByteArray bytes = picture.render(*format, panel.scanSet(0), panel.scanSet(1), &why);
+    const QByteArray bytes = render(panel, *format, exportSize, &why);
     if (bytes.isEmpty())
         return tr("Cannot export to \"%1\": %2.").arg(path, why);
     if (!file.write(bytes, &why))
         return tr("Cannot write \"%1\": %2.").arg(path, why);
     return QString();
+}
+
+QByteArray FigureExport::render(const ScanBase &panel, PlotPicture::Format format, QSize size, QString *error)
+{
+    return panel.view()->renderFigure(format, size, error);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "plot/figure/PlotPicture.h"
+
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QSize>
 #include <QString>
 
 class ScanBase;
@@ -9,7 +13,9 @@ class ScanBase;
 // same scans and columns: the decorated plot at the command line's size and resolution (800 x 600
 // at 96 DPI), with axis titles from the headers of the files loaded and the maximum marked, as
 // PNG, SVG or PDF by the name's extension, written through the command line's OutputFile, so that
-// a failure leaves the file as it was and a loaded scan's file is never written over.
+// a failure leaves the file as it was and a loaded scan's file is never written over. The figure
+// is the one the view's axes mode shows: paired by X, zoomed and with the maximum searched within
+// the X range shown where the view's modes ask for it (--pair-by x, the axis limits, --x-range).
 class FigureExport
 {
     Q_DECLARE_TR_FUNCTIONS(FigureExport)
@@ -17,4 +23,10 @@ class FigureExport
 public:
     // Empty when written, else why not, in one or two sentences naming the file.
     static QString write(const QString &path, const ScanBase &panel);
+    // The figure of the panel in a format at a size, as write writes it at 800 x 600; empty,
+    // with the reason in error, on failure.
+    static QByteArray render(const ScanBase &panel, PlotPicture::Format format, QSize size, QString *error);
+
+    // The size write writes.
+    static constexpr QSize exportSize{800, 600};
 };

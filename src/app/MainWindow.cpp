@@ -3,6 +3,8 @@
 #include "app/FigureExport.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
+#include "plot/view/ScanView.h"
+#include "plot/view/ViewControls.h"
 #include "scan/panel/PanelStatus.h"
 #include "scan/panel/ScanBase.h"
 
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -74,6 +77,20 @@ MainWindow::MainWindow()
     createMenus();
     statusLine = new StatusLine(statusbar);
     statusbar->addWidget(statusLine, 1);
+    // Shown only while their modes are on, so that the bar starts as it always has.
+    readoutLabel = new QLabel(statusbar);
+    readoutLabel->setObjectName(QStringLiteral("readout"));
+    statusbar->addPermanentWidget(readoutLabel);
+    readoutLabel->hide();
+    ratioLabel = new QLabel(statusbar);
+    ratioLabel->setObjectName(QStringLiteral("shownRatio"));
+    statusbar->addPermanentWidget(ratioLabel);
+    ratioLabel->hide();
+    ViewControls *controls = scanPanel->view()->controls();
+    connect(controls, &ViewControls::readout, this, [this](const CursorReadout &r) { showReadout(r); });
+    connect(controls, &ViewControls::readoutLeft, this, [this] { hideReadout(); });
+    connect(controls, &ViewControls::shown, this, [this] { showShownRatio(); });
+    connect(controls, &ViewControls::zoomChanged, zoomHomeAction, &QAction::setEnabled);
     connect(scanPanel->status(), &PanelStatus::changed, this, [this] { showStatus(); });
     connect(scanPanel->status(), &PanelStatus::loadsEnded, this,
             [this] { exportAction->setEnabled(scanPanel->hasMaximum()); });
@@ -117,6 +134,10 @@ void MainWindow::createMenus()
     quit->setMenuRole(QAction::QuitRole);
     quit->setStatusTip(tr("Close every window and end the program, and any load with it"));
 
+    QMenu *view = menubar->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    createViewMenu(view);
+
     QMenu *help = menubar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     QAction *about = help->addAction(tr("&About Marlovex"), this, [this] { showAbout(); });
@@ -125,10 +146,87 @@ void MainWindow::createMenus()
     about->setStatusTip(tr("The version, the licence and where the manual is"));
 
     // Menus tell what their actions do in a tooltip too, not only in the status bar.
-    for (QMenu *menu : {file, help})
+    for (QMenu *menu : {file, view, help})
         menu->setToolTipsVisible(true);
-    for (QAction *action : file->actions() + help->actions())
+    for (QAction *action : file->actions() + view->actions() + help->actions())
         action->setToolTip(action->statusTip());
+}
+
+void MainWindow::createViewMenu(QMenu *menu)
+{
+    const auto checkable = [this, menu](const QString &text, const char *name, const QString &tip) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setStatusTip(tip);
+        connect(action, &QAction::toggled, this, [this] { applyViewModes(); });
+        return action;
+    };
+    axesAction = checkable(tr("&Axes and legend"), "actionAxes",
+                           tr("Draw the figure Export writes: axes with ticks, titles, a legend and the maximum marked; "
+                              "drag a rectangle or turn the wheel to zoom"));
+    readoutAction = checkable(tr("Cursor &readout"), "actionReadout",
+                              tr("Show in the status bar the X and Y under the mouse, and the nearest low-energy point "
+                                 "with both scans' Y and their ratio"));
+    pairByXAction = checkable(tr("Pair by &X"), "actionPairByX",
+                              tr("Divide each low-energy Y by the high-energy Y interpolated at its X, as marlovex-ratio "
+                                 "--pair-by x does, instead of point by point"));
+    searchVisibleAction = checkable(tr("&Search only the visible X range"), "actionSearchVisible",
+                                    tr("Find the largest ratio among the points whose X the zoomed axes show, as "
+                                       "marlovex-ratio --x-range does"));
+    searchVisibleAction->setEnabled(false);
+    menu->addSeparator();
+    zoomHomeAction = menu->addAction(tr("&Whole scans"), this, [this] { scanPanel->view()->zoomHome(); });
+    zoomHomeAction->setObjectName(QStringLiteral("actionZoomHome"));
+    zoomHomeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    zoomHomeAction->setStatusTip(tr("Zoom out to the whole scans, as a double-click on the plot does"));
+    zoomHomeAction->setEnabled(false);
+
+    // The same actions in the plot's own context menu.
+    ScanView *plot = scanPanel->view();
+    plot->setContextMenuPolicy(Qt::ActionsContextMenu);
+    plot->addActions(menu->actions());
+}
+
+void MainWindow::applyViewModes()
+{
+    ScanView::Modes modes;
+    modes.axes = axesAction->isChecked();
+    modes.readout = readoutAction->isChecked();
+    modes.pairByX = pairByXAction->isChecked();
+    modes.searchVisible = searchVisibleAction->isChecked();
+    // The X range shown is the axes' zoom.
+    searchVisibleAction->setEnabled(modes.axes);
+    scanPanel->view()->setModes(modes);
+    if (!modes.readout)
+        hideReadout();
+    showShownRatio();
+}
+
+void MainWindow::showReadout(const CursorReadout &readout)
+{
+    readoutLabel->setText(StatusTexts::readout(readout));
+    readoutLabel->show();
+}
+
+void MainWindow::hideReadout()
+{
+    readoutLabel->hide();
+    readoutLabel->clear();
+}
+
+void MainWindow::showShownRatio()
+{
+    ScanView *plot = scanPanel->view();
+    const ScanView::Modes &modes = plot->modes();
+    const bool searchVisible = modes.searchVisible && modes.axes;
+    // Nothing to say of the plain ratio, and nothing worked out for it.
+    const StatusText text = modes.pairByX || searchVisible
+        ? StatusTexts::shownRatio(plot->shownRatio(), modes.pairByX, searchVisible)
+        : StatusText();
+    ratioLabel->setText(text.brief);
+    ratioLabel->setToolTip(text.full);
+    ratioLabel->setVisible(!text.brief.isEmpty());
 }
 
 void MainWindow::openScan(int fno)

@@ -6,13 +6,17 @@
 #include <QStringList>
 
 class QAction;
+class QLabel;
+class QMenu;
 class ScanBase;
 class StatusLine;
+struct CursorReadout;
 
 // The top-level window: a tab widget whose single page is the scan panel. Around it, the form's
-// menu bar and status bar: File (open either scan, export the figure, a new window, quit) and
-// Help (about), and a line that says how the last load failed and what doubts the maximum on show
-// raises.
+// menu bar and status bar: File (open either scan, export the figure, a new window, quit), View
+// (the plot's modes, each off at start, and zooming home; the same in the plot's context menu) and
+// Help (about); a line that says how the last load failed and what doubts the maximum on show
+// raises, and, while their modes are on, the values under the mouse and the pairing in force.
 class MainWindow : public QMainWindow, private Ui::MainWindow
 {
     Q_OBJECT
@@ -33,6 +37,13 @@ public:
 
 private:
     void createMenus();
+    void createViewMenu(QMenu *menu);
+    // Hands the View menu's checked modes to the plot.
+    void applyViewModes();
+    void showReadout(const CursorReadout &readout);
+    void hideReadout();
+    // What the status bar says of the ratio shown: its pairing, the window it was searched in.
+    void showShownRatio();
     // Shows scan fno's file dialog, as its Load button does.
     void openScan(int fno);
     // Asks for a file name in a dialog of this window and exports the figure there.
@@ -46,4 +57,11 @@ private:
     ScanBase *scanPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
+    QAction *axesAction = nullptr;
+    QAction *readoutAction = nullptr;
+    QAction *pairByXAction = nullptr;
+    QAction *searchVisibleAction = nullptr;
+    QAction *zoomHomeAction = nullptr;
+    QLabel *readoutLabel = nullptr;
+    QLabel *ratioLabel = nullptr;
 };

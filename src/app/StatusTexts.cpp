@@ -1,5 +1,7 @@
 #include "app/StatusTexts.h"
 
+#include "plot/CursorReadout.h"
+#include "plot/ShownRatio.h"
 #include "ratio/ScanRatio.h"
 #include "scan/panel/PanelStatus.h"
 
@@ -107,6 +109,60 @@ StatusText StatusTexts::of(const PanelStatus &status)
         }
     }
 
+    text.brief = briefs.join(tr(" | "));
+    text.full = sentences.join(QLatin1Char('\n'));
+    return text;
+}
+
+QString StatusTexts::readout(const CursorReadout &r)
+{
+    QString text = tr("X %1, Y %2").arg(shown(r.x), shown(r.y));
+    if (r.index < 0)
+        return text;
+    if (r.ratio)
+        return text + tr(" | point %1: low Y %2, high Y %3, ratio %4")
+                          .arg(QString::number(r.index), shown(r.lowY), shown(*r.highY), shown(*r.ratio));
+    return text + tr(" | point %1: low Y %2, no high-energy point paired").arg(QString::number(r.index), shown(r.lowY));
+}
+
+StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool searchVisible)
+{
+    StatusText text;
+    if (!ratio.paired())
+        return text;
+    QStringList briefs;
+    QStringList sentences;
+    if (pairByX) {
+        switch (ratio.byXRefused()) {
+        case ShownRatio::ByXRefused::No:
+            briefs << tr("Paired by X");
+            sentences << tr("Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio "
+                            "--pair-by x does.");
+            break;
+        case ShownRatio::ByXRefused::XOrder:
+            briefs << tr("Paired by index: cannot pair by X");
+            sentences << tr("Cannot pair by X: the high-energy scan's X is not finite and monotonic at index %1. The "
+                            "ratio, its maximum and the doubts are those of the points paired by index.")
+                             .arg(ratio.orderError().index);
+            break;
+        case ShownRatio::ByXRefused::NoOverlap:
+            briefs << tr("Paired by index: cannot pair by X");
+            sentences << tr("Cannot pair by X: no low-energy point lies within the high-energy scan's X range. The "
+                            "ratio, its maximum and the doubts are those of the points paired by index.");
+            break;
+        }
+    }
+    if (searchVisible && ratio.windowEmpty()) {
+        briefs << tr("Maximum of the whole scans");
+        sentences << tr("No pair lies within the X range shown: the maximum is that of the whole scans.");
+    } else if (searchVisible && !ratio.window().isUnlimited()) {
+        const QString from = shown(ratio.window().from());
+        const QString to = shown(ratio.window().to());
+        briefs << tr("Maximum within X %1 to %2").arg(from, to);
+        sentences << tr("The maximum is searched among the pairs whose low-energy X lies from %1 to %2, the X range "
+                        "shown, as marlovex-ratio --x-range does.")
+                         .arg(from, to);
+    }
     text.brief = briefs.join(tr(" | "));
     text.full = sentences.join(QLatin1Char('\n'));
     return text;

@@ -4,6 +4,8 @@
 #include <QString>
 
 class PanelStatus;
+class ShownRatio;
+struct CursorReadout;
 
 // What the status bar shows of a panel's status: a short line, the whole of it for the tooltip
 // (one sentence per line), and how serious it is, which chooses the icon.
@@ -25,4 +27,11 @@ class StatusTexts
 
 public:
     static StatusText of(const PanelStatus &status);
+    // The values under the mouse: X and Y there, and the nearest low-energy point with both
+    // scans' Y and the ratio where it has a pair.
+    static QString readout(const CursorReadout &readout);
+    // The pairing in force where pairing by X was asked for (by index, and why, where it cannot
+    // be had), and the X range searched for the maximum where only the visible range is; nothing
+    // else, and nothing before both scans are loaded.
+    static StatusText shownRatio(const ShownRatio &ratio, bool pairByX, bool searchVisible);
 };

@@ -1,7 +1,7 @@
 #include "cli/RatioPicture.h"
 
 #include "cli/MessageText.h"
-#include "cli/PictureCurves.h"
+#include "plot/PictureCurves.h"
 #include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioMaximum.h"

@@ -321,8 +321,12 @@ QString DecoratedPlot::markerText(const QString &pattern, int index, double x, d
 
 FigureLayout DecoratedPlot::layout(const PlotCurves &curves) const
 {
-    return FigureLayout::of(size, figure, curves,
-                            PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh));
+    return layout(curves, PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh));
+}
+
+FigureLayout DecoratedPlot::layout(const PlotCurves &curves, const PlotFindings &found) const
+{
+    return FigureLayout::of(size, figure, curves, found);
 }
 
 QRect DecoratedPlot::plotRect(const PlotCurves &curves) const
@@ -351,13 +355,24 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const ScanSet &low, const S
 
 PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const ScanPlotColors &colors) const
 {
+    if (!fits()) {
+        painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
+        return PlotFindings();
+    }
+    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    paint(painter, curves, found, colors);
+    return found;
+}
+
+void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const PlotFindings &found,
+                          const ScanPlotColors &colors, FigureLayout *laidOut) const
+{
     painter->save();
     painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
     if (!fits()) {
         painter->restore();
-        return PlotFindings();
+        return;
     }
-    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
     const FigureLayout layout = FigureLayout::of(size, figure, curves, found);
     const QRect plot = layout.plot;
     const ScanPlotColors pens = this->pens(colors);
@@ -382,5 +397,6 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
     if (figure.markMaximum)
         decorations.maximum(curves, marked(figure, curves, found));
     painter->restore();
-    return found;
+    if (laidOut)
+        *laidOut = layout;
 }

@@ -99,6 +99,9 @@ public:
 
     // The layout of a picture of these curves: where everything goes, and what the axes show.
     FigureLayout layout(const PlotCurves &curves) const;
+    // The same with what PlotFindings::of(curves.low, curves.high, curves.ratioLow,
+    // curves.ratioHigh) gives already at hand.
+    FigureLayout layout(const PlotCurves &curves, const PlotFindings &found) const;
     // Where the curves go: what the titles, the legend, the tick labels and the frame leave free.
     QRect plotRect(const PlotCurves &curves) const;
     // Whether the settings are in their ranges and the size is at least minimumSize(figure);
@@ -120,6 +123,10 @@ public:
     // The same for curves whose ratio divides sets of their own (PlotCurves); the marker's label
     // gives the whole scans' index of the pair.
     PlotFindings paint(QPainter *painter, const PlotCurves &curves, const ScanPlotColors &colors) const;
+    // The same with what PlotFindings::of gives for the curves already at hand; laidOut, where
+    // given, receives the layout the picture was painted by (left as it was when it does not fit).
+    void paint(QPainter *painter, const PlotCurves &curves, const PlotFindings &found, const ScanPlotColors &colors,
+               FigureLayout *laidOut = nullptr) const;
 
     // The curves' pens in the figure: colors' colours, or black in the grey style with its
     // dashes, at the figure's line width.

@@ -104,16 +104,29 @@ QString PlotPicture::check() const
     return QString();
 }
 
-PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves) const
+PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, const PlotFindings *found,
+                                FigureLayout *layout) const
 {
-    if (decorate)
-        return DecoratedPlot(size, figure).paint(painter, curves, colors);
+    if (!found) {
+        if (decorate)
+            return DecoratedPlot(size, figure).paint(painter, curves, colors);
+        ScanPlotColors pens = colors;
+        pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
+        return paintScanPlot(painter, size.width(), size.height(), curves, pens);
+    }
+    if (decorate) {
+        const DecoratedPlot plot(size, figure);
+        plot.paint(painter, curves, *found, colors, layout);
+        return plot.fits() ? *found : PlotFindings();
+    }
     ScanPlotColors pens = colors;
     pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
-    return paintScanPlot(painter, size.width(), size.height(), curves, pens);
+    paintScanPlot(painter, size.width(), size.height(), curves, *found, pens);
+    return *found;
 }
 
-bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted) const
+bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted,
+                          const PlotFindings *found, FigureLayout *layout) const
 {
     QPainter painter;
     if (!painter.begin(device))
@@ -121,7 +134,7 @@ bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFi
     // An SVG states the painter's font with every group, text or not: the figure's from the
     // start, not the one a new painter takes from the machine.
     painter.setFont(DecoratedPlot::textFont(&painter, figure.dpi, figure.fontSize));
-    painted = paint(&painter, curves);
+    painted = paint(&painter, curves, found, layout);
     return painter.end();
 }
 
@@ -165,22 +178,52 @@ QByteArray PlotPicture::render(Format format, const PlotCurves &curves, QString 
 
 bool PlotPicture::writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const
 {
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        return fail(error, noMemoryFor(size));
-    // The PNG states the resolution, and text in points takes its size from it.
-    const int dotsPerMetre = int(std::lround(figure.dpi / metresPerInch));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
     PlotFindings painted;
-    if (!paintOn(&image, curves, painted))
-        return fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
+    const QImage picture = paintedImage(curves, error, painted, nullptr, nullptr);
+    if (picture.isNull())
+        return false;
     QImageWriter writer(device, "png");
-    if (!writer.write(image))
+    if (!writer.write(picture))
         return fail(error, QStringLiteral("cannot write the PNG file: %1").arg(writer.errorString()));
     if (found)
         *found = painted;
     return true;
+}
+
+QImage PlotPicture::image(const PlotCurves &curves, QString *error, const PlotFindings *found,
+                          FigureLayout *layout) const
+{
+    const QString refused = check();
+    if (!refused.isEmpty()) {
+        fail(error, refused);
+        return QImage();
+    }
+    PlotFindings painted;
+    try {
+        return paintedImage(curves, error, painted, found, layout);
+    } catch (const std::bad_alloc &) {
+        fail(error, noMemoryFor(size));
+        return QImage();
+    }
+}
+
+QImage PlotPicture::paintedImage(const PlotCurves &curves, QString *error, PlotFindings &painted,
+                                 const PlotFindings *found, FigureLayout *layout) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull()) {
+        fail(error, noMemoryFor(size));
+        return QImage();
+    }
+    // The PNG states the resolution, and text in points takes its size from it.
+    const int dotsPerMetre = int(std::lround(figure.dpi / metresPerInch));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    if (!paintOn(&image, curves, painted, found, layout)) {
+        fail(error, QStringLiteral("cannot paint a picture of %1 pixels").arg(sizeText(size)));
+        return QImage();
+    }
+    return image;
 }
 
 bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,

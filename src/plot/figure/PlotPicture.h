@@ -9,8 +9,10 @@
 
 #include <optional>
 
+class QImage;
 class QIODevice;
 class QPaintDevice;
+struct FigureLayout;
 struct PlotCurves;
 struct ScanSet;
 
@@ -64,12 +66,24 @@ public:
                PlotFindings *found = nullptr) const;
     QByteArray render(Format format, const PlotCurves &curves, QString *error) const;
 
+    // The picture as an image, the very pixels a PNG file of it holds. found, where given, is
+    // what PlotFindings::of gives for the curves, worked out already; layout, where given,
+    // receives a decorated picture's layout. A null image, with a message in error, on failure.
+    QImage image(const PlotCurves &curves, QString *error, const PlotFindings *found = nullptr,
+                 FigureLayout *layout = nullptr) const;
+
 private:
-    // The painting on a device of the picture's size.
-    PlotFindings paint(QPainter *painter, const PlotCurves &curves) const;
+    // The painting on a device of the picture's size, with what the curves' painting finds worked
+    // out where found is null.
+    PlotFindings paint(QPainter *painter, const PlotCurves &curves, const PlotFindings *found,
+                       FigureLayout *layout) const;
     // The same with a painter of its own, which must start and end well: false when it does not.
-    bool paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted) const;
+    bool paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted,
+                 const PlotFindings *found = nullptr, FigureLayout *layout = nullptr) const;
     bool writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const;
+    // The image the picture is painted on, painted; null, with a message in error, on failure.
+    QImage paintedImage(const PlotCurves &curves, QString *error, PlotFindings &painted, const PlotFindings *found,
+                        FigureLayout *layout) const;
     bool writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
                      PlotFindings *found) const;
 };

@@ -1,7 +1,9 @@
 #include "plot/view/ScanView.h"
 
+#include "platform/Failure.h"
 #include "plot/ScanPlot.h"
 #include "plot/TimingLog.h"
+#include "plot/view/ViewControls.h"
 
 #include <QStylePainter>
 
@@ -10,12 +12,12 @@
 
 namespace {
 
-// Keeps in the chart coordinates what a painting of the two sets at w x h leaves: its pixel
-// rectangle, and the value range it mapped with last, where it mapped anything.
-void keepMapping(ChCoord &coord, int w, int h, const ScanSet *sets, const PlotFindings &found)
+// Keeps in the chart coordinates what a painting at w x h leaves: its pixel rectangle, and the
+// value range it mapped with last, where it mapped anything.
+void keepMapping(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high, const PlotFindings &found)
 {
     coord.setPixelRect(0, 0, w, h);
-    if (const std::optional<PlotMapping> mapping = lastPlotMapping(w, h, sets[0], sets[1], found))
+    if (const std::optional<PlotMapping> mapping = lastPlotMapping(w, h, low, high, found))
         coord.setValueRange(mapping->valX0, mapping->valY0, mapping->valX1, mapping->valY1);
 }
 
@@ -31,6 +33,7 @@ ScanView::ScanView(QWidget *parent)
     ratioColor = colors.ratio;
     lowColor = colors.low;
     highColor = colors.high;
+    viewControls = new ViewControls(this);
 }
 
 ScanView::~ScanView() = default;
@@ -41,11 +44,15 @@ void ScanView::paintEvent(QPaintEvent *event)
     timingMark("painting");
     // The whole widget is repainted every time; the frame's own painting is replaced.
     QStylePainter painter(this);
-    if (canKeepPicture())
-        drawKeptPicture(&painter);
-    else
-        drawScans(&painter);
+    if (!shownModes.axes || !drawFigure(&painter)) {
+        shownLayout.reset();
+        if (canKeepPicture())
+            drawKeptPicture(&painter);
+        else
+            drawScans(&painter);
+    }
     timingMark("painted");
+    viewControls->painted();
 }
 
 bool ScanView::canKeepPicture() const
@@ -56,15 +63,15 @@ bool ScanView::canKeepPicture() const
 
 void ScanView::drawKeptPicture(QPainter *painter)
 {
-    const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
+    findings.of(scanSets[0], scanSets[1]);
+    const ShownRatio *byX = ratioByX();
+    const unsigned shown = byX ? byX->revision() : 0;
     const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
-    const bool same = !kept.image.isNull() && kept.revision == findings.revision() && kept.size == size()
-        && std::equal(colors, colors + 3, kept.colors);
+    const bool same = !kept.image.isNull() && !kept.figure && kept.revision == findings.revision()
+        && kept.shown == shown && kept.size == size() && std::equal(colors, colors + 3, kept.colors);
     if (same) {
         // What the painting would leave and report, without the pass over the points.
-        keepMapping(coord, width(), height(), scanSets, found);
-        if (found.hasMax)
-            emit maxP(found.best, found.lowX, found.highX);
+        finishPlain(width(), height());
     } else {
         QImage image(size(), QImage::Format_RGB32);
         QPainter imagePainter;
@@ -75,7 +82,7 @@ void ScanView::drawKeptPicture(QPainter *painter)
         }
         drawScans(&imagePainter);
         imagePainter.end();
-        kept = {findings.revision(), size(), {colors[0], colors[1], colors[2]}, image};
+        kept = {false, findings.revision(), shown, size(), {colors[0], colors[1], colors[2]}, image};
     }
     painter->drawImage(0, 0, kept.image);
 }
@@ -86,9 +93,216 @@ void ScanView::drawScans(QPainter *painter)
         painter->fillRect(rect(), QColor(255, 255, 255));
         return;
     }
-    const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
-    paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, {lowColor, highColor, ratioColor});
-    keepMapping(coord, width(), height(), scanSets, found);
+    if (const ShownRatio *byX = ratioByX()) {
+        paintScanPlot(painter, width(), height(), byX->curves(), byX->findings(), colors());
+    } else {
+        const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
+        paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, colors());
+    }
+    finishPlain(width(), height());
+}
+
+void ScanView::finishPlain(int w, int h)
+{
+    const ScanSet &low = scanSets[0];
+    const ScanSet &high = scanSets[1];
+    shownPlot = low.loaded || high.loaded ? QRect(0, 0, w, h) : QRect();
+    if (const ShownRatio *byX = ratioByX()) {
+        const PlotFindings &found = byX->findings();
+        const PlotCurves curves = byX->curves();
+        keepMapping(coord, w, h, curves.low, curves.high, found);
+        shownScans = PlotMapping::scans(w, h, found.scans);
+        reportMaximum(*byX);
+        return;
+    }
+    const PlotFindings &found = findings.of(low, high);
+    keepMapping(coord, w, h, low, high, found);
+    shownScans = shownPlot.isEmpty() ? std::nullopt : std::optional<PlotMapping>(PlotMapping::scans(w, h, found.scans));
+    // The maximum searched within a window is the axes' alone: here every point is shown.
     if (found.hasMax)
         emit maxP(found.best, found.lowX, found.highX);
+}
+
+bool ScanView::drawFigure(QPainter *painter)
+{
+    if (!scanSets || (!scanSets[0].loaded && !scanSets[1].loaded))
+        return false;
+    const ShownRatio &shown = shownRatio();
+    const bool paired = shown.paired();
+    const PlotCurves curves = paired ? shown.curves() : PlotCurves(scanSets[0], scanSets[1]);
+    const PlotFindings &found = paired ? shown.findings() : findings.of(scanSets[0], scanSets[1]);
+    const unsigned made = paired ? shown.revision() : findings.revision();
+
+    // Kept as the plain painting is: an exposure copies the figure.
+    const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
+    const bool same = shownLayout && kept.figure && kept.revision == made && kept.shown == shownRevision
+        && kept.size == size() && std::equal(colors, colors + 3, kept.colors) && devicePixelRatioF() == 1.0;
+    if (!same) {
+        FigureLayout layout;
+        const QImage image = figure(size(), shown).image(curves, nullptr, &found, &layout);
+        if (image.isNull())
+            return false;
+        kept = {true, made, shownRevision, size(), {colors[0], colors[1], colors[2]}, image};
+        shownLayout = layout;
+    }
+    painter->drawImage(0, 0, kept.image);
+
+    // The chart coordinates hold the scans' axes on the plot, and at home their range as the
+    // home range that zooming returns to.
+    const FigureLayout &layout = *shownLayout;
+    const QRect &plot = layout.plot;
+    shownPlot = plot;
+    shownScans = PlotMapping{double(plot.left()), double(plot.top()), double(plot.left() + plot.width()),
+                             double(plot.top() + plot.height()), layout.x.low, layout.y.low, layout.x.high,
+                             layout.y.high};
+    coord.setPixelRect(shownScans->pixX0, shownScans->pixY0, shownScans->pixX1, shownScans->pixY1);
+    coord.setValueRange(layout.x.low, layout.y.low, layout.x.high, layout.y.high);
+    if (zoom.isHome())
+        coord.setHomeRange(layout.x.low, layout.y.low, layout.x.high, layout.y.high);
+    if (paired)
+        reportMaximum(shown);
+    return true;
+}
+
+void ScanView::reportMaximum(const ShownRatio &shown)
+{
+    const RatioMaximum &maximum = shown.maximum();
+    if (maximum.found)
+        emit maxP(maximum.pair.index, maximum.pair.lowX, maximum.pair.highX);
+}
+
+const ShownRatio *ScanView::ratioByX()
+{
+    if (!shownModes.pairByX || !scanSets)
+        return nullptr;
+    const ShownRatio &shown = shownRatio();
+    return shown.paired() && shown.pairs().pairing() == RatioPairs::Pairing::ByX ? &shown : nullptr;
+}
+
+ShownRatio::Request ScanView::ratioRequest() const
+{
+    // The X range shown bounds the search only where the axes show less than everything.
+    return {shownModes.pairByX ? RatioPairs::Pairing::ByX : RatioPairs::Pairing::ByIndex,
+            shownModes.searchVisible && shownModes.axes ? zoom.xWindow() : XWindow()};
+}
+
+const ShownRatio &ScanView::shownRatio()
+{
+    if (scanSets)
+        ratio.update(scanSets[0], scanSets[1], ratioRequest());
+    return ratio;
+}
+
+void ScanView::scansChanging()
+{
+    ratio.release();
+    nearest = NearestX();
+    nearestPoints = nullptr;
+    nearestCount = -1;
+}
+
+PlotPicture ScanView::figure(QSize size, const ShownRatio &shown) const
+{
+    const bool byX = shown.paired() && shown.pairs().pairing() == RatioPairs::Pairing::ByX;
+    PlotPicture picture;
+    picture.size = size;
+    picture.decorate = true;
+    picture.figure = FigureTitles::of(titles[0], titles[1], byX);
+    if (shown.paired())
+        picture.figure.markAt = shown.markAt();
+    if (shownModes.axes) {
+        picture.figure.xLimits = zoom.x;
+        picture.figure.yLimits = zoom.y;
+        picture.figure.ratioLimits = zoom.ratio;
+    }
+    picture.colors = colors();
+    return picture;
+}
+
+QByteArray ScanView::renderFigure(PlotPicture::Format format, QSize size, QString *error)
+{
+    if (!scanSets) {
+        fail(error, QStringLiteral("there is nothing to draw"));
+        return QByteArray();
+    }
+    const ShownRatio &shown = shownRatio();
+    const PlotCurves curves = shown.paired() ? shown.curves() : PlotCurves(scanSets[0], scanSets[1]);
+    return figure(size, shown).render(format, curves, error);
+}
+
+void ScanView::setModes(const Modes &modes)
+{
+    const bool leavesAxes = shownModes.axes && !modes.axes;
+    shownModes = modes;
+    setMouseTracking(modes.readout);
+    if (leavesAxes && zoomed()) {
+        zoomHome();
+        return;
+    }
+    shownChanged();
+}
+
+void ScanView::setFigureScans(const FigureTitles::Scan &low, const FigureTitles::Scan &high)
+{
+    titles[0] = low;
+    titles[1] = high;
+    shownChanged();
+}
+
+void ScanView::shownChanged()
+{
+    ++shownRevision;
+    update();
+}
+
+bool ScanView::zoomTo(const QRect &rect)
+{
+    if (!shownModes.axes || !shownLayout)
+        return false;
+    const QRectF local = QRectF(rect.normalized().intersected(shownLayout->plot)).translated(-shownLayout->plot.topLeft());
+    const std::optional<ZoomRange> to = ZoomRange::ofRect(*shownLayout, local);
+    if (!to)
+        return false;
+    zoom = *to;
+    shownChanged();
+    emit viewControls->zoomChanged(true);
+    return true;
+}
+
+bool ScanView::zoomAround(const QPointF &at, double factor)
+{
+    if (!shownModes.axes || !shownLayout || !QRectF(shownLayout->plot).contains(at))
+        return false;
+    const std::optional<ZoomRange> to =
+        ZoomRange::around(*shownLayout, at - QPointF(shownLayout->plot.topLeft()), factor);
+    if (!to)
+        return false;
+    zoom = *to;
+    shownChanged();
+    emit viewControls->zoomChanged(true);
+    return true;
+}
+
+void ScanView::zoomHome()
+{
+    const bool was = zoomed();
+    coord.restoreHome();
+    zoom = ZoomRange();
+    shownChanged();
+    if (was)
+        emit viewControls->zoomChanged(false);
+}
+
+std::optional<CursorReadout> ScanView::readoutAt(const QPointF &pixel)
+{
+    if (!scanSets || !shownScans || shownPlot.isEmpty() || !QRectF(shownPlot).contains(pixel))
+        return std::nullopt;
+    const ScanSet &low = scanSets[0];
+    if (nearestPoints != low.points.constData() || nearestCount != low.points.size()) {
+        nearest = low.loaded ? NearestX(low.points) : NearestX();
+        nearestPoints = low.points.constData();
+        nearestCount = low.points.size();
+    }
+    const ShownRatio &shown = shownRatio();
+    return CursorReadout::at(pixel, *shownScans, low.loaded ? low.points : QVector<QPointF>(), nearest, &shown);
 }

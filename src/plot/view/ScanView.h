@@ -1,8 +1,15 @@
 #pragma once
 
 #include "plot/ChCoord.h"
+#include "plot/CursorReadout.h"
 #include "plot/FindingsCache.h"
+#include "plot/PlotMapping.h"
 #include "plot/ScanPlot.h"
+#include "plot/ShownRatio.h"
+#include "plot/figure/FigureLayout.h"
+#include "plot/figure/FigureTitles.h"
+#include "plot/figure/PlotPicture.h"
+#include "plot/figure/ZoomRange.h"
 #include "scan/ScanSet.h"
 #include "ui_ScanView.h"
 
@@ -11,20 +18,78 @@
 #include <QImage>
 #include <QSize>
 
+#include <optional>
+
 class QPainter;
+class ViewControls;
 
 // The plot: both scans as polylines and, once both are loaded, their ratio scaled to the full
 // height. Each painting reports the index of the largest ratio through maxP.
+//
+// Beyond that plain painting, each off until switched on (Modes): the decorated figure that
+// Export writes, at the view's size, with zoom; the values under the mouse; the ratio of pairs by
+// X; the maximum searched within the X range shown. The mouse, the wheel and what they report go
+// through the view's controls (ViewControls).
 class ScanView : public QFrame, private Ui::ScanView
 {
     Q_OBJECT
 
 public:
+    // How the view shows the scans; a new view has every mode off and paints its plain picture.
+    struct Modes
+    {
+        bool axes = false;          // the figure Export writes: axes, titles, legend, the maximum marked
+        bool readout = false;       // the values under the mouse, through the controls' signals
+        bool pairByX = false;       // the ratio of each low point and the high Y interpolated at its X
+        bool searchVisible = false; // the maximum among the pairs whose low X is shown
+    };
+
     explicit ScanView(QWidget *parent = nullptr);
     ~ScanView() override;
 
-    // Paints the plot on painter at the view's size and reports its ratio maximum through maxP.
+    // Paints the plot on painter at the view's size and reports its ratio maximum through maxP:
+    // the plain painting, by X where pairing by X is on and can be had.
     void drawScans(QPainter *painter);
+
+    const Modes &modes() const { return shownModes; }
+    // Switches modes, and repaints. Leaving the axes leaves the zoom too.
+    void setModes(const Modes &modes);
+
+    // The scans as the figure names them, from the files loaded; the panel hands them over after
+    // each load. Their header names must outlive the view's use of them.
+    void setFigureScans(const FigureTitles::Scan &low, const FigureTitles::Scan &high);
+    // The figure of what the view shows at a size, the picture Export writes: the titles, the
+    // pairing, the zoom and the maximum searched as the modes have them, in the view's colours,
+    // rendered in format; empty, with the reason in error, on failure.
+    QByteArray renderFigure(PlotPicture::Format format, QSize size, QString *error);
+
+    // The ratio as the modes ask for it (by index or by X, the maximum within the X range shown
+    // or over the whole scans), worked out for the scans as they are now.
+    const ShownRatio &shownRatio();
+    // How the modes ask for the ratio now.
+    ShownRatio::Request ratioRequest() const;
+    // To be called before the scans grow: the view lets go of their points, so that growing
+    // does not copy them.
+    void scansChanging();
+
+    // Zoom, in axes mode only. The rectangle and points are in the view's pixels. Each repaints
+    // and returns whether it zoomed: nothing outside the axes, a rectangle smaller than
+    // ZoomRange::smallestRect or a range narrower than ZoomRange::narrowest.
+    bool zoomTo(const QRect &rect);
+    bool zoomAround(const QPointF &at, double factor);
+    // Back to the saved home range of the chart coordinates: the figure's own ranges.
+    void zoomHome();
+    bool zoomed() const { return !zoom.isHome(); }
+    const ZoomRange &zoomRange() const { return zoom; }
+    // The rectangle of the curves in the last painting, in the view's pixels: the whole view for
+    // the plain painting, the figure's plot in axes mode; empty before a painting with a scan.
+    QRect plotRect() const { return shownPlot; }
+
+    // What the last painting shows at a point of the view: none outside its plot rectangle.
+    std::optional<CursorReadout> readoutAt(const QPointF &pixel);
+
+    // Where the mouse and the wheel reach the view, and what they report.
+    ViewControls *controls() const { return viewControls; }
 
     // The owner's two scan sets (low energy, high energy); null until the owner sets it, and
     // then nothing but the background is painted.
@@ -48,7 +113,9 @@ private:
     // the view (the layout settling after the labels change, a window uncovered) copies it.
     struct KeptPicture
     {
+        bool figure = false; // the axes mode's figure, not the plain painting
         unsigned revision = 0;
+        unsigned shown = 0;  // what else went into it: the pairs, or the modes and the zoom
         QSize size;
         QRgb colors[3] = {0, 0, 0};
         QImage image;
@@ -58,8 +125,38 @@ private:
     // opaque pens on a device of one pixel per pixel.
     bool canKeepPicture() const;
     void drawKeptPicture(QPainter *painter);
+    // The figure in axes mode, kept the same way; false when there is none to paint (no scan, a
+    // view too small for it, no memory for it), and the plain painting stands in.
+    bool drawFigure(QPainter *painter);
+    // What a plain painting leaves behind: the chart coordinates, the mapping the readout
+    // inverts, and maxP.
+    void finishPlain(int w, int h);
+    // maxP with the maximum of the ratio shown, when there is one.
+    void reportMaximum(const ShownRatio &ratio);
+    // The ratio shown when it is by X, which the plain painting then paints; else null.
+    const ShownRatio *ratioByX();
+    // The figure the axes mode paints and Export writes, at a size.
+    PlotPicture figure(QSize size, const ShownRatio &ratio) const;
+    // Counts each change of what the pictures show besides the scans and the size.
+    void shownChanged();
+    ScanPlotColors colors() const { return {lowColor, highColor, ratioColor}; }
 
     // The ranges and the ratio of the scans as last painted, until a load changes them.
     FindingsCache findings;
     KeptPicture kept;
+    Modes shownModes;
+    ShownRatio ratio;
+    ZoomRange zoom;
+    FigureTitles::Scan titles[2];
+    unsigned shownRevision = 1;
+    // From the last painting: the plot, the figure's layout in axes mode, and the scans' mapping
+    // in the view's pixels.
+    QRect shownPlot;
+    std::optional<FigureLayout> shownLayout;
+    std::optional<PlotMapping> shownScans;
+    // The low scan's points for the readout's search, kept until they change.
+    NearestX nearest;
+    const void *nearestPoints = nullptr;
+    int nearestCount = -1;
+    ViewControls *viewControls = nullptr;
 };

@@ -232,6 +232,8 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
         MessageBuffer::flush();
     }
 
+    // The view lets go of the points it shares, so that they grow without a copy.
+    View->scansChanging();
     file.appendPending(scan.points);
     scan.loaded = true;
     noteOrigin(fname, fno, xColumn, yColumn);
@@ -244,13 +246,23 @@ void ScanBase::noteOrigin(const QString &fname, int fno, int xColumn, int yColum
 {
     ScanOrigin &origin = origins[fno];
     origin.files << fname;
-    if (origin.files.size() > 1)
-        return;
-    origin.xColumn = xColumn;
-    origin.yColumn = yColumn;
-    // A pipe or a device gave its data to the load and cannot be read again for its header.
-    if (QFileInfo(fname).isFile())
-        ColumnNames::readFile(fname, origin.names, nullptr, std::max({1, xColumn, yColumn}));
+    if (origin.files.size() == 1) {
+        origin.xColumn = xColumn;
+        origin.yColumn = yColumn;
+        // A pipe or a device gave its data to the load and cannot be read again for its header.
+        if (QFileInfo(fname).isFile())
+            ColumnNames::readFile(fname, origin.names, nullptr, std::max({1, xColumn, yColumn}));
+    }
+    View->setFigureScans(figureScan(origins[0]), figureScan(origins[1]));
+}
+
+FigureTitles::Scan ScanBase::figureScan(const ScanOrigin &origin)
+{
+    // The files loaded into the scan, and the first one's header and columns.
+    QStringList names;
+    for (const QString &file : origin.files)
+        names << QFileInfo(file).fileName();
+    return {names.join(QStringLiteral(" + ")), &origin.names, origin.xColumn, origin.yColumn, {}, {}};
 }
 
 bool ScanBase::hasMaximum() const
@@ -271,7 +283,7 @@ int ScanBase::scanAt(const QPoint &point) const
 
 void ScanBase::diagnoseLater()
 {
-    if (diagnosedRevision == scansRevision || diagnosisPosted)
+    if ((diagnosedRevision == scansRevision && diagnosedRequest == View->ratioRequest()) || diagnosisPosted)
         return;
     // Once the painting is over: the pass over every point does not delay what it shows.
     diagnosisPosted = true;
@@ -286,14 +298,18 @@ void ScanBase::diagnoseLater()
 
 void ScanBase::diagnose()
 {
-    if (diagnosedRevision == scansRevision || !hasMaximum())
+    const ShownRatio::Request request = View->ratioRequest();
+    if ((diagnosedRevision == scansRevision && diagnosedRequest == request) || !hasMaximum())
         return;
-    // The command line's rules on the same pairs: by index, over the whole scans.
-    const RatioPairs pairs = RatioPairs::byIndex(scans[0].points, scans[1].points);
-    const RatioMaximum maximum = RatioMaximum::of(pairs);
+    // The command line's rules on the pairs and the maximum the view shows: by index over the
+    // whole scans, unless its modes ask for pairs by X or a window of X.
+    const ShownRatio &shown = View->shownRatio();
+    if (!shown.paired() || !shown.maximum().found)
+        return;
     diagnosedRevision = scansRevision;
-    panelStatus->setDiagnostics(
-        RatioDiagnostics::of(pairs, maximum, XWindow(), origins[0].counts, origins[1].counts));
+    diagnosedRequest = request;
+    panelStatus->setDiagnostics(RatioDiagnostics::of(shown.pairs(), shown.maximum(), shown.window(),
+                                                     origins[0].counts, origins[1].counts));
     timingMark("doubts");
 }
 

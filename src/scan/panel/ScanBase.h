@@ -45,6 +45,9 @@ public:
     // Whether a load of this panel runs now.
     bool loading() const { return loads.running(); }
 
+    // The plot view, whose modes the window's View menu switches.
+    ScanView *view() const { return View; }
+
     // The files, header names, columns and counts behind scan fno (0 or 1).
     const ScanOrigin &scanOrigin(int fno) const { return origins[fno]; }
     // Whether a largest ratio is on show: both scans loaded, with a point each.
@@ -75,6 +78,8 @@ private:
     // Keeps what the loaded file adds to scan fno's origin: its name, and for the scan's first
     // file its header names and columns.
     void noteOrigin(const QString &fname, int fno, int xColumn, int yColumn);
+    // The scan as the figure names it.
+    static FigureTitles::Scan figureScan(const ScanOrigin &origin);
     // The scan (0 or 1) whose controls lie at a point of the panel: the rows from its label to its
     // Y column chooser; -1 elsewhere (the plot, the result labels).
     int scanAt(const QPoint &point) const;
@@ -90,9 +95,11 @@ private:
     LoadQueue loads;
     ScanOrigin origins[2];
     PanelStatus *panelStatus = nullptr;
-    // Counts the loads that changed a scan; the doubts are those of diagnosedRevision.
+    // Counts the loads that changed a scan; the doubts are those of diagnosedRevision and the
+    // ratio asked for by diagnosedRequest.
     unsigned scansRevision = 0;
     unsigned diagnosedRevision = 0;
+    ShownRatio::Request diagnosedRequest;
     bool diagnosisPosted = false;
     // The last loads ended because the application is quitting or the window closed.
     bool loadsEnding = false;

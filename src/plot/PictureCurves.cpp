@@ -1,4 +1,4 @@
-#include "cli/PictureCurves.h"
+#include "plot/PictureCurves.h"
 
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"

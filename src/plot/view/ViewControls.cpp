@@ -1,0 +1,103 @@
+#include "plot/view/ViewControls.h"
+
+#include "plot/view/ScanView.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QWheelEvent>
+
+#include <cmath>
+
+ViewControls::ViewControls(ScanView *view)
+    : QObject(view)
+    , view(view)
+{
+    view->installEventFilter(this);
+}
+
+void ViewControls::painted()
+{
+    emit shown();
+    if (view->modes().readout && over)
+        report(pointer);
+}
+
+void ViewControls::report(const QPointF &at)
+{
+    if (!view->modes().readout)
+        return;
+    if (const std::optional<CursorReadout> r = view->readoutAt(at))
+        emit readout(*r);
+    else
+        emit readoutLeft();
+}
+
+void ViewControls::dragTo(const QPoint &at)
+{
+    if (!band)
+        band = new QRubberBand(QRubberBand::Rectangle, view);
+    band->setGeometry(QRect(recorder.pressPosition, at).normalized().intersected(view->plotRect()));
+    band->show();
+}
+
+bool ViewControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != view)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        recorder.recordPress(mouse);
+        dragging = mouse->button() == Qt::LeftButton && view->modes().axes
+            && view->plotRect().contains(recorder.pressPosition);
+        return dragging;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        recorder.recordPosition(mouse);
+        over = true;
+        pointer = mouse->localPos();
+        if (dragging)
+            dragTo(recorder.position);
+        report(pointer);
+        return dragging;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        recorder.recordRelease(mouse);
+        if (!dragging || mouse->button() != Qt::LeftButton)
+            return false;
+        dragging = false;
+        if (band)
+            band->hide();
+        view->zoomTo(QRect(recorder.pressPosition, recorder.releasePosition).normalized());
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        recorder.recordExtra(mouse);
+        if (!view->modes().axes || mouse->button() != Qt::LeftButton)
+            return false;
+        dragging = false;
+        view->zoomHome();
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const int notches = wheel->angleDelta().y();
+        if (!view->modes().axes || notches == 0)
+            return false;
+        // Up zooms in; a touchpad's smaller steps zoom by as much less.
+        view->zoomAround(wheel->position(), std::pow(wheelStep, notches / 120.0));
+        return true;
+    }
+    case QEvent::Leave:
+        over = false;
+        if (view->modes().readout)
+            emit readoutLeft();
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "plot/CursorReadout.h"
+#include "plot/MouseC.h"
+
+#include <QObject>
+#include <QPointF>
+
+class QRubberBand;
+class ScanView;
+
+// What the mouse and the wheel do on a plot view, and what the view reports besides its maximum:
+// every press, move and release is recorded in a mouse state recorder (MouseC); in axes mode a
+// drag with the left button zooms into the rectangle it spans, the wheel zooms about the mouse
+// and a double-click returns home; with the readout on, the values under the mouse are reported
+// as it moves and after each painting. The view's own meta-object keeps its one signal, so the
+// reports come from here.
+class ViewControls : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Each notch of the wheel shrinks the ranges to this part, or grows them by its inverse.
+    static constexpr double wheelStep = 0.8;
+
+    explicit ViewControls(ScanView *view);
+
+    const MouseC &mouse() const { return recorder; }
+    // After each painting of the view: the readout at the mouse again, for what it shows now.
+    void painted();
+
+signals:
+    // The values under the mouse, readout on and the mouse over the plot.
+    void readout(const CursorReadout &readout);
+    // Nothing to read out: the mouse left the plot, or the readout was switched off.
+    void readoutLeft();
+    // The view was painted: the ratio shown, its pairing and its window may have changed.
+    void shown();
+    // The zoom changed: zoomed, or back home.
+    void zoomChanged(bool zoomed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void report(const QPointF &at);
+    void dragTo(const QPoint &at);
+
+    ScanView *const view;
+    MouseC recorder;
+    QRubberBand *band = nullptr;
+    bool dragging = false;
+    bool over = false; // the mouse is over the view
+    QPointF pointer;   // where it was last
+};
