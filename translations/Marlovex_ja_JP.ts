@@ -375,12 +375,12 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>X %1、Y %2</translation>
     </message>
     <message>
-        <source> | point %1: low Y %2, high Y %3, ratio %4</source>
-        <translation> | 点 %1: 低 Y %2、高 Y %3、比 %4</translation>
+        <source> | point %1: %2 / %3 = %4</source>
+        <translation> | 点 %1: %2 / %3 = %4</translation>
     </message>
     <message>
-        <source> | point %1: low Y %2, no high-energy point paired</source>
-        <translation> | 点 %1: 低 Y %2、対応する高エネルギーの点なし</translation>
+        <source> | point %1: low Y %2, no pair</source>
+        <translation> | 点 %1: 低 Y %2、対応する点なし</translation>
     </message>
     <message>
         <source>Paired by X</source>

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -77,15 +76,17 @@ MainWindow::MainWindow()
     createMenus();
     statusLine = new StatusLine(statusbar);
     statusbar->addWidget(statusLine, 1);
-    // Shown only while their modes are on, so that the bar starts as it always has.
-    readoutLabel = new QLabel(statusbar);
-    readoutLabel->setObjectName(QStringLiteral("readout"));
-    statusbar->addPermanentWidget(readoutLabel);
-    readoutLabel->hide();
-    ratioLabel = new QLabel(statusbar);
-    ratioLabel->setObjectName(QStringLiteral("shownRatio"));
-    statusbar->addPermanentWidget(ratioLabel);
-    ratioLabel->hide();
+    // Shown only while their modes are on, so that the bar starts as it always has; like the
+    // first, they ask for no width and share the bar.
+    ratioLine = new StatusLine(statusbar);
+    ratioLine->setObjectName(QStringLiteral("shownRatio"));
+    statusbar->addWidget(ratioLine, 1);
+    ratioLine->hide();
+    readoutLine = new StatusLine(statusbar);
+    readoutLine->setObjectName(QStringLiteral("readout"));
+    // The readout's numbers take the most room.
+    statusbar->addWidget(readoutLine, 2);
+    readoutLine->hide();
     ViewControls *controls = scanPanel->view()->controls();
     connect(controls, &ViewControls::readout, this, [this](const CursorReadout &r) { showReadout(r); });
     connect(controls, &ViewControls::readoutLeft, this, [this] { hideReadout(); });
@@ -205,14 +206,15 @@ void MainWindow::applyViewModes()
 
 void MainWindow::showReadout(const CursorReadout &readout)
 {
-    readoutLabel->setText(StatusTexts::readout(readout));
-    readoutLabel->show();
+    const QString text = StatusTexts::readout(readout);
+    readoutLine->setText({text, text, StatusText::Level::None});
+    readoutLine->show();
 }
 
 void MainWindow::hideReadout()
 {
-    readoutLabel->hide();
-    readoutLabel->clear();
+    readoutLine->hide();
+    readoutLine->setText(StatusText());
 }
 
 void MainWindow::showShownRatio()
@@ -224,9 +226,8 @@ void MainWindow::showShownRatio()
     const StatusText text = modes.pairByX || searchVisible
         ? StatusTexts::shownRatio(plot->shownRatio(), modes.pairByX, searchVisible)
         : StatusText();
-    ratioLabel->setText(text.brief);
-    ratioLabel->setToolTip(text.full);
-    ratioLabel->setVisible(!text.brief.isEmpty());
+    ratioLine->setText(text);
+    ratioLine->setVisible(!text.brief.isEmpty());
 }
 
 void MainWindow::openScan(int fno)

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 class QAction;
-class QLabel;
 class QMenu;
 class ScanBase;
 class StatusLine;
@@ -62,6 +61,6 @@ private:
     QAction *pairByXAction = nullptr;
     QAction *searchVisibleAction = nullptr;
     QAction *zoomHomeAction = nullptr;
-    QLabel *readoutLabel = nullptr;
-    QLabel *ratioLabel = nullptr;
+    StatusLine *ratioLine = nullptr;
+    StatusLine *readoutLine = nullptr;
 };

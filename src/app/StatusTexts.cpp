@@ -120,9 +120,9 @@ QString StatusTexts::readout(const CursorReadout &r)
     if (r.index < 0)
         return text;
     if (r.ratio)
-        return text + tr(" | point %1: low Y %2, high Y %3, ratio %4")
+        return text + tr(" | point %1: %2 / %3 = %4")
                           .arg(QString::number(r.index), shown(r.lowY), shown(*r.highY), shown(*r.ratio));
-    return text + tr(" | point %1: low Y %2, no high-energy point paired").arg(QString::number(r.index), shown(r.lowY));
+    return text + tr(" | point %1: low Y %2, no pair").arg(QString::number(r.index), shown(r.lowY));
 }
 
 StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool searchVisible)

@@ -27,8 +27,8 @@ class StatusTexts
 
 public:
     static StatusText of(const PanelStatus &status);
-    // The values under the mouse: X and Y there, and the nearest low-energy point with both
-    // scans' Y and the ratio where it has a pair.
+    // The values under the mouse: X and Y there, and the nearest low-energy point's index with
+    // both scans' Y and the ratio where it has a pair ("low / high = ratio").
     static QString readout(const CursorReadout &readout);
     // The pairing in force where pairing by X was asked for (by index, and why, where it cannot
     // be had), and the X range searched for the maximum where only the visible range is; nothing

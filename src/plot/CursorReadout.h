@@ -2,6 +2,7 @@
 
 #include "plot/PlotMapping.h"
 
+#include <QMetaType>
 #include <QPointF>
 #include <QVector>
 
@@ -50,3 +51,5 @@ struct CursorReadout
     static CursorReadout at(QPointF pixel, const PlotMapping &scans, const QVector<QPointF> &low,
                             const NearestX &nearest, const ShownRatio *ratio);
 };
+
+Q_DECLARE_METATYPE(CursorReadout)

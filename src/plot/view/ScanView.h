@@ -84,6 +84,8 @@ public:
     // The rectangle of the curves in the last painting, in the view's pixels: the whole view for
     // the plain painting, the figure's plot in axes mode; empty before a painting with a scan.
     QRect plotRect() const { return shownPlot; }
+    // The figure's layout in the last painting, when that painted the axes; else null.
+    const FigureLayout *figureLayout() const { return shownLayout ? &*shownLayout : nullptr; }
 
     // What the last painting shows at a point of the view: none outside its plot rectangle.
     std::optional<CursorReadout> readoutAt(const QPointF &pixel);

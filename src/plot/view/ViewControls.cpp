@@ -1,5 +1,6 @@
 #include "plot/view/ViewControls.h"
 
+#include "plot/TimingLog.h"
 #include "plot/view/ScanView.h"
 
 #include <QEvent>
@@ -13,6 +14,8 @@ ViewControls::ViewControls(ScanView *view)
     : QObject(view)
     , view(view)
 {
+    // So that the readout can be queued and watched like any signal's value.
+    qRegisterMetaType<CursorReadout>();
     view->installEventFilter(this);
 }
 
@@ -27,10 +30,12 @@ void ViewControls::report(const QPointF &at)
 {
     if (!view->modes().readout)
         return;
+    timingMark("pointer");
     if (const std::optional<CursorReadout> r = view->readoutAt(at))
         emit readout(*r);
     else
         emit readoutLeft();
+    timingMark("readout");
 }
 
 void ViewControls::dragTo(const QPoint &at)
