@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "plot/ShownRatio.h"
 #include "app/FigureExport.h"
 #include "app/MainWindow.h"
 #include "app/StatusLine.h"
@@ -30,7 +31,20 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MARLOVEX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARLOVEX_ASAN 1
+#endif
+#endif
 
 // The View menu's modes, each off at start: the axes mode paints the figure Export writes and
 // zooms, the readout reads the values under the mouse through the inverse of the painted
@@ -154,6 +168,46 @@ int nearestByHand(const QVector<QPointF> &points, double x)
     return best;
 }
 
+#if defined(Q_OS_UNIX) && !defined(MARLOVEX_ASAN)
+// The child of pairByXWithoutMemory: two scans of three million points, the high one half a step
+// off, so that pairing by X would need over 130 MB; with the address space limited to what the
+// process uses plus 48 MiB, the ratio must stay paired by index, say why, and find the maximum.
+int byXMemoryChild()
+{
+    constexpr int n = 3000000;
+    ScanSet low, high;
+    low.loaded = high.loaded = true;
+    low.points.resize(n);
+    high.points.resize(n);
+    for (int i = 0; i < n; ++i) {
+        low.points[i] = QPointF(i, 1.0 + (i % 1000) * 1e-3);
+        high.points[i] = QPointF(i + 0.5, 2.0);
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 77;
+    qint64 used = -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    const rlim_t room = rlim_t(used + 48 * 1024 * 1024);
+    const rlimit limit{room, room};
+    if (used < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        return 77;
+    ShownRatio ratio;
+    ratio.update(low, high, {RatioPairs::Pairing::ByX, XWindow()});
+    const RatioMaximum whole = RatioMaximum::of(RatioPairs::byIndex(low.points, high.points));
+    const bool ok = ratio.paired() && ratio.byXRefused() == ShownRatio::ByXRefused::NoMemory
+        && ratio.pairs().pairing() == RatioPairs::Pairing::ByIndex && ratio.maximum().found
+        && ratio.maximum().position == whole.position;
+    std::printf("refused %d, by index %d, maximum at %d\n", int(ratio.byXRefused()),
+                int(ratio.paired() && ratio.pairs().pairing() == RatioPairs::Pairing::ByIndex),
+                ratio.paired() ? ratio.maximum().position : -1);
+    return ok ? 0 : 1;
+}
+#endif
+
 } // namespace
 
 class TestViewModes : public QObject
@@ -178,6 +232,7 @@ private slots:
     void pairByXLabels_data();
     void pairByXLabels();
     void pairByXRefused();
+    void pairByXWithoutMemory();
     void searchVisibleRange();
     void modesDuringLoad();
 
@@ -654,6 +709,26 @@ void TestViewModes::pairByXRefused()
     QVERIFY2(line->toolTip().contains(QStringLiteral("at index 3")), qPrintable(line->toolTip()));
 }
 
+// Pairing by X that finds no memory for its pairs leaves the ratio paired by index, in a child
+// whose address space is limited, rather than ending the program.
+void TestViewModes::pairByXWithoutMemory()
+{
+#if defined(MARLOVEX_ASAN)
+    QSKIP("the address sanitizer reserves more address space than any limit leaves");
+#elif !defined(Q_OS_UNIX)
+    QSKIP("address-space limits are set with setrlimit");
+#else
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--by-x-memory-child")});
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77)
+        QSKIP("this system does not say or limit the address space");
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+#endif
+}
+
 // With "Search only the visible X range", a zoom's X range is marlovex-ratio's --x-range: the
 // labels are its result line, and the status bar names the range; a range that holds no pair
 // leaves the maximum to the whole scans, which the status bar says.
@@ -737,5 +812,13 @@ void TestViewModes::modesDuringLoad()
     QCOMPARE(firstDifference(after, QImage::fromData(png, "png").convertToFormat(QImage::Format_RGB32)), QString());
 }
 
-MARLOVEX_TEST_MAIN(TestViewModes)
+int main(int argc, char *argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(MARLOVEX_ASAN)
+    if (argc >= 2 && qstrcmp(argv[1], "--by-x-memory-child") == 0)
+        return byXMemoryChild();
+#endif
+    prepareTestEnvironment();
+    QTEST_MAIN_IMPL(TestViewModes)
+}
 #include "tst_viewmodes.moc"

@@ -403,6 +403,10 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>X で対応付けできません: 高エネルギースキャンの X の範囲に低エネルギーの点がありません。比、その最大値、疑わしい点は番号で対応付けた点のものです。</translation>
     </message>
     <message>
+        <source>Cannot pair by X: out of memory for the pairs. The ratio, its maximum and the doubts are those of the points paired by index.</source>
+        <translation>X で対応付けできません: 点の組のためのメモリが足りません。比、その最大値、疑わしい点は番号で対応付けた点のものです。</translation>
+    </message>
+    <message>
         <source>Maximum of the whole scans</source>
         <translation>スキャン全体の最大値</translation>
     </message>

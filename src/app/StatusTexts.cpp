@@ -150,6 +150,11 @@ StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool s
             sentences << tr("Cannot pair by X: no low-energy point lies within the high-energy scan's X range. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.");
             break;
+        case ShownRatio::ByXRefused::NoMemory:
+            briefs << tr("Paired by index: cannot pair by X");
+            sentences << tr("Cannot pair by X: out of memory for the pairs. The ratio, its maximum and the doubts are "
+                            "those of the points paired by index.");
+            break;
         }
     }
     if (searchVisible && ratio.windowEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "scan/ScanSet.h"
 
+#include <new>
+
 
 namespace {
 
@@ -46,18 +48,28 @@ struct ShownRatio::State
         refused = ByXRefused::No;
         order = {};
         pairs.reset();
+        curves.reset();
         if (asked.pairing == RatioPairs::Pairing::ByX) {
-            pairs = RatioPairs::byX(low.points, high.points, &order);
-            if (!pairs)
-                refused = ByXRefused::XOrder;
-            else if (pairs->size() == 0)
-                refused = ByXRefused::NoOverlap;
+            // The toolkit reports memory it cannot get by throwing: then the pairs by index stand.
+            try {
+                pairs = RatioPairs::byX(low.points, high.points, &order);
+                if (!pairs)
+                    refused = ByXRefused::XOrder;
+                else if (pairs->size() == 0)
+                    refused = ByXRefused::NoOverlap;
+                else
+                    curves.emplace(*pairs, XWindow());
+            } catch (const std::bad_alloc &) {
+                curves.reset();
+                refused = ByXRefused::NoMemory;
+            }
             if (refused != ByXRefused::No)
                 pairs.reset();
         }
-        if (!pairs)
+        if (!pairs) {
             pairs = RatioPairs::byIndex(low.points, high.points);
-        curves.emplace(*pairs, XWindow());
+            curves.emplace(*pairs, XWindow());
+        }
         const PlotCurves c = curves->curves();
         found = PlotFindings::of(c.low, c.high, c.ratioLow, c.ratioHigh);
     }

@@ -19,8 +19,9 @@ struct ScanSet;
 // window, all by the command line's own functions (RatioPairs, RatioMaximum), so that the view
 // states what the command line would state of the same scans.
 //
-// Pairing by X needs a high scan whose X is finite and monotonic, and a low point within its X
-// range; where either is missing, the pairs are by index and the reason is kept. A window that
+// Pairing by X needs a high scan whose X is finite and monotonic, a low point within its X range
+// and memory for the pairs; where one is missing, the pairs are by index (which share the scans'
+// points and need next to none) and the reason is kept. A window that
 // holds no pair leaves the search to the whole scans, which is kept too.
 //
 // Everything is worked out again only when the scans or the choices change. The pairs and the
@@ -34,6 +35,7 @@ public:
         No,        // by X as asked, or by index as asked
         XOrder,    // the high scan's X is not finite and monotonic: orderError says where
         NoOverlap, // no low point lies within the high scan's X range
+        NoMemory,  // there is no memory for the pairs by X and their curve
     };
 
     // How the ratio is asked for: the pairing, and the window of low X the maximum is searched in.
