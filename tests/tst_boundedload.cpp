@@ -5,6 +5,7 @@
 #include "support/LoadDriver.h"
 #include "support/MessageCapture.h"
 #include "support/PointDifference.h"
+#include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -42,14 +43,6 @@
 // panel into a scan that already holds points, must keep memory bounded or be refused cleanly,
 // leave the scan exactly as it was unless the source gave points, and leave the other scan and
 // the window working.
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MARLOVEX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MARLOVEX_ASAN 1
-#endif
-#endif
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "support/LoadDriver.h"
 #include "support/PanelDriver.h"
 #include "support/ProgramRun.h"
+#include "support/Sanitizers.h"
 #include "support/ScanFiles.h"
 #include "support/SyntheticScan.h"
 
@@ -36,14 +37,6 @@
 
 #if defined(Q_OS_UNIX)
 #include <sys/resource.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define MARLOVEX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MARLOVEX_ASAN 1
-#endif
 #endif
 
 // The View menu's modes, each off at start: the axes mode paints the figure Export writes and
@@ -322,7 +315,7 @@ void TestViewModes::axesEqualExport_data()
 }
 
 // The axes mode shows, pixel for pixel, the figure Export writes at the view's size, whatever
-// the pairing, the zoom and the search; and Export at its own size is that figure too.
+// the pairing, the zoom and the search.
 void TestViewModes::axesEqualExport()
 {
     QFETCH(bool, pairByX);

@@ -260,24 +260,21 @@ bool ScanView::zoomTo(const QRect &rect)
     if (!shownModes.axes || !shownLayout)
         return false;
     const QRectF local = QRectF(rect.normalized().intersected(shownLayout->plot)).translated(-shownLayout->plot.topLeft());
-    const std::optional<ZoomRange> to = ZoomRange::ofRect(*shownLayout, local);
-    if (!to)
-        return false;
-    zoom = *to;
-    shownChanged();
-    emit viewControls->zoomChanged(true);
-    return true;
+    return zoomInto(ZoomRange::ofRect(*shownLayout, local));
 }
 
 bool ScanView::zoomAround(const QPointF &at, double factor)
 {
     if (!shownModes.axes || !shownLayout || !QRectF(shownLayout->plot).contains(at))
         return false;
-    const std::optional<ZoomRange> to =
-        ZoomRange::around(*shownLayout, at - QPointF(shownLayout->plot.topLeft()), factor);
-    if (!to)
+    return zoomInto(ZoomRange::around(*shownLayout, at - QPointF(shownLayout->plot.topLeft()), factor));
+}
+
+bool ScanView::zoomInto(const std::optional<ZoomRange> &range)
+{
+    if (!range)
         return false;
-    zoom = *to;
+    zoom = *range;
     shownChanged();
     emit viewControls->zoomChanged(true);
     return true;

@@ -139,6 +139,8 @@ private:
     const ShownRatio *ratioByX();
     // The figure the axes mode paints and Export writes, at a size.
     PlotPicture figure(QSize size, const ShownRatio &ratio) const;
+    // Shows range, where there is one.
+    bool zoomInto(const std::optional<ZoomRange> &range);
     // Counts each change of what the pictures show besides the scans and the size.
     void shownChanged();
     ScanPlotColors colors() const { return {lowColor, highColor, ratioColor}; }
