@@ -4,7 +4,8 @@
 # checks, from outside, the per-point debug lines on standard error and a screenshot whose plot
 # holds the black, blue and red curves. Then a named pipe through the next dialog, and a second
 # file typed into that dialog while the pipe's load waits: both load, in the order chosen. Then
-# the program started with both scans named on its command line shows them. Exit 77
+# the program started with both scans named on its command line shows them, and the View menu
+# switches its axes on and off from the keyboard. Exit 77
 # (skipped) only when no X server can be started.
 #
 #   window_test.sh BUILD_DIR SOURCE_DIR
@@ -117,3 +118,24 @@ rm -f "$work/window.png"
 wait_for 50 all_curves || fail "marlovex -e LOW HIGH does not show both scans and their ratio"
 cp "$work/window.png" "$artifacts/window-file-arguments.png"
 echo "PASS: marlovex -e LOW HIGH shows both scans and their ratio"
+
+# The View menu from the keyboard: Alt+V, then A, switches the axes on, and the plot becomes the
+# figure with its frame, ticks and titles; the same keys switch them off again, and the window is
+# again the one before, pixel for pixel.
+cp "$work/window.png" "$work/plain.png"
+differs_from_plain() {
+    import -window "$window" "$work/now.png" || return 1
+    [[ "$(compare -metric AE "$work/plain.png" "$work/now.png" null: 2>&1)" != 0 ]]
+}
+same_as_plain() {
+    import -window "$window" "$work/now.png" || return 1
+    [[ "$(compare -metric AE "$work/plain.png" "$work/now.png" null: 2>&1)" == 0 ]]
+}
+xdotool windowfocus --sync "$window"
+xdotool key alt+v a
+wait_for 50 differs_from_plain || fail "Alt+V, A did not switch the axes on"
+cp "$work/now.png" "$artifacts/window-axes.png"
+xdotool windowfocus --sync "$window"
+xdotool key alt+v a
+wait_for 50 same_as_plain || fail "Alt+V, A again did not bring the plain plot back"
+echo "PASS: the View menu switches the axes on and off from the keyboard"

@@ -282,12 +282,12 @@ bool ScanView::zoomInto(const std::optional<ZoomRange> &range)
 
 void ScanView::zoomHome()
 {
-    const bool was = zoomed();
+    if (!zoomed())
+        return;
     coord.restoreHome();
     zoom = ZoomRange();
     shownChanged();
-    if (was)
-        emit viewControls->zoomChanged(false);
+    emit viewControls->zoomChanged(false);
 }
 
 std::optional<CursorReadout> ScanView::readoutAt(const QPointF &pixel)

@@ -77,7 +77,7 @@ public:
     // ZoomRange::smallestRect or a range narrower than ZoomRange::narrowest.
     bool zoomTo(const QRect &rect);
     bool zoomAround(const QPointF &at, double factor);
-    // Back to the saved home range of the chart coordinates: the figure's own ranges.
+    // Back to the saved home range of the chart coordinates, the figure's own ranges, when zoomed.
     void zoomHome();
     bool zoomed() const { return !zoom.isHome(); }
     const ZoomRange &zoomRange() const { return zoom; }
