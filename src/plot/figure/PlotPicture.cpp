@@ -107,20 +107,19 @@ QString PlotPicture::check() const
 PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, const PlotFindings *found,
                                 FigureLayout *layout) const
 {
-    if (!found) {
-        if (decorate)
-            return DecoratedPlot(size, figure).paint(painter, curves, colors);
-        ScanPlotColors pens = colors;
-        pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
-        return paintScanPlot(painter, size.width(), size.height(), curves, pens);
-    }
     if (decorate) {
         const DecoratedPlot plot(size, figure);
-        plot.paint(painter, curves, *found, colors, layout);
-        return plot.fits() ? *found : PlotFindings();
+        if (!found && !layout)
+            return plot.paint(painter, curves, colors);
+        const PlotFindings painted =
+            found ? *found : PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+        plot.paint(painter, curves, painted, colors, layout);
+        return plot.fits() ? painted : PlotFindings();
     }
     ScanPlotColors pens = colors;
     pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
+    if (!found)
+        return paintScanPlot(painter, size.width(), size.height(), curves, pens);
     paintScanPlot(painter, size.width(), size.height(), curves, *found, pens);
     return *found;
 }
