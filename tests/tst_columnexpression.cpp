@@ -144,6 +144,11 @@ void TestColumnExpression::refused_data()
                                << "unexpected \"$\" at 4";
     QTest::newRow("a comment mark") << "$1 # note"
                                << "unexpected \"#\" at 4";
+    // A character beyond 16 bits is quoted whole, both halves of it.
+    QTest::newRow("a character beyond 16 bits where an operand goes") << QString::fromUtf8("exp(\xf1\x8a\x8a\x8a)")
+                               << QString::fromUtf8("expected a number, a column or \"(\", not \"\xf1\x8a\x8a\x8a\" at 5");
+    QTest::newRow("a character beyond 16 bits after an operand") << QString::fromUtf8("$1 \xf0\x9f\x98\x80")
+                               << QString::fromUtf8("unexpected \"\xf0\x9f\x98\x80\" at 4");
     QTest::newRow("an open parenthesis") << "2*($1"
                                << "expected \")\" at the end, to close the \"(\" at 3";
     QTest::newRow("an open call") << "ln($1 $2"

@@ -54,6 +54,14 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The character that starts at pos, whole: both halves of one beyond the 16-bit range, so that a
+// message never holds half a character.
+QString characterAt(const QString &text, int pos)
+{
+    const bool pair = text.at(pos).isHighSurrogate() && pos + 1 < text.size() && text.at(pos + 1).isLowSurrogate();
+    return text.mid(pos, pair ? 2 : 1);
+}
+
 } // namespace
 
 // Recursive descent over the text, writing the steps in postfix order as it goes.
@@ -114,7 +122,7 @@ private:
     {
         if (peek().isNull())
             return true;
-        return refuse(pos, QStringLiteral("unexpected ") + quoted(text.at(pos)));
+        return refuse(pos, QStringLiteral("unexpected ") + quoted(characterAt(text, pos)));
     }
 
     // Steps change the depth of the value stack by their kind; it must stay within deepest.
@@ -235,7 +243,7 @@ private:
             return dollarColumn();
         if (isNameStart(c))
             return nameOrCall();
-        return refuse(at, QStringLiteral("expected a number, a column or \"(\", not ") + quoted(c));
+        return refuse(at, QStringLiteral("expected a number, a column or \"(\", not ") + quoted(characterAt(text, at)));
     }
 
     bool number()
