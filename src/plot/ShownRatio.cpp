@@ -36,7 +36,8 @@ struct ShownRatio::State
     ByXRefused refused = ByXRefused::No;
     RatioPairs::OrderError order;
     std::optional<PictureCurves> curves;
-    PlotFindings found;
+    // Worked out when first asked for: the doubts need the pairs alone.
+    mutable std::optional<PlotFindings> found;
 
     XWindow window;
     bool windowEmpty = false;
@@ -70,8 +71,7 @@ struct ShownRatio::State
             pairs = RatioPairs::byIndex(low.points, high.points);
             curves.emplace(*pairs, XWindow());
         }
-        const PlotCurves c = curves->curves();
-        found = PlotFindings::of(c.low, c.high, c.ratioLow, c.ratioHigh);
+        found.reset();
     }
 
     void search()
@@ -167,7 +167,11 @@ PlotCurves ShownRatio::curves() const
 
 const PlotFindings &ShownRatio::findings() const
 {
-    return state->found;
+    if (!state->found) {
+        const PlotCurves c = state->curves->curves();
+        state->found = PlotFindings::of(c.low, c.high, c.ratioLow, c.ratioHigh);
+    }
+    return *state->found;
 }
 
 int ShownRatio::markAt() const
