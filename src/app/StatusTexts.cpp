@@ -132,26 +132,25 @@ StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool s
         return text;
     QStringList briefs;
     QStringList sentences;
-    if (pairByX) {
+    if (pairByX && ratio.byXRefused() == ShownRatio::ByXRefused::No) {
+        briefs << tr("Paired by X");
+        sentences << tr("Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio "
+                        "--pair-by x does.");
+    } else if (pairByX) {
+        briefs << tr("Paired by index: cannot pair by X");
         switch (ratio.byXRefused()) {
         case ShownRatio::ByXRefused::No:
-            briefs << tr("Paired by X");
-            sentences << tr("Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio "
-                            "--pair-by x does.");
             break;
         case ShownRatio::ByXRefused::XOrder:
-            briefs << tr("Paired by index: cannot pair by X");
             sentences << tr("Cannot pair by X: the high-energy scan's X is not finite and monotonic at index %1. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.")
                              .arg(ratio.orderError().index);
             break;
         case ShownRatio::ByXRefused::NoOverlap:
-            briefs << tr("Paired by index: cannot pair by X");
             sentences << tr("Cannot pair by X: no low-energy point lies within the high-energy scan's X range. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.");
             break;
         case ShownRatio::ByXRefused::NoMemory:
-            briefs << tr("Paired by index: cannot pair by X");
             sentences << tr("Cannot pair by X: out of memory for the pairs. The ratio, its maximum and the doubts are "
                             "those of the points paired by index.");
             break;
