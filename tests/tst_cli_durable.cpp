@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,8 @@ private slots:
     void concurrentRewrites();
     void nothingLeftOnSignal_data();
     void nothingLeftOnSignal();
+    void batchLeavesNothingOnSignal_data();
+    void batchLeavesNothingOnSignal();
 
 private:
     ScanFixtures dir;
@@ -455,14 +458,16 @@ void TestCliDurable::nothingLeftOnSignal_data()
     QTest::newRow("SIGTERM, a picture run") << int(SIGTERM) << true;
     QTest::newRow("SIGHUP, a picture run") << int(SIGHUP) << true;
 #ifdef Q_OS_LINUX
-    // Standard input is kept in a file without a name: even SIGKILL leaves nothing.
+    // Standard input is kept in a file without a name, and the runtime folder is gone once the
+    // toolkit has started: even SIGKILL leaves nothing.
     QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+    QTest::newRow("SIGKILL, a picture run") << int(SIGKILL) << true;
 #endif
 }
 
 // A run that reads standard input keeps it in a temporary file, and a picture run outside a login
-// session makes a runtime folder; a signal that ends the run takes both with it, and the run ends
-// by that signal.
+// session makes a runtime folder while the toolkit starts; a signal that ends the run takes both
+// with it, and the run ends by that signal.
 void TestCliDurable::nothingLeftOnSignal()
 {
     QFETCH(int, signal);
@@ -508,13 +513,68 @@ void TestCliDurable::nothingLeftOnSignal()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(waitsForHigh(), 20000);
-    if (paints)
-        QVERIFY(!entries(temporary.path()).filter(QStringLiteral("marlovex-ratio-runtime-")).isEmpty());
     child.send(signal);
     const int status = child.wait();
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QString::number(status)));
     QCOMPARE(entries(temporary.path()), QStringList());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.png"))));
+}
+
+void TestCliDurable::batchLeavesNothingOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("jobs");
+
+    QTest::newRow("SIGINT, 16 threads") << int(SIGINT) << "16";
+    QTest::newRow("SIGTERM, 16 threads") << int(SIGTERM) << "16";
+    QTest::newRow("SIGHUP, 16 threads") << int(SIGHUP) << "16";
+    QTest::newRow("SIGQUIT, 16 threads") << int(SIGQUIT) << "16";
+    QTest::newRow("SIGTERM, one thread") << int(SIGTERM) << "1";
+}
+
+// Where no file can be made without a name (NFS), every new output of a batch starts as a named
+// file beside its target; a signal that comes while many threads make, write and rename them
+// ends the batch by that signal and leaves none of them behind.
+void TestCliDurable::batchLeavesNothingOnSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, jobs);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkdir(out));
+    QByteArray list;
+    for (int i = 0; i < 4000; ++i)
+        list += QFile::encodeName(low) + '\t' + QFile::encodeName(high) + '\t' + QByteArray::number(i) + '\n';
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("pairs.tsv")), list));
+    QProcessEnvironment environment = scriptEnvironment();
+    environment.insert(QStringLiteral("MARLOVEX_NAMED_TEMPORARIES"), QStringLiteral("1"));
+    // SIGQUIT would leave a core dump of its own.
+    const struct rlimit noCore{0, 0};
+    QCOMPARE(::setrlimit(RLIMIT_CORE, &noCore), 0);
+
+    QVERIFY(QDir::setCurrent(folder.path()));
+    Child child;
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const bool started = child.start({"--pairs", "pairs.tsv", "-j", jobs, "--quiet", "--png", "out/{}.png", "--table",
+                                      "out/{}.tsv"},
+                                     nothing, environment);
+    ::close(nothing);
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    QVERIFY(started);
+    // The signal goes while the threads' files are being made and written under their names.
+    const auto temporaries = [&] {
+        return entries(out).filter(QRegularExpression(QStringLiteral("^\\.[0-9]+\\.(png|tsv)\\.[A-Za-z0-9]{6}$")));
+    };
+    bool busy = false; // kept once seen, since the files come and go
+    QTRY_VERIFY_WITH_TIMEOUT(busy || (busy = !temporaries().isEmpty() && entries(out).size() > 64), 30000);
+    child.send(signal);
+    const int status = child.wait();
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QString::number(status)));
+    QCOMPARE(temporaries(), QStringList());
+    for (const QString &name : entries(out))
+        QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
 }
 
 MARLOVEX_TEST_MAIN(TestCliDurable)
