@@ -1,4 +1,6 @@
 #include "support/TestMain.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
 
@@ -7,13 +9,16 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -126,6 +131,9 @@ private slots:
     void interruptedRewrite_data();
     void interruptedRewrite();
     void concurrentRewrites();
+    void replacedWhileResolved();
+    void concurrentBatches();
+    void lockHeldTooLong();
     void nothingLeftOnSignal_data();
     void nothingLeftOnSignal();
     void batchLeavesNothingOnSignal_data();
@@ -446,6 +454,108 @@ void TestCliDurable::concurrentRewrites()
     QCOMPARE(second.exitCode(), 0);
     const QByteArray result = readWholeFile(target);
     QVERIFY2(result == longTable || result == otherTable, "the two tables were mixed");
+}
+
+// Another run renames its new file over the target again and again while the name is resolved:
+// each resolution finds the file there at one moment, never a conflict that is not there.
+void TestCliDurable::replacedWhileResolved()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("out.tsv"));
+    const QString link = folder.filePath(QStringLiteral("link.tsv"));
+    QVERIFY(writeScanFile(target, "old"));
+    QVERIFY(QFile::link(QStringLiteral("out.tsv"), link));
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        const QByteArray next = QFile::encodeName(folder.filePath(QStringLiteral("next")));
+        for (int i = 0; !done.load(); ++i) {
+            if (writeScanFile(QFile::decodeName(next), QByteArray::number(i)))
+                ::rename(next.constData(), QFile::encodeName(target).constData());
+        }
+    });
+    QString problem;
+    for (int i = 0; i < 4000 && problem.isEmpty(); ++i) {
+        const FileSystem::Target resolved = FileSystem::resolveOutput(i % 2 ? link : target);
+        if (!resolved.error.isEmpty() || resolved.kind != FileSystem::Kind::Regular || resolved.path != target)
+            problem = QStringLiteral("%1: %2 (%3)").arg(i).arg(resolved.error, resolved.path);
+    }
+    done = true;
+    other.join();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// Two batches onto the same outputs at once: both succeed, and every output is whole, the one or
+// the other batch's, with nothing left beside them.
+void TestCliDurable::concurrentBatches()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QByteArray forward;
+    QByteArray backward;
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = '\t' + QByteArray::number(i) + '\n';
+        forward += QFile::encodeName(low) + '\t' + QFile::encodeName(high) + name;
+        backward += QFile::encodeName(high) + '\t' + QFile::encodeName(low) + name;
+    }
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("forward.tsv")), forward));
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("backward.tsv")), backward));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("out")));
+    QProcess runs[2];
+    const char *lists[2] = {"forward.tsv", "backward.tsv"};
+    for (int i = 0; i < 2; ++i) {
+        runs[i].setProcessEnvironment(scriptEnvironment());
+        runs[i].setWorkingDirectory(folder.path());
+        runs[i].start(cliPath(), {"--pairs", lists[i], "-j", "4", "--quiet", "--table", "out/{}.tsv"});
+    }
+    QByteArray tables[2];
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(runs[i].waitForFinished(120000));
+        const QByteArray lines = runs[i].readAllStandardOutput();
+        QVERIFY2(runs[i].exitCode() == 0 && lines.count('\n') == count, lines.left(2000).constData());
+        QVERIFY(!lines.contains("\"error\""));
+        QProcess single;
+        single.setWorkingDirectory(folder.path());
+        const QString name = QStringLiteral("single%1.tsv").arg(i);
+        QCOMPARE(runProgram(single, cliPath(), {"--quiet", "--table", name, i ? high : low, i ? low : high}).status, 0);
+        tables[i] = readWholeFile(folder.filePath(name));
+    }
+    QVERIFY(tables[0] != tables[1]);
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QCOMPARE(entries(out).size(), count);
+    for (const QString &name : entries(out)) {
+        const QByteArray table = readWholeFile(out + QLatin1Char('/') + name);
+        QVERIFY2(table == tables[0] || table == tables[1], qPrintable(name));
+    }
+}
+
+// A file rewritten in place waits for the lock another program holds on it, but not past the
+// time limit: then the write fails with that reason and the file stays as it was.
+void TestCliDurable::lockHeldTooLong()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("h.tsv"));
+    QVERIFY(writeScanFile(target, "old"));
+    QCOMPARE(::link(QFile::encodeName(target).constData(),
+                    QFile::encodeName(folder.filePath(QStringLiteral("h2.tsv"))).constData()),
+             0);
+    const int holder = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX), 0);
+    OutputFile::setLockWait(50);
+    QString why;
+    const bool written = OutputFile(target).write("new", &why);
+    const QByteArray meanwhile = readWholeFile(target);
+    ::close(holder);
+    const bool writtenOnceFree = OutputFile(target).write("new", nullptr);
+    OutputFile::setLockWait(0);
+    QVERIFY(!written);
+    QCOMPARE(meanwhile, QByteArray("old"));
+    QVERIFY2(why.contains(QLatin1String("another program has held its lock for more than")), qPrintable(why));
+    QVERIFY(writtenOnceFree);
+    QCOMPARE(readWholeFile(folder.filePath(QStringLiteral("h2.tsv"))), QByteArray("new"));
 }
 
 void TestCliDurable::nothingLeftOnSignal_data()

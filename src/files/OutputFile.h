@@ -56,6 +56,9 @@ public:
     // many levels of symbolic links").
     bool resolved(QString *error) const;
 
+    // What the name was resolved to.
+    const FileSystem::Target &resolution() const { return target; }
+
     // Whether writing would go into or replace the file of that identity.
     bool writesOnto(const FileSystem::FileId &file) const { return target.id == file; }
 
