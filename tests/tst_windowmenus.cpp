@@ -114,6 +114,7 @@ private slots:
     void exportFailureShown();
     void newWindow_data();
     void newWindow();
+    void windowsTakeTurns_data();
     void windowsTakeTurns();
     void about();
 
@@ -506,31 +507,51 @@ void TestWindowMenus::newWindow()
     QVERIFY(!first.panel()->scanSet(1).loaded);
 }
 
+void TestWindowMenus::windowsTakeTurns_data()
+{
+    QTest::addColumn<bool>("firstClosed");
+
+    QTest::newRow("both stay") << false;
+    QTest::newRow("the loading one closed by the window manager") << true;
+}
+
 // A load asked for in one window while another window loads waits until that load has ended,
-// so that neither window's messages are cut into by the other's.
+// so that neither window's messages are cut into by the other's. The window manager's close of
+// the loading window, which its progress dialog blocks, closes that window and ends its load as
+// Cancel does there; the other window's loads then run as they would have.
 void TestWindowMenus::windowsTakeTurns()
 {
+    QFETCH(bool, firstClosed);
+
     MainWindow one;
     MainWindow two;
     one.show();
     two.show();
     bool asked = false;
     bool waited = false;
+    bool closeTaken = false;
     MessageCapture log;
     {
         DuringLoad driving(&one, [&](int, QProgressDialog *dialog) {
-            if (asked || !dialog)
+            if (asked || !dialog || !dialog->labelText().startsWith(QLatin1String("Reading ")))
                 return;
             asked = true;
             PanelDriver(*two.panel()).load(0, path("low.dat"));
             two.panel()->requestLoad(path("high.dat"), 1);
             waited = !two.panel()->scanSet(0).loaded && two.panel()->waitingLoads() == 2;
+            if (firstClosed)
+                closeTaken = sendWindowManagerClose(&one);
         });
         one.loadFiles({path("long.dat")});
     }
     QVERIFY(asked);
     QVERIFY(waited);
+    QCOMPARE(closeTaken, firstClosed);
+    QCOMPARE(one.isVisible(), !firstClosed);
+    // Ended while reading, the load kept nothing.
+    QCOMPARE(one.panel()->scanSet(0).loaded, !firstClosed);
     QTRY_VERIFY(two.panel()->scanSet(1).loaded);
+    QVERIFY(two.isVisible());
     QCOMPARE(PanelDriver(*two.panel()).fileField(0)->text(), path("low.dat"));
     QVERIFY(log.texts(QtDebugMsg)
             == messagesOf(one.panel()->scanSet(0).points) + messagesOf(two.panel()->scanSet(0).points)
