@@ -30,6 +30,7 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QUrl>
 #include <QtTest>
 
@@ -116,6 +117,7 @@ private slots:
     void newWindow();
     void windowsTakeTurns_data();
     void windowsTakeTurns();
+    void about_data();
     void about();
 
 private:
@@ -558,8 +560,23 @@ void TestWindowMenus::windowsTakeTurns()
                 + messagesOf(two.panel()->scanSet(1).points));
 }
 
+void TestWindowMenus::about_data()
+{
+    QTest::addColumn<bool>("japanese");
+
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
+}
+
+// Help > About tells the version, the licence and where the manual is, in either language, and
+// never breaks a command or a path across two lines of the box.
 void TestWindowMenus::about()
 {
+    QFETCH(bool, japanese);
+
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
     MainWindow window;
     window.show();
     action(window, "actionAbout")->trigger();
@@ -568,6 +585,29 @@ void TestWindowMenus::about()
     QTRY_VERIFY(box->isVisible());
     for (const char *part : {"Marlovex 0.", "MIT", "man marlovex", "/usr/share/doc/marlovex"})
         QVERIFY2(box->text().contains(QLatin1String(part)), part);
+    QCOMPARE(box->text().contains(QString::fromUtf8("マニュアル")), japanese);
+
+    // The lines the box's label shows: its text wrapped at its width, as a word-wrapped label
+    // draws it.
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label && label->wordWrap());
+    const int width = label->contentsRect().width() - 2 * label->margin();
+    QStringList lines;
+    for (const QString &paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    const QString shown = lines.join(QLatin1Char('\n'));
+    for (const char *whole : {"\nman marlovex\n", "\nman marlovex-ratio\n", "\n/usr/share/doc/marlovex"})
+        QVERIFY2(shown.contains(QLatin1String(whole)), qPrintable(shown));
     box->accept();
 }
 
