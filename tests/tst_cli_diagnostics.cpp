@@ -152,6 +152,7 @@ void TestCliDiagnostics::conditions_data()
                        {"highPoints", 3},
                        {"nonNumeric", perScan(0, 0)},
                        {"shortLines", perScan(0, 0)},
+                       {"nonFinite", perScan(0, 0)},
                        {"smallDenominator", false}}
         << none;
     QTest::newRow("paired at different X")
@@ -188,6 +189,13 @@ void TestCliDiagnostics::conditions_data()
     QTest::newRow("short lines are counted, not warned of")
         << QByteArray("1 2\n5\n2 3\n") << QByteArray("1 1\n2 1\n9\n") << none << 0 << "1\t2\t2\n"
         << QJsonObject{{"shortLines", perScan(1, 1)}, {"nonNumeric", perScan(0, 0)}, {"pairs", 2}} << none;
+    // The infinite ratio is the largest and is reported; the point counts among those not finite.
+    QTest::newRow("points that are not finite")
+        << QByteArray("1 2\n2 inf\n3 1\nnan 1\n") << QByteArray("1 1\n2 1\n3 1\n4 -inf\n") << none << 0
+        << "1\t2\t2\n"
+        << QJsonObject{{"index", 1}, {"ratio", QJsonValue()}, {"nonFinite", perScan(2, 1)}, {"nonNumeric", perScan(0, 0)}}
+        << QStringList{"points whose X or Y is not a finite number (NaN or infinity) are left out of the pictures: 2 "
+                       "in the low-energy scan, 1 in the high-energy scan"};
     QTest::newRow("no ratio is a number")
         << QByteArray("1 nan\n2 nan\n") << QByteArray("1 1\n2 1\n") << none << 1 << QString() << QJsonObject()
         << QStringList{"no ratio is a number"};

@@ -71,6 +71,7 @@ void TestWindowStatus::initTestCase()
     dir.write(QStringLiteral("small.dat"), "1 100\n2 100\n3 100\n4 1\n");
     dir.write(QStringLiteral("zero.dat"), "1 5\n2 5\n3 5\n4 0\n");
     dir.write(QStringLiteral("text.dat"), "1 10\n2 abc\n3 30\n4 4,5\n");
+    dir.write(QStringLiteral("infinite.dat"), "1 10\n2 inf\n3 30\nnan 40\n");
     QByteArray lines;
     for (int i = 0; i < 100000; ++i)
         lines += QByteArray::number(i) + ' ' + QByteArray::number(i % 7) + '\n';
@@ -114,6 +115,11 @@ void TestWindowStatus::statusTexts_data()
         << QStringList{"text.dat", "high.dat"} << false << doubt << "Doubtful maximum: fields that are not numbers"
         << QStringList{"Fields that are not numbers were read as 0: 2 in the low-energy scan, 0 in the high-energy "
                        "scan."};
+    QTest::newRow("points that are not finite")
+        << QStringList{"infinite.dat", "high.dat"} << false << doubt << "Doubtful maximum: points that are not finite"
+        << QStringList{"Points whose X or Y is not a finite number (NaN or infinity): 2 in the low-energy scan, 0 in "
+                       "the high-energy scan. The curves break there; the axes (View > Axes and legend) and the "
+                       "exported figure are scaled to the finite values."};
     QTest::newRow("the real Cu pair: three doubts")
         << QStringList{"!mutrans", "@cu_metal_10K.xdi", "@cu_metal_rt.xdi"} << false << doubt
         << "Doubtful maximum: points paired at different X, unequal point counts, small denominator"
@@ -163,6 +169,10 @@ void TestWindowStatus::statusTexts_data()
         << QStringList{"スキャンの点の数が違います（低エネルギー 4、高エネルギー 5）。番号で組になるのは最初の 4 点だけです。",
                        "最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は 0 で、絶対値が 1e-10 "
                        "未満のため、比は 1e-10 で割っています。"};
+    QTest::newRow("Japanese: points that are not finite")
+        << QStringList{"infinite.dat", "high.dat"} << true << doubt << "疑わしい最大値: 有限でない値の点"
+        << QStringList{"X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで 2 個、高エネルギースキャンで 0 "
+                       "個です。曲線はそこで途切れます。軸（表示 > 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。"};
     QTest::newRow("Japanese: cannot open")
         << QStringList{"missing.dat"} << true << failure << "missing.dat を開けません"
         << QStringList{"スキャンファイル「%DIR%/missing.dat」を開けません: %REASON%。スキャンは元のままです。"};

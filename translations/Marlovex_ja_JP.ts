@@ -359,6 +359,14 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
     </message>
     <message>
+        <source>points that are not finite</source>
+        <translation>有限でない値の点</translation>
+    </message>
+    <message>
+        <source>Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, %2 in the high-energy scan. The curves break there; the axes (View &gt; Axes and legend) and the exported figure are scaled to the finite values.</source>
+        <translation>X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。曲線はそこで途切れます。軸（表示 &gt; 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。</translation>
+    </message>
+    <message>
         <source>Doubtful maximum: %1</source>
         <translation>疑わしい最大値: %1</translation>
     </message>

@@ -102,6 +102,14 @@ StatusText StatusTexts::of(const PanelStatus &status)
                              .arg(d->lowCounts.nonNumeric)
                              .arg(d->highCounts.nonNumeric);
         }
+        if (d->lowNonFinite > 0 || d->highNonFinite > 0) {
+            doubts << tr("points that are not finite");
+            sentences << tr("Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, "
+                            "%2 in the high-energy scan. The curves break there; the axes (View > Axes and legend) "
+                            "and the exported figure are scaled to the finite values.")
+                             .arg(d->lowNonFinite)
+                             .arg(d->highNonFinite);
+        }
         if (!doubts.isEmpty()) {
             briefs << tr("Doubtful maximum: %1").arg(doubts.join(tr(", ")));
             if (text.level == StatusText::Level::None)

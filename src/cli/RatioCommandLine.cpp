@@ -76,6 +76,10 @@ QString description()
                                  "number too small for a double) reads as 0, as in the window; they are counted. "
                                  "Lines too short for the columns are skipped and counted too (--json only)."),
                   2)
+        + wrapped(QStringLiteral("- points that are not finite: a point whose X or Y is NaN or an infinity has no "
+                                 "place in a picture, whose curves break there and whose axes span the finite values "
+                                 "alone; they are counted."),
+                  2)
         + wrapped(QStringLiteral("LOW or HIGH may be - for standard input (not both), which is kept in a temporary "
                                  "file of at most %1 MiB, so that its header and its data come from the one reading; "
                                  "so is a FIFO whose column names are needed.")
@@ -198,8 +202,8 @@ RatioCommandLine::RatioCommandLine()
     , jsonOption(QStringLiteral("json"),
                  QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, highPoints and ratio, "
                                 "and what the maximum rests on: lowY, highY, xGap (|lowX - highX| there), maxXGap "
-                                "(the largest over the pairs), pairs, nonNumeric and shortLines (each {low, high}) "
-                                "and smallDenominator; a value that is not a finite number is null. No warnings "
+                                "(the largest over the pairs), pairs, nonNumeric, shortLines and nonFinite (each "
+                                "{low, high}) and smallDenominator; a value that is not a finite number is null. No warnings "
                                 "then."))
     , quietOption(QStringLiteral("quiet"), QStringLiteral("Print no warnings."))
     , tableOption(QStringLiteral("table"),
@@ -208,8 +212,8 @@ RatioCommandLine::RatioCommandLine()
                                  "per pair. - writes it to standard output instead of the result line."),
                   QStringLiteral("FILE"))
     , pngOption(QStringLiteral("png"),
-                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it. "
-                               "Nothing is written unless the run succeeds."),
+                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it, "
+                               "scaled to the finite values. Nothing is written unless the run succeeds."),
                 QStringLiteral("FILE"))
     , plotOption(QStringLiteral("plot"),
                  QStringLiteral("Write the plot to FILE in the format its extension names: png, svg or pdf (curves "
