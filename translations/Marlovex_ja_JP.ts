@@ -323,6 +323,22 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>「%1」とその後に指定したファイルは読み込んでいません。このウィンドウが比べるのは低エネルギーと高エネルギーの二つのスキャンです。</translation>
     </message>
     <message>
+        <source>Unknown option %1</source>
+        <translation>不明なオプション %1</translation>
+    </message>
+    <message>
+        <source>Unknown option %1 on the command line: nothing was loaded for it. A file of that name loads when "--" comes before it.</source>
+        <translation>コマンドラインの %1 は不明なオプションです。これについては何も読み込んでいません。この名前のファイルは、前に「--」を置くと読み込めます。</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file</source>
+        <translation>%1 はテキストファイルではありません</translation>
+    </message>
+    <message>
+        <source>Scan file "%1" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as any file is, and its points are hardly scan data.</source>
+        <translation>スキャンファイル「%1」はテキストファイルではありません。先頭の %2 KiB に NUL バイトがあります。ほかのファイルと同じように読み込みましたが、その点はスキャンのデータとは考えにくいものです。</translation>
+    </message>
+    <message>
         <source>points paired at different X</source>
         <translation>X の異なる点の組</translation>
     </message>

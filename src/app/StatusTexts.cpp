@@ -3,6 +3,7 @@
 #include "plot/CursorReadout.h"
 #include "plot/ShownRatio.h"
 #include "ratio/ScanRatio.h"
+#include "scan/ScanFile.h"
 #include "scan/panel/PanelStatus.h"
 
 #include <QFileInfo>
@@ -62,6 +63,19 @@ StatusText StatusTexts::of(const PanelStatus &status)
             sentences << tr("\"%1\" was not loaded, nor any file named after it: the window compares two scans, the "
                             "low-energy and the high-energy one.")
                              .arg(path);
+            break;
+        case PanelStatus::Problem::UnknownOption:
+            briefs << tr("Unknown option %1").arg(path);
+            sentences << tr("Unknown option %1 on the command line: nothing was loaded for it. A file of that name "
+                            "loads when \"--\" comes before it.")
+                             .arg(path);
+            break;
+        case PanelStatus::Problem::NotText:
+            briefs << tr("%1 is not a text file").arg(name);
+            sentences << tr("Scan file \"%1\" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as "
+                            "any file is, and its points are hardly scan data.")
+                             .arg(path)
+                             .arg(ScanFile::textCheckBytes >> 10);
             break;
         }
     }

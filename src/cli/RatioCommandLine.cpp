@@ -94,7 +94,8 @@ QString description()
             "the high-energy X range by --pair-by x, --min-denominator leaves none, or no ratio is a number (with "
             "--columns: the header names no column); 2 a usage error (an unknown or ambiguous column name, or a column "
             "expression that cannot be read, among them), a high-energy X that is not "
-            "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
+            "monotonic for --pair-by x, a file that cannot be opened, read or written, a scan that is not a text file "
+            "(a NUL byte in its first 64 KiB, without a byte-order mark of UTF-16 or UTF-32), a result that cannot be "
             "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
             "failure is one line on standard error."))
         + wrapped(QStringLiteral(

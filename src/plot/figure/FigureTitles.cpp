@@ -1,5 +1,6 @@
 #include "plot/figure/FigureTitles.h"
 
+#include "platform/FileNameCodec.h"
 #include "scan/ColumnExpression.h"
 #include "scan/ColumnNames.h"
 
@@ -9,8 +10,10 @@ QString column(const ColumnNames *names, int column)
 {
     if (names) {
         for (const ColumnNames::Column &named : names->columns()) {
+            // A byte of an invalid sequence has no glyph: it is drawn as U+FFFD.
             if (named.number == column)
-                return named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
+                return FileNameCodec::readable(named.unit.isEmpty() ? named.name
+                                                                    : QStringLiteral("%1 (%2)").arg(named.name, named.unit));
         }
     }
     return QStringLiteral("column %1").arg(column);
