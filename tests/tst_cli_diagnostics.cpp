@@ -201,7 +201,8 @@ void TestCliDiagnostics::conditions_data()
     QTest::newRow("points that are not finite")
         << QByteArray("1 2\n2 inf\n3 1\nnan 1\n") << QByteArray("1 1\n2 1\n3 1\n4 -inf\n") << none << 0
         << "1\t2\t2\n"
-        << QJsonObject{{"index", 1}, {"ratio", QJsonValue()}, {"nonFinite", perScan(2, 1)}, {"nonNumeric", perScan(0, 0)}}
+        << QJsonObject{
+               {"index", 1}, {"ratio", QJsonValue()}, {"nonFinite", perScan(2, 1)}, {"nonNumeric", perScan(0, 0)}}
         << QStringList{"points whose X or Y is not a finite number (NaN or infinity) are left out of the pictures: 2 "
                        "in the low-energy scan, 1 in the high-energy scan"};
     // The start of an executable holds NUL bytes, which no text file does: refused before a
@@ -209,9 +210,11 @@ void TestCliDiagnostics::conditions_data()
     QTest::newRow("an executable: not a text file")
         << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 3 4\n1 2\n", 21) << QByteArray("1 1\n2 1\n") << none << 2
         << QString() << QJsonObject()
-        << QStringList{"cannot read the low-energy scan \"low.dat\": not a text file (its first 64 KiB hold NUL bytes)"};
+        << QStringList{"cannot read the low-energy scan \"low.dat\": not a text file (its first 64 KiB hold NUL "
+                       "bytes)"};
     QTest::newRow("UTF-16 with its byte-order mark")
-        << encoded(QStringLiteral("1 2\n2 4\n3 6\n"), "UTF-16LE") << encoded(QStringLiteral("1 1\n2 1\n3 2\n"), "UTF-16BE")
+        << encoded(QStringLiteral("1 2\n2 4\n3 6\n"), "UTF-16LE")
+        << encoded(QStringLiteral("1 1\n2 1\n3 2\n"), "UTF-16BE")
         << none << 0 << "1\t2\t2\n" << QJsonObject{{"lowY", 4}} << none;
     QTest::newRow("UTF-32 with its byte-order mark")
         << encoded(QStringLiteral("# x y\n1 2\n2 4\n3 6\n"), "UTF-32BE") << QByteArray("1 1\n2 1\n3 2\n")

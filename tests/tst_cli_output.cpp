@@ -646,7 +646,8 @@ void TestCliOutput::byteColumnNames()
     const ProgramRun listed = shell(files + QStringLiteral("exec \"$0\" --columns bytes.dat"), {});
     QCOMPARE(listed.status, 0);
     QCOMPARE(listed.out, QByteArray("0\tx\n1\t\xffmu\n2\tb\\x9bc\n"));
-    const ProgramRun chosen = shell(files + QStringLiteral("exec \"$0\" --json --low-y $'\\xffmu' bytes.dat flat.dat"), {});
+    const ProgramRun chosen =
+        shell(files + QStringLiteral("exec \"$0\" --json --low-y $'\\xffmu' bytes.dat flat.dat"), {});
     QCOMPARE(chosen.status, 0);
     QCOMPARE(chosen.err, QString());
     QCOMPARE(QJsonDocument::fromJson(chosen.out).object().value(QStringLiteral("lowY")), QJsonValue(3));

@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 #include "platform/FileNameCodec.h"
+#include "plot/figure/FigureTitles.h"
 #include "scan/ColumnNames.h"
 #include "support/ScanFiles.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -242,8 +245,11 @@ void TestColumnNames::headersUnderTheFileNameCodec()
 
     const ColumnNames names = namesOf(bytes, largerColumn);
     QCOMPARE(FileNameCodec::readable(described(names)), columns);
-    for (const ColumnNames::Column &column : names.columns())
+    for (const ColumnNames::Column &column : names.columns()) {
         QVERIFY2(bytes.contains(codec->fromUnicode(column.name)), qPrintable(column.name));
+        const QString title = FigureTitles::column(&names, column.number);
+        QVERIFY(std::none_of(title.begin(), title.end(), [](QChar c) { return FileNameCodec::keptByte(c) >= 0; }));
+    }
     QCOMPARE(names.source(), source);
     QCOMPARE(names.dataFields(), fields);
     QVERIFY(names.isComplete());

@@ -972,7 +972,8 @@ void TestFigure::infiniteRatioKeepsItsAxis()
     pair.low.points[20].setY(1e300);
     pair.high.points[20].setY(1e-300);
     const PlotCurves curves(pair.low, pair.high);
-    const FigureLayout layout = DecoratedPlot(QSize(800, 600), commandLineFigure(QStringLiteral("low"), QStringLiteral("high"), 96)).layout(curves);
+    const DecoratedPlot::Figure figure = commandLineFigure(QStringLiteral("low"), QStringLiteral("high"), 96);
+    const FigureLayout layout = DecoratedPlot(QSize(800, 600), figure).layout(curves);
     QVERIFY(layout.hasRatio);
     QVERIFY(!layout.ratioLabels.isEmpty());
     QCOMPARE(layout.ratio.low, 0.0);

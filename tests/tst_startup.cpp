@@ -185,9 +185,11 @@ void TestStartup::commandLineOptions()
                  {"-platform", "offscreen", "-style", "fusion", "-E", "low.dat", "--", "-E"});
     QVERIFY(window.waitForStarted());
     QString err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromUtf8(window.readAllStandardError()), err.contains(QLatin1String("2 4")))
-                                 || window.state() == QProcess::NotRunning,
-                             30000);
+    const auto loadedBoth = [&window, &err] {
+        err += QString::fromUtf8(window.readAllStandardError());
+        return err.contains(QLatin1String("2 4"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loadedBoth() || window.state() == QProcess::NotRunning, 30000);
     QCOMPARE(window.state(), QProcess::Running);
     window.kill();
     window.waitForFinished();

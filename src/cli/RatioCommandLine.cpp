@@ -204,8 +204,8 @@ RatioCommandLine::RatioCommandLine()
                  QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, highPoints and ratio, "
                                 "and what the maximum rests on: lowY, highY, xGap (|lowX - highX| there), maxXGap "
                                 "(the largest over the pairs), pairs, nonNumeric, shortLines and nonFinite (each "
-                                "{low, high}) and smallDenominator; a value that is not a finite number is null. No warnings "
-                                "then."))
+                                "{low, high}) and smallDenominator; a value that is not a finite number is null. No "
+                                "warnings then."))
     , quietOption(QStringLiteral("quiet"), QStringLiteral("Print no warnings."))
     , tableOption(QStringLiteral("table"),
                   QStringLiteral("Also write the whole ratio curve, every pair whatever --x-range, to FILE: "

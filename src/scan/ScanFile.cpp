@@ -22,7 +22,9 @@ bool startsWithNoText(QIODevice &device)
 {
     const TextModeGuard raw(device, false);
     const QByteArray head = device.peek(ScanFile::textCheckBytes);
-    if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE") || head.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+    const bool unicodeMark = head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")
+        || head.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
+    if (unicodeMark)
         return false;
     return head.contains('\0');
 }

@@ -10,10 +10,12 @@ QString column(const ColumnNames *names, int column)
 {
     if (names) {
         for (const ColumnNames::Column &named : names->columns()) {
+            if (named.number != column)
+                continue;
+            const QString title =
+                named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
             // A byte of an invalid sequence has no glyph: it is drawn as U+FFFD.
-            if (named.number == column)
-                return FileNameCodec::readable(named.unit.isEmpty() ? named.name
-                                                                    : QStringLiteral("%1 (%2)").arg(named.name, named.unit));
+            return FileNameCodec::readable(title);
         }
     }
     return QStringLiteral("column %1").arg(column);
