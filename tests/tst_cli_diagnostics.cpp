@@ -208,7 +208,7 @@ void TestCliDiagnostics::conditions_data()
     // The start of an executable holds NUL bytes, which no text file does: refused before a
     // point is read. A byte-order mark of UTF-16 or UTF-32 explains its NUL bytes: text.
     QTest::newRow("an executable: not a text file")
-        << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 3 4\n1 2\n", 21) << QByteArray("1 1\n2 1\n") << none << 2
+        << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 3 4\n1 2\n", 18) << QByteArray("1 1\n2 1\n") << none << 2
         << QString() << QJsonObject()
         << QStringList{"cannot read the low-energy scan \"low.dat\": not a text file (its first 64 KiB hold NUL "
                        "bytes)"};
