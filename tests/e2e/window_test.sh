@@ -150,7 +150,10 @@ wait "$app" 2>/dev/null
 wait_for 100 gone '^MainWindow$' || fail "the window started with two scans did not go"
 [[ -x "$build/tests/close_request" ]] || fail "no $build/tests/close_request (built where xcb's headers are installed)"
 awk 'BEGIN { for (i = 0; i < 4000000; ++i) printf "%d %d\n", i, i % 1000 }' >"$work/long.dat"
-"$work/prefix/bin/marlovex" -e "$work/long.dat" 2>"$work/stderr.log" &
+# Without OpenGL, which the window does not paint with: Mesa's software driver, which the X11
+# platform loads otherwise and unloads at the end, leaves a block behind that the sanitizer
+# build's leak check reports as the process ends, with status 1.
+QT_XCB_GL_INTEGRATION=none "$work/prefix/bin/marlovex" -e "$work/long.dat" 2>"$work/stderr.log" &
 app=$!
 wait_for 200 shown '^MainWindow$' || fail "no window appeared for marlovex -e LONG"
 window="$(visible_window '^MainWindow$')"
