@@ -148,14 +148,24 @@ Compares a low-energy and a high-energy scan of one sample and finds their large
 
 Copyright 2026 Marlovex maintainers. Free software under the MIT licence.
 
-The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the licence's full text are in /usr/share/doc/marlovex once the package is installed.</source>
+The manuals of the window and of the command line:
+man marlovex
+man marlovex-ratio
+
+The README and the licence's full text, once the package is installed:
+/usr/share/doc/marlovex</source>
         <translation>Marlovex %1
 
 一つの試料の低エネルギーと高エネルギーのスキャンを比べ、比の最大を求めます。
 
 Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフトウェアです。
 
-マニュアル: ウィンドウは man marlovex、コマンドラインは man marlovex-ratio。README とライセンスの全文は、パッケージを入れると /usr/share/doc/marlovex にあります。</translation>
+ウィンドウとコマンドラインのマニュアル:
+man marlovex
+man marlovex-ratio
+
+README とライセンスの全文（パッケージを入れた後）:
+/usr/share/doc/marlovex</translation>
     </message>
     <message>
         <source>About Marlovex</source>
