@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QUrl>
 #include <QtTest>
 
@@ -126,7 +127,9 @@ private slots:
     void exportNeverWaits();
     void newWindow_data();
     void newWindow();
+    void windowsTakeTurns_data();
     void windowsTakeTurns();
+    void about_data();
     void about();
 
 private:
@@ -214,21 +217,32 @@ void TestWindowMenus::fileArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("unknown");
 
-    QTest::newRow("none") << QStringList{"marlovex"} << QStringList();
-    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << QStringList();
+    const QStringList none;
+    QTest::newRow("none") << QStringList{"marlovex"} << none << none;
+    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << none << none;
     QTest::newRow("two files around the language")
-        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"};
-    QTest::newRow("an unknown option is a name") << QStringList{"marlovex", "-x", "--", "-E"}
-                                                  << QStringList{"-x", "--", "-E"};
-    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"};
+        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"} << none;
+    QTest::newRow("a mistyped option is no name")
+        << QStringList{"marlovex", "-E", "low.dat", "--jp", "-x"} << QStringList{"low.dat"}
+        << QStringList{"-E", "--jp", "-x"};
+    QTest::newRow("-- ends the options") << QStringList{"marlovex", "-x", "--", "-E", "--", "-e"}
+                                         << QStringList{"-E", "--", "-e"} << QStringList{"-x"};
+    QTest::newRow("- is a name") << QStringList{"marlovex", "-", "high.dat"} << QStringList{"-", "high.dat"} << none;
+    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"} << none;
 }
 
+// What the window loads of its command line, once Qt has taken its own options out (which the
+// real window's test runs with -style and -platform).
 void TestWindowMenus::fileArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, files);
-    QCOMPARE(::fileArguments(arguments), files);
+    QFETCH(QStringList, unknown);
+    const StartupArguments given = startupArguments(arguments);
+    QCOMPARE(given.files, files);
+    QCOMPARE(given.unknownOptions, unknown);
 }
 
 // Files named on the command line load exactly as chosen in the two dialogs: the names in the
@@ -625,39 +639,74 @@ void TestWindowMenus::newWindow()
     QVERIFY(!first.panel()->scanSet(1).loaded);
 }
 
+void TestWindowMenus::windowsTakeTurns_data()
+{
+    QTest::addColumn<bool>("firstClosed");
+
+    QTest::newRow("both stay") << false;
+    QTest::newRow("the loading one closed by the window manager") << true;
+}
+
 // A load asked for in one window while another window loads waits until that load has ended,
-// so that neither window's messages are cut into by the other's.
+// so that neither window's messages are cut into by the other's. The window manager's close of
+// the loading window, which its progress dialog blocks, closes that window and ends its load as
+// Cancel does there; the other window's loads then run as they would have.
 void TestWindowMenus::windowsTakeTurns()
 {
+    QFETCH(bool, firstClosed);
+
     MainWindow one;
     MainWindow two;
     one.show();
     two.show();
     bool asked = false;
     bool waited = false;
+    bool closeTaken = false;
     MessageCapture log;
     {
         DuringLoad driving(&one, [&](int, QProgressDialog *dialog) {
-            if (asked || !dialog)
+            if (asked || !dialog || !dialog->labelText().startsWith(QLatin1String("Reading ")))
                 return;
             asked = true;
             PanelDriver(*two.panel()).load(0, path("low.dat"));
             two.panel()->requestLoad(path("high.dat"), 1);
             waited = !two.panel()->scanSet(0).loaded && two.panel()->waitingLoads() == 2;
+            if (firstClosed)
+                closeTaken = sendWindowManagerClose(&one);
         });
         one.loadFiles({path("long.dat")});
     }
     QVERIFY(asked);
     QVERIFY(waited);
+    QCOMPARE(closeTaken, firstClosed);
+    QCOMPARE(one.isVisible(), !firstClosed);
+    // Ended while reading, the load kept nothing.
+    QCOMPARE(one.panel()->scanSet(0).loaded, !firstClosed);
     QTRY_VERIFY(two.panel()->scanSet(1).loaded);
+    QVERIFY(two.isVisible());
     QCOMPARE(PanelDriver(*two.panel()).fileField(0)->text(), path("low.dat"));
     QVERIFY(log.texts(QtDebugMsg)
             == messagesOf(one.panel()->scanSet(0).points) + messagesOf(two.panel()->scanSet(0).points)
                 + messagesOf(two.panel()->scanSet(1).points));
 }
 
+void TestWindowMenus::about_data()
+{
+    QTest::addColumn<bool>("japanese");
+
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
+}
+
+// Help > About tells the version, the licence and where the manual is, in either language, and
+// never breaks a command or a path across two lines of the box.
 void TestWindowMenus::about()
 {
+    QFETCH(bool, japanese);
+
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
     MainWindow window;
     window.show();
     action(window, "actionAbout")->trigger();
@@ -666,6 +715,29 @@ void TestWindowMenus::about()
     QTRY_VERIFY(box->isVisible());
     for (const char *part : {"Marlovex 0.", "MIT", "man marlovex", "/usr/share/doc/marlovex"})
         QVERIFY2(box->text().contains(QLatin1String(part)), part);
+    QCOMPARE(box->text().contains(QString::fromUtf8("マニュアル")), japanese);
+
+    // The lines the box's label shows: its text wrapped at its width, as a word-wrapped label
+    // draws it.
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label && label->wordWrap());
+    const int width = label->contentsRect().width() - 2 * label->margin();
+    QStringList lines;
+    for (const QString &paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    const QString shown = lines.join(QLatin1Char('\n'));
+    for (const char *whole : {"\nman marlovex\n", "\nman marlovex-ratio\n", "\n/usr/share/doc/marlovex"})
+        QVERIFY2(shown.contains(QLatin1String(whole)), qPrintable(shown));
     box->accept();
 }
 

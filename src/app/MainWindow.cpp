@@ -251,6 +251,16 @@ void MainWindow::loadFiles(const QStringList &files)
     }
 }
 
+void MainWindow::refuseOptions(const QStringList &options)
+{
+    if (options.isEmpty())
+        return;
+    for (const QString &option : options)
+        qWarning("Unknown option \"%s\": nothing was loaded for it; a file of that name loads after \"--\"",
+                 qUtf8Printable(option));
+    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()});
+}
+
 QString MainWindow::exportFigure(const QString &path) const
 {
     return FigureExport::write(path, *scanPanel);
@@ -317,12 +327,17 @@ void MainWindow::showExportFailure(const QString &error)
 
 void MainWindow::showAbout()
 {
+    // Each command and the path on a line of its own, so that the box's wrapping never breaks one
+    // (at a hyphen or a slash) however narrow the box.
     const QString text =
         tr("Marlovex %1\n\n"
            "Compares a low-energy and a high-energy scan of one sample and finds their largest ratio.\n\n"
            "Copyright 2026 Marlovex maintainers. Free software under the MIT licence.\n\n"
-           "The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the "
-           "licence's full text are in /usr/share/doc/marlovex once the package is installed.")
+           "The manuals of the window and of the command line:\n"
+           "man marlovex\n"
+           "man marlovex-ratio\n\n"
+           "The README and the licence's full text, once the package is installed:\n"
+           "/usr/share/doc/marlovex")
             .arg(QStringLiteral(MARLOVEX_VERSION));
     auto *box = new QMessageBox(QMessageBox::Information, tr("About Marlovex"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

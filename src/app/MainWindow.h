@@ -31,6 +31,9 @@ public:
     // the low-energy scan, the second into the high-energy one. Further names are not loaded,
     // which the status bar says.
     void loadFiles(const QStringList &files);
+    // Says on standard error and in the status bar that these options of the command line are
+    // unknown, and that nothing was loaded for them; nothing for none.
+    void refuseOptions(const QStringList &options);
 
     // Writes the panel's figure to path (FigureExport) on this thread: empty when written, else
     // why not. The File menu's export writes it on a thread of its own (ExportJob).
