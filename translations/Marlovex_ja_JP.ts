@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>ExportJob</name>
+    <message>
+        <source>Writing the figure to "%1"...</source>
+        <translation>図を「%1」に書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>Export figure</source>
+        <translation>図の書き出し</translation>
+    </message>
+</context>
+<context>
     <name>FigureExport</name>
     <message>
         <source>There is no figure to export yet: load both scans first.</source>
@@ -26,6 +37,14 @@
     <message>
         <source>Cannot export to "%1": %2.</source>
         <translation>「%1」に書き出せません: %2。</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": it is a named pipe that no program reads from.</source>
+        <translation>「%1」に書き込めません。それは名前付きパイプで、読み出しているプログラムがありません。</translation>
+    </message>
+    <message>
+        <source>The export to "%1" was canceled.</source>
+        <translation>「%1」への書き出しを取り消しました。</translation>
     </message>
 </context>
 <context>
@@ -214,6 +233,10 @@ README とライセンスの全文（パッケージを入れた後）:
     <message>
         <source>Zoom out to the whole scans, as a double-click on the plot does</source>
         <translation>スキャン全体まで縮小します（プロットのダブルクリックと同じ）</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": another export is being written.</source>
+        <translation>「%1」に書き出せません。別の図を書き出している最中です。</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ExportJob.h"
 #include "app/FigureExport.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
@@ -93,8 +94,7 @@ MainWindow::MainWindow()
     connect(controls, &ViewControls::shown, this, [this] { showShownRatio(); });
     connect(controls, &ViewControls::zoomChanged, zoomHomeAction, &QAction::setEnabled);
     connect(scanPanel->status(), &PanelStatus::changed, this, [this] { showStatus(); });
-    connect(scanPanel->status(), &PanelStatus::loadsEnded, this,
-            [this] { exportAction->setEnabled(scanPanel->hasMaximum()); });
+    connect(scanPanel->status(), &PanelStatus::loadsEnded, this, [this] { enableExport(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -287,13 +287,38 @@ void MainWindow::chooseExportFile()
     dialog->open();
 }
 
+void MainWindow::enableExport()
+{
+    exportAction->setEnabled(scanPanel->hasMaximum() && !exportJob);
+}
+
 void MainWindow::finishExport(const QString &path)
 {
-    const QString error = exportFigure(path);
-    if (error.isEmpty()) {
-        statusbar->showMessage(tr("Figure written to %1").arg(path), 10000);
-        return;
-    }
+    // The action waits for the export under way; a dialog still open from before it is refused.
+    if (exportJob)
+        return showExportFailure(tr("Cannot export to \"%1\": another export is being written.").arg(path));
+    FigureExport::Prepared prepared = FigureExport::prepare(path, *scanPanel);
+    if (!prepared.error.isEmpty())
+        return showExportFailure(prepared.error);
+    // Made from the scans as they are now: loads meanwhile change nothing of it.
+    exportJob = new ExportJob(this, std::move(prepared));
+    connect(exportJob, &ExportJob::done, this, [this, path](const QString &error, bool canceled) {
+        exportJob->deleteLater();
+        exportJob = nullptr;
+        enableExport();
+        if (error.isEmpty())
+            statusbar->showMessage(tr("Figure written to %1").arg(path), 10000);
+        else if (canceled)
+            statusbar->showMessage(error, 10000);
+        else
+            showExportFailure(error);
+    });
+    enableExport();
+    exportJob->start();
+}
+
+void MainWindow::showExportFailure(const QString &error)
+{
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Export figure"), error, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("exportFailure"));

@@ -2,6 +2,7 @@
 
 #include "platform/FileNameCodec.h"
 #include "scan/ScanReader.h"
+#include "scan/ScanSource.h"
 #include "scan/TextModeGuard.h"
 
 #include <QFile>
@@ -101,9 +102,10 @@ ColumnNames::FileStatus ColumnNames::readFile(const QString &path, ColumnNames &
                                               int largerColumn)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // The toolkit would print a warning of its own for an empty name.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)
-            *error = file.errorString();
+            *error = path.isEmpty() ? ScanSource::noNameReason() : file.errorString();
         return FileStatus::CannotOpen;
     }
     names = read(file, largerColumn);
