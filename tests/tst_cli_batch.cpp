@@ -289,7 +289,8 @@ void TestCliBatch::lists_data()
         << QList<Expected>{{"spaced näme.dat", "high.dat", 0, QString()}};
     QTest::newRow("too few and too many fields")
         << QByteArray("low.dat\nlow.dat\thigh.dat\ta\tb\nlow.dat\thigh.dat\n") << none
-        << QList<Expected>{{"low.dat", "", 2, "has 1 field"}, {"low.dat", "high.dat", 2, "has 4 fields"}, found};
+        << QList<Expected>{{"low.dat", "", 2, "line 1: a pair's line is LOW<TAB>HIGH"},
+                           {"low.dat", "high.dat", 2, "line 2: field 4, \"b\", is no option"}, found};
     QTest::newRow("standard input as a scan")
         << QByteArray("-\thigh.dat\n") << none << QList<Expected>{{"-", "high.dat", 2, "cannot be - (standard input)"}};
     QTest::newRow("no name for {}, an empty name")
@@ -489,7 +490,8 @@ void TestCliBatch::lostOutput_data()
         << QStringLiteral("Broken pipe");
 }
 
-// Standard output that cannot take a line ends the batch with status 2 and one line saying why.
+// Standard output that cannot take a line ends the batch with its own status, 3, and one line
+// saying why.
 void TestCliBatch::lostOutput()
 {
 #ifndef Q_OS_UNIX
@@ -502,7 +504,7 @@ void TestCliBatch::lostOutput()
     shell.setProcessEnvironment(scriptEnvironment());
     shell.setWorkingDirectory(dir.path());
     QCOMPARE(runProgram(shell, QStringLiteral("bash"), {"-c", script, cliPath()}).status, 0);
-    QCOMPARE(readWholeFile(dir.filePath(QStringLiteral("status"))), QByteArray("2\n"));
+    QCOMPARE(readWholeFile(dir.filePath(QStringLiteral("status"))), QByteArray("3\n"));
     QCOMPARE(QString::fromUtf8(readWholeFile(dir.filePath(QStringLiteral("err")))),
              QStringLiteral("marlovex-ratio: cannot write to standard output: ") + reason + QLatin1Char('\n'));
 #endif
@@ -512,30 +514,50 @@ void TestCliBatch::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status"); // 2 for the command line, 3 for the batch's own failure
 
     QTest::newRow("LOW HIGH too") << QStringList{"--pairs", "pairs.tsv", "low.dat", "high.dat"}
-                                  << QStringLiteral("takes no LOW HIGH");
+                                  << QStringLiteral("takes no LOW HIGH") << 2;
     QTest::newRow("one picture for every pair") << QStringList{"--pairs", "pairs.tsv", "--png", "a.png"}
-                                                << QStringLiteral("\"a.png\" has no {}");
+                                                << QStringLiteral("\"a.png\" has no {}") << 2;
     QTest::newRow("the table on standard output")
-        << QStringList{"--pairs", "pairs.tsv", "--table", "-"} << QStringLiteral("--table -: a batch's lines");
+        << QStringList{"--pairs", "pairs.tsv", "--table", "-"} << QStringLiteral("--table -: a batch's lines") << 2;
     QTest::newRow("-j without --pairs") << QStringList{"-j", "2", "low.dat", "high.dat"}
-                                        << QStringLiteral("--null and -j need --pairs");
+                                        << QStringLiteral("-j needs --pairs") << 2;
+    QTest::newRow("--chunk without --pairs") << QStringList{"--chunk", "1/2", "low.dat", "high.dat"}
+                                             << QStringLiteral("--chunk needs --pairs") << 2;
     QTest::newRow("no jobs") << QStringList{"--pairs", "pairs.tsv", "-j", "0"}
-                             << QStringLiteral("-j: \"0\" is not a number");
-    QTest::newRow("an empty list name") << QStringList{"--pairs", ""} << QStringLiteral("--pairs: the file name is empty");
+                             << QStringLiteral("-j: \"0\" is not a number") << 2;
+    QTest::newRow("a chunk past the last") << QStringList{"--pairs", "pairs.tsv", "--chunk", "3/2"}
+                                           << QStringLiteral("--chunk: \"3/2\" is not K/N") << 2;
+    QTest::newRow("no time") << QStringList{"--pairs", "pairs.tsv", "--pair-timeout", "0"}
+                             << QStringLiteral("--pair-timeout: \"0\" is not a number of seconds") << 2;
+    QTest::newRow("an unknown table") << QStringList{"--pairs", "pairs.tsv", "--output", "csv"}
+                                      << QStringLiteral("--output: \"csv\" is neither json nor tsv") << 2;
+    QTest::newRow("progress shown and hidden") << QStringList{"--progress", "--no-progress", "low.dat", "high.dat"}
+                                               << QStringLiteral("cannot both be given") << 2;
+    QTest::newRow("an empty list name") << QStringList{"--pairs", ""} << QStringLiteral("--pairs: the file name is empty")
+                                        << 2;
     QTest::newRow("no list") << QStringList{"--pairs", "missing.tsv"}
-                             << QStringLiteral("cannot read the pair list \"missing.tsv\": No such file");
+                             << QStringLiteral("cannot read the pair list \"missing.tsv\": No such file") << 3;
+    QTest::newRow("an output to resume that cannot be read")
+        << QStringList{"--pairs", "pairs.tsv", "--resume", "."} << QStringLiteral("cannot read the --resume file \".\"")
+        << 3;
+    QTest::newRow("no list, whatever the pairs' statuses")
+        << QStringList{"--pairs", "missing.tsv", "--pairs-status", "ran"} << QStringLiteral("cannot read the pair list")
+        << 3;
 }
 
-// Refused before any pair runs, with one line and status 2.
+// Refused before any pair runs, with one line and the status of a usage error or of the batch's
+// own failure.
 void TestCliBatch::usage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(int, status);
     write(QStringLiteral("pairs.tsv"), "low.dat\thigh.dat\n");
     const ProgramRun run = cli(arguments);
-    QCOMPARE(run.status, 2);
+    QCOMPARE(run.status, status);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.startsWith(QLatin1String("marlovex-ratio: ")) && run.err.count(QLatin1Char('\n')) == 1
                  && run.err.contains(message),

@@ -16,6 +16,7 @@
 class QIODevice;
 class QTextStream;
 class RatioPairs;
+class RunWatch;
 struct RatioMaximum;
 
 // One run of marlovex-ratio once its command line is accepted: reads both scans (their headers
@@ -45,6 +46,9 @@ public:
     void useOutputs(const std::optional<OutputFile> &picture, const std::optional<OutputFile> &table);
     // The report's warning lines, after the scans' names where the options ask for them.
     QString warnings(const RatioReport &report) const;
+    // What hears of the reading and may end the run (RunWatch), for the run's whole life; nullptr
+    // (the default) for none: then every wait lasts as long as it takes.
+    void setWatch(RunWatch *watch) { this->watch = watch; }
 
 private:
     // Which input and columns scan fno (0 low, 1 high) comes from, and its name in messages.
@@ -84,6 +88,10 @@ private:
     // The picture is made in memory before any file is written, and written after the table.
     bool writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &out, QTextStream &err);
     bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
+    // Whether the watch ended the run; if so, one line on err that says why and what the run
+    // was doing.
+    bool stoppedWhile(const QString &doing, QTextStream &err) const;
+    void writeFailed(const QString &name, const QString &why, QTextStream &err) const;
 
     const RatioOptions options;
     ScanInput inputs[2];
@@ -95,4 +103,5 @@ private:
     // The files named, each resolved once: what is checked against the inputs is what is written.
     std::optional<OutputFile> tableFile;
     std::optional<OutputFile> pictureFile;
+    RunWatch *watch = nullptr;
 };

@@ -71,4 +71,12 @@ struct RatioDiagnostics
     // paired at different X, unequal point counts (both when paired by index only), a small
     // denominator at the maximum, fields that are not numbers, points that are not finite.
     QStringList warnings() const;
+    // The same conditions as short codes, in the same order, for tables: x-gap, counts,
+    // small-denominator, not-numbers, not-finite.
+    QStringList doubts() const;
+
+private:
+    enum class Doubt { DifferentX, UnequalCounts, SmallDenominator, NotNumbers, NotFinite };
+    // The conditions that hold, in the warnings' order.
+    QList<Doubt> held() const;
 };
