@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -199,11 +200,7 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
     entry.line = records;
     const QString where = QStringLiteral("line %1: ").arg(records);
     if (header) {
-        if (fields.size() > header->size()) {
-            entry.error = where + QStringLiteral("the line has %1 fields, the header %2").arg(fields.size()).arg(header->size());
-            return entry;
-        }
-        for (int i = 0; i < fields.size(); ++i) {
+        for (int i = 0; i < std::min(fields.size(), header->size()); ++i) {
             const QString &column = header->at(i);
             const QString value = decoded(fields[i]);
             if (column == QLatin1String("low"))
@@ -215,7 +212,9 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
             else if (!value.isEmpty())
                 entry.options.append({column, value});
         }
-        if (entry.low.isEmpty() || entry.high.isEmpty())
+        if (fields.size() > header->size())
+            entry.error = where + QStringLiteral("the line has %1 fields, the header %2").arg(fields.size()).arg(header->size());
+        else if (entry.low.isEmpty() || entry.high.isEmpty())
             entry.error = where + QStringLiteral("the %1 field is empty").arg(entry.low.isEmpty() ? QStringLiteral("low")
                                                                                                     : QStringLiteral("high"));
         else if (namesOutputs && !header->contains(QStringLiteral("name")))
