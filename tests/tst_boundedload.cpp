@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <atomic>
@@ -239,8 +238,6 @@ private:
 void TestBoundedLoad::initTestCase()
 {
     QVERIFY(dir.isValid());
-    // The long line's expected points are those of UTF-8, whatever the caller's locale says.
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // The dialog shows at the first report, so that every load here handles events as it runs.
     LoadProgress::setTimes(0, 0);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
@@ -251,7 +248,6 @@ void TestBoundedLoad::initTestCase()
 
 void TestBoundedLoad::cleanupTestCase()
 {
-    QTextCodec::setCodecForLocale(nullptr);
     LoadProgress::setTimes(500, 50);
     QLoggingCategory::setFilterRules(QString());
 }

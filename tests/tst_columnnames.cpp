@@ -1,12 +1,11 @@
 #include "support/TestMain.h"
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
 #include "scan/ColumnNames.h"
 #include "support/ScanFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -220,13 +219,12 @@ void TestColumnNames::headers()
 // as it does under plain UTF-8: so do the headers, invalid bytes and all.
 void TestColumnNames::headersUnderTheFileNameCodec()
 {
-    struct LocalCodec
+    struct KeptBytes
     {
-        QTextCodec *const was = QTextCodec::codecForLocale();
-        ~LocalCodec() { QTextCodec::setCodecForLocale(was); }
+        ~KeptBytes() { FileNames::keepBytes(false); }
     } restore;
-    FileNameCodec::install();
-    QCOMPARE(QTextCodec::codecForLocale()->mibEnum(), FileNameCodec::mib);
+    FileNames::keepBytes();
+    QVERIFY(FileNames::keepsBytes());
     headers();
 }
 

@@ -812,6 +812,6 @@ int main(int argc, char *argv[])
         return byXMemoryChild();
 #endif
     prepareTestEnvironment();
-    QTEST_MAIN_IMPL(TestViewModes)
+    MARLOVEX_TEST_RUN(TestViewModes)
 }
 #include "tst_viewmodes.moc"

@@ -1,5 +1,6 @@
 #include "cli/PairList.h"
 
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "platform/Failure.h"
 #include "platform/WaitingSource.h"
@@ -43,7 +44,7 @@ qint64 readSome(QIODevice &device, char *data, qint64 size, QString *why)
 
 QString decoded(const QByteArray &name)
 {
-    return QFile::decodeName(name);
+    return FileNames::decode(name);
 }
 
 } // namespace

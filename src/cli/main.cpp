@@ -5,10 +5,10 @@
 #include "cli/io/RuntimeFolder.h"
 #include "cli/io/StandardOutput.h"
 #include "cli/picture/PictureModule.h"
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "files/SignalCleanup.h"
 #include "platform/BrokenPipe.h"
-#include "platform/FileNameCodec.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     FileSystem::guardStandardStreams();
     ignoreBrokenPipe();
     SignalCleanup::install();
-    FileNameCodec::install();
+    FileNames::keepBytes();
 
     QTextStream err(stderr);
     QString refused;

@@ -1,5 +1,6 @@
 #include "files/FileSystem.h"
 
+#include "files/FileNames.h"
 #include "platform/Failure.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ constexpr int symlinkLimit = 32;
 
 bool statOf(const QString &path, struct stat &info)
 {
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::stat(FileNames::encode(path).constData(), &info) == 0;
 }
 
 FileId idFrom(const struct stat &info)
@@ -105,10 +106,10 @@ int spelledDescriptor(const QString &path)
 QString linkTarget(const QString &link)
 {
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    const ssize_t length = ::readlink(FileNames::encode(link).constData(), target, sizeof target);
     if (length <= 0 || length == ssize_t(sizeof target))
         return QString();
-    return QFile::decodeName(QByteArray(target, int(length)));
+    return FileNames::decode(QByteArray(target, int(length)));
 }
 
 // The next name in a chain of symlinks: a relative target counts from the link's folder.
@@ -152,7 +153,7 @@ Target resolveOutput(const QString &name)
     // chain past its limit, a folder that cannot be searched) is refused now.
     int error = 0;
 #ifdef O_PATH
-    const int opened = ::open(QFile::encodeName(name).constData(), O_PATH | O_CLOEXEC);
+    const int opened = ::open(FileNames::encode(name).constData(), O_PATH | O_CLOEXEC);
     if (opened < 0 || ::fstat(opened, &info) != 0)
         error = errno;
     if (opened >= 0)
@@ -184,7 +185,7 @@ Target resolveOutput(const QString &name)
     }
     target.path = QFileInfo(current).canonicalFilePath();
     struct stat last;
-    if (::lstat(QFile::encodeName(target.path).constData(), &last) != 0 || idFrom(last) != idFrom(info)) {
+    if (::lstat(FileNames::encode(target.path).constData(), &last) != 0 || idFrom(last) != idFrom(info)) {
         target.error = QStringLiteral("it changed while its symlinks were followed");
         return target;
     }
@@ -282,7 +283,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &nameTem
     // once. Either way the file is read through /proc, where that is mounted.
     const bool reopenable = ::access("/proc/self/fd", X_OK) == 0;
     if (reopenable) {
-        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        fd = ::open(FileNames::encode(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             *error = reason(errno);
             return QString();
@@ -293,7 +294,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &nameTem
 #endif
     QByteArray name;
     if (fd < 0) {
-        name = QFile::encodeName(QDir(folder).filePath(nameTemplate));
+        name = FileNames::encode(QDir(folder).filePath(nameTemplate));
         fd = ::mkstemp(name.data());
         if (fd < 0) {
             *error = reason(errno);
@@ -313,7 +314,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &nameTem
     if (reopenable)
         return QStringLiteral("/proc/self/fd/%1").arg(fd);
     *named = true;
-    return QFile::decodeName(name);
+    return FileNames::decode(name);
 }
 
 #else // no such calls: what Qt offers portably

@@ -1,6 +1,7 @@
 #include "files/OutputFile.h"
 
 #include "files/DescriptorDevice.h"
+#include "files/FileNames.h"
 #include "files/SignalCleanup.h"
 #include "platform/Failure.h"
 
@@ -71,7 +72,7 @@ public:
     RemovedOnSignal(const RemovedOnSignal &) = delete;
     RemovedOnSignal &operator=(const RemovedOnSignal &) = delete;
 
-    void hold(const QByteArray &name) { entry = SignalCleanup::removeOnSignal(QFile::decodeName(name)); }
+    void hold(const QByteArray &name) { entry = SignalCleanup::removeOnSignal(FileNames::decode(name)); }
 
 private:
     int entry = -1;
@@ -84,7 +85,7 @@ QByteArray nameBeside(const QString &folder, const QString &name)
     QByteArray suffix(6, 'x');
     for (char &c : suffix)
         c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')))
+    return FileNames::encode(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')))
         + suffix;
 }
 
@@ -114,7 +115,7 @@ int createBeside(const QString &folder, const QString &name, bool *unnamed, QByt
     *unnamed = false;
 #if defined(Q_OS_LINUX) && defined(O_TMPFILE)
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::open(FileNames::encode(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
             *unnamed = fd >= 0;
             return fd;
@@ -261,7 +262,7 @@ bool OutputFile::writeDirectly(const Writer &writer, QString *error)
     Descriptor opened;
     int fd = target.descriptor;
     if (fd < 0) {
-        opened.fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        opened.fd = ::open(FileNames::encode(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (opened.fd < 0)
             return fail(error, FileSystem::reason(errno));
         if (!isTheFile(opened.fd, target.id))
@@ -310,10 +311,10 @@ bool OutputFile::replace(const Writer &writer, QString *error)
             return false;
         unnamed = false;
     }
-    if (::rename(tempName.constData(), QFile::encodeName(target.path).constData()) != 0)
+    if (::rename(tempName.constData(), FileNames::encode(target.path).constData()) != 0)
         return discard(FileSystem::reason(errno));
     // The new name itself on the disk too, where the folder can be synced.
-    const Descriptor folderHandle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folderHandle(::open(FileNames::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderHandle.fd >= 0)
         ::fsync(folderHandle.fd);
     return true;
@@ -328,7 +329,7 @@ bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
     if (!madeInMemory(writer, &bytes, error))
         return false;
     const Descriptor file(
-        ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        ::open(FileNames::encode(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return fail(error, FileSystem::reason(errno));
     if (!isTheFile(file.fd, target.id))

@@ -1,5 +1,7 @@
 #include "files/SignalCleanup.h"
 
+#include "files/FileNames.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -94,7 +96,7 @@ void install()
 
 int removeOnSignal(const QString &path, bool folder)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNames::encode(path);
     if (name.size() >= PATH_MAX)
         return -1;
     for (int i = 0; i < entryCount; ++i) {

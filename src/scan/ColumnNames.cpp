@@ -1,6 +1,7 @@
 #include "scan/ColumnNames.h"
 
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
+#include "platform/TextDecoder.h"
 #include "scan/ScanReader.h"
 #include "scan/TextModeGuard.h"
 
@@ -8,16 +9,50 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextCodec>
-#include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // Characters taken from the stream at a time: small, so that little past the first data line is
 // decoded, and large enough that a long header takes few calls.
 constexpr int chunkCharacters = 4096;
+
+// The device's text a piece at a time, decoded as the reader decodes it: the encoding a
+// byte-order mark announces, otherwise the contents' encoding.
+class DecodedText
+{
+public:
+    explicit DecodedText(QIODevice &device)
+        : device(device)
+    {
+    }
+
+    // Up to most characters; empty at the end.
+    QString read(int most)
+    {
+        while (text.size() - used < most) {
+            char block[chunkCharacters];
+            const qint64 got = device.read(block, sizeof block);
+            if (got <= 0)
+                break;
+            if (!decoder)
+                decoder.emplace(block, got);
+            text = text.mid(used) + decoder->decode(block, got);
+            used = 0;
+        }
+        const QString piece = text.mid(used, most);
+        used += piece.size();
+        return piece;
+    }
+
+private:
+    QIODevice &device;
+    std::optional<TextDecoder> decoder;
+    QString text;
+    qsizetype used = 0;
+};
 
 // The text of a comment line after its leading "#" characters, without the space around it.
 QString commentBody(const QString &simplified)
@@ -55,11 +90,8 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
 {
     ColumnNames names;
     const TextModeGuard textMode(device, true);
-    // The stream decodes as the reader does: the encoding a byte-order mark announces, otherwise
-    // the contents codec; the device drops carriage returns.
-    QTextStream stream(&device);
-    if (QTextCodec *const contents = FileNameCodec::contentsCodec())
-        stream.setCodec(contents);
+    // The device drops carriage returns.
+    DecodedText stream(device);
     QString pending; // the unfinished line
     int taken = 0;
     // One character past the limit tells an incomplete header from a stream that ends there.
@@ -93,11 +125,8 @@ ColumnNames::FileStatus ColumnNames::readFile(const QString &path, ColumnNames &
                                               int largerColumn)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (error)
-            *error = file.errorString();
+    if (!FileNames::open(file, QIODevice::ReadOnly | QIODevice::Text, error))
         return FileStatus::CannotOpen;
-    }
     names = read(file, largerColumn);
     if (file.error() != QFileDevice::NoError) {
         if (error)

@@ -65,8 +65,6 @@ public:
     static double sampleLineDensity(QIODevice &device, qint64 totalBytes);
 
 private:
-    using Store = QTypedArrayData<QPointF>;
-
     // Makes the next chunk of the store ready to be written, reserving more first when it is
     // full; false, with full() true, when the scan has no room left.
     bool openChunk();
@@ -79,7 +77,7 @@ private:
     static constexpr int chunk = 16384;
 
     QVector<QPointF> &points;
-    Store *store = nullptr;
+    QTypedArrayData<QPointF> *store = nullptr;
     QPointF *places = nullptr; // the store's points
     int count = 0;            // points in the store
     int opened = 0;           // points that may be written before the next chunk

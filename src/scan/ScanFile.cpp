@@ -61,7 +61,7 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
     ScanReadCounts counted; // pending only with the points
     try {
         QVector<QPointF> read;
-        const int room = std::max(limit - points.size(), 0);
+        const int room = int(std::max<qsizetype>(limit - points.size(), 0));
         FastScanReader reader(formula);
         reader.setCounts(&counted);
         const FastScanReader::Outcome outcome = reader.read(file, read, room, progress);

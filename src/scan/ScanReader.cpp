@@ -1,7 +1,7 @@
 #include "scan/ScanReader.h"
 
 #include <QFile>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -11,11 +11,11 @@
 
 namespace {
 
-// Built once: the pattern is the same for every line. QString::split works on its own copy, so
-// sharing a const instance is safe.
-const QRegExp &fieldSeparator()
+// Built once: the pattern is the same for every line. A simplified line holds no white space but
+// single spaces, so Unicode's white space and Qt's QChar::isSpace split it alike.
+const QRegularExpression &fieldSeparator()
 {
-    static const QRegExp separator(QStringLiteral("\\s+"), Qt::CaseSensitive, QRegExp::RegExp);
+    static const QRegularExpression separator(QStringLiteral("\\s+"));
     return separator;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/io/RuntimeFolder.h"
 
+#include "files/FileNames.h"
 #include "files/SignalCleanup.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ std::unique_ptr<QTemporaryDir> providePrivateRuntimeFolder()
         return nullptr;
     // Left empty by the run; a signal that ends it takes the folder with it.
     SignalCleanup::removeOnSignal(folder->path(), true);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    qputenv("XDG_RUNTIME_DIR", FileNames::encode(folder->path()));
     return folder;
 #else
     return nullptr;

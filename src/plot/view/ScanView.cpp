@@ -1,6 +1,7 @@
 #include "plot/view/ScanView.h"
 
 #include "platform/Failure.h"
+#include "plot/EventPosition.h"
 #include "plot/ScanPlot.h"
 #include "plot/TimingLog.h"
 #include "plot/view/ViewControls.h"
@@ -259,7 +260,7 @@ bool ScanView::zoomTo(const QRect &rect)
 {
     if (!shownModes.axes || !shownLayout)
         return false;
-    const QRectF local = QRectF(rect.normalized().intersected(shownLayout->plot)).translated(-shownLayout->plot.topLeft());
+    const QRectF local = QRectF(EventPosition::normalized(rect).intersected(shownLayout->plot)).translated(-shownLayout->plot.topLeft());
     return zoomInto(ZoomRange::ofRect(*shownLayout, local));
 }
 
