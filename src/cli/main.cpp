@@ -25,7 +25,8 @@ int main(int argc, char *argv[])
     SignalCleanup::install();
     FileNames::keepBytes();
 
-    QTextStream err(stderr);
+    FileNames::TextOutput errors(stderr);
+    QTextStream &err = errors.stream();
     QString refused;
     const std::optional<QStringList> arguments = ProgramArguments::read(argc, argv, &refused);
     if (!arguments) {

@@ -350,4 +350,81 @@ bool open(QFile &file, QIODevice::OpenMode mode, QString *error)
     return false;
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+namespace {
+
+// Takes the UTF-16 a text stream writes and writes it to the device as names are written; a
+// character cut by the edge of a write waits for the rest of it. A failed write of the device is
+// the relay's, with the device's reason.
+class Relay : public QIODevice
+{
+public:
+    explicit Relay(QIODevice *device)
+        : device(device)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        units.append(data, size);
+        const qsizetype whole = units.size() / 2;
+        const QString text(reinterpret_cast<const QChar *>(units.constData()), whole);
+        units.remove(0, whole * 2);
+        const QByteArray bytes = keeping ? encodeKeepingBytes(text.constData(), text.size(), &state)
+                                         : QByteArray(encoder.encode(text));
+        if (!bytes.isEmpty() && device->write(bytes) != bytes.size()) {
+            setErrorString(device->errorString());
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    QIODevice *const device;
+    QByteArray units;
+    State state;
+    QStringEncoder encoder{QStringConverter::Utf8};
+};
+
+} // namespace
+#endif
+
+TextOutput::TextOutput(QIODevice *device)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    relay = std::make_unique<Relay>(device);
+    text.setDevice(relay.get());
+    text.setEncoding(QStringConverter::Utf16);
+#else
+    text.setDevice(device);
+#endif
+}
+
+TextOutput::TextOutput(FILE *stream)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Unbuffered: what the stream flushes reaches the C stream at once, as Qt 5's stream on it
+    // flushes its file.
+    auto opened = std::make_unique<QFile>();
+    opened->open(stream, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    file = std::move(opened);
+    relay = std::make_unique<Relay>(file.get());
+    text.setDevice(relay.get());
+    text.setEncoding(QStringConverter::Utf16);
+#else
+    auto opened = std::make_unique<QFile>();
+    opened->open(stream, QIODevice::WriteOnly);
+    file = std::move(opened);
+    text.setDevice(file.get());
+#endif
+}
+
+TextOutput::~TextOutput()
+{
+    text.flush();
+}
+
 } // namespace FileNames

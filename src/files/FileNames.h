@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <QIODevice>
+#include <QString>
+#include <QTextStream>
 #include <QtGlobal>
+
+#include <cstdio>
+#include <memory>
 
 class QFile;
 
@@ -33,6 +37,27 @@ QString decode(const QByteArray &bytes);
 // Opens file, whose name is set, by the bytes encode() gives, so that a name holding kept bytes
 // opens the file it names; on failure error gets the reason in the toolkit's words.
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error);
+
+// A text stream onto a device or a C stream that writes text as names are written, so that a
+// message naming a file prints the name's very bytes. Qt 5's streams do that through the
+// locale's codec; Qt 6's write UTF-8 of their own, so there the text passes through here.
+class TextOutput
+{
+public:
+    explicit TextOutput(QIODevice *device);
+    explicit TextOutput(FILE *stream);
+    ~TextOutput();
+
+    TextOutput(const TextOutput &) = delete;
+    TextOutput &operator=(const TextOutput &) = delete;
+
+    QTextStream &stream() { return text; }
+
+private:
+    std::unique_ptr<QIODevice> file;  // a C stream's, where Qt 6 needs a device
+    std::unique_ptr<QIODevice> relay; // Qt 6: encodes the stream's UTF-16 for the device
+    QTextStream text;
+};
 
 // The conversion of keepBytes() itself, for text that may hold names, in pieces: a sequence cut
 // off at the end of a piece is held in the state and finished with the next piece (up to three

@@ -26,8 +26,8 @@ int NearestX::of(double x) const
 {
     if (!std::isfinite(x) || points.isEmpty())
         return -1;
-    const QPointF *const begin = points.constBegin();
-    const QPointF *const end = points.constEnd();
+    const QPointF *const begin = points.constData();
+    const QPointF *const end = begin + points.size();
     if (order == Order::Unordered) {
         int best = -1;
         double distance = std::numeric_limits<double>::infinity();
