@@ -8,6 +8,7 @@
 #include "scan/ScanSet.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,7 +40,10 @@ void drawSegments(QPainter *painter, const PixelMap &map, int n, PointAt pointAt
 // whole pixels, blended so that a pixel drawn twice looks drawn once. A wider pen keeps this:
 // the segments of a chain along one row or column, each widened with square caps, cover exactly
 // the one line from its lowest to its highest end widened the same way. Anything else
-// (antialiasing, scaling, a fractional offset, another blend) is drawn per segment.
+// (antialiasing, scaling, a fractional offset, another blend) is drawn per segment. So is a device
+// of more than one device pixel per pixel: there Qt draws a segment of length zero (two points on
+// one pixel) as a block wider than the line, which a merged chain leaves out; the view keeps its
+// picture instead (ScanView).
 bool painterMergesExactly(const QPainter *painter)
 {
     const QTransform &t = painter->worldTransform();
@@ -47,7 +51,7 @@ bool painterMergesExactly(const QPainter *painter)
     return !painter->testRenderHint(QPainter::Antialiasing)
         && (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source)
         && t.type() <= QTransform::TxTranslate && t.dx() == std::trunc(t.dx()) && t.dy() == std::trunc(t.dy())
-        && painter->device()->devicePixelRatioF() == 1.0;
+        && paintedPixelRatio(painter) == 1.0;
 }
 
 // Clips the painter to its whole device while the curves are drawn: Qt's aliased lines then
@@ -87,6 +91,13 @@ private:
 };
 
 } // namespace
+
+qreal paintedPixelRatio(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice() : painter->device();
+    return device->devicePixelRatioF();
+}
 
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                            const ScanPlotColors &colors, LineDrawing drawing)

@@ -119,13 +119,15 @@ private:
         unsigned revision = 0;
         unsigned shown = 0;  // what else went into it: the pairs, or the modes and the zoom
         QSize size;
+        qreal ratio = 1.0; // the device pixels per pixel it was painted at
         QRgb colors[3] = {0, 0, 0};
         QImage image;
     };
 
     // Whether a picture painted apart and copied in has exactly the pixels of painting directly:
-    // opaque pens on a device of one pixel per pixel.
-    bool canKeepPicture() const;
+    // opaque pens, on a device of a whole number of device pixels per pixel (the picture is then
+    // painted at the device's ratio and copied pixel for pixel).
+    bool canKeepPicture(const QPainter *painter) const;
     void drawKeptPicture(QPainter *painter);
     // The figure in axes mode, kept the same way; false when there is none to paint (no scan, a
     // view too small for it, no memory for it), and the plain painting stands in.
