@@ -1,3 +1,5 @@
+#include "platform/UsableMemory.h"
+#include "scan/PointSink.h"
 #include "scan/ScanFile.h"
 #include "scan/panel/LoadProgress.h"
 #include "scan/panel/ScanBase.h"
@@ -430,9 +432,17 @@ void TestBoundedLoad::pastPointLimit()
     }
     QCOMPARE(panel.scanSet(1).points.size(), goodPoints.size());
 
-    // The container's own limit is the one a scan has without the stand-in.
+    // The container's own limit is the one a scan has without the stand-in: on Qt 6 as many
+    // points as the memory the process may use holds, past Qt 5's 134217726 where there is that
+    // much.
     ScanFile::setPointLimit(0);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const qint64 memory = usableMemory();
+    QVERIFY(memory < 0 || ScanFile::pointLimit() == std::min<qint64>(memory / 16, PointSink::containerLimit));
+    QVERIFY(memory / 16 <= 134217726 || ScanFile::pointLimit() > 134217726);
+#else
     QCOMPARE(ScanFile::pointLimit(), 134217726);
+#endif
 }
 
 // The window, and the command-line program, in a process of its own with little address space

@@ -21,13 +21,13 @@ namespace {
 // One drawLine per segment between consecutive points 0 .. n - 1; a segment with an end that
 // has no pixel is left out.
 template <typename PointAt>
-void drawSegments(QPainter *painter, const PixelMap &map, int n, PointAt pointAt)
+void drawSegments(QPainter *painter, const PixelMap &map, PointIndex n, PointAt pointAt)
 {
     if (n < 2)
         return;
     const QPointF first = pointAt(0);
     PixelPoint from = map.at(first.x(), first.y());
-    for (int i = 1; i < n; ++i) {
+    for (PointIndex i = 1; i < n; ++i) {
         const QPointF p = pointAt(i);
         const PixelPoint to = map.at(p.x(), p.y());
         if (from.drawable && to.drawable)
@@ -158,7 +158,7 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
         clip.emplace(painter);
     // A pixel drawn twice with a translucent pen is darker than one drawn once. A dashed line is
     // one polyline, so that its dashes run on across the segments.
-    auto drawCurve = [painter, merging](const QColor &color, Qt::PenStyle dash, const PixelMap &map, int n,
+    auto drawCurve = [painter, merging](const QColor &color, Qt::PenStyle dash, const PixelMap &map, PointIndex n,
                                         auto pointAt) {
         if (dash != Qt::SolidLine)
             drawMergedCurve<PolylinePath>(painter, map, n, pointAt);
@@ -174,7 +174,7 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
                                            std::tuple(&high, colors.high, colors.highDash)}) {
         painter->setPen(colors.pen(color, dash));
         if (set->loaded)
-            drawCurve(color, dash, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
+            drawCurve(color, dash, scanMap, set->points.size(), [set = set](PointIndex i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
         return;
@@ -184,5 +184,5 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
     drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), found.pairs,
-              [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+              [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
 }

@@ -55,7 +55,7 @@ bool smallDenominatorAmong(double highY, const QVector<QPointF> &points)
 template <typename F>
 void forEachXStep(const QVector<QPointF> &points, F f)
 {
-    for (int i = 1; i < points.size(); ++i) {
+    for (PointIndex i = 1; i < points.size(); ++i) {
         const double before = points[i - 1].x();
         const double after = points[i].x();
         if (std::isfinite(before) && std::isfinite(after)) {
@@ -176,7 +176,7 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
 
     d.unequalPointCounts = d.lowPoints != d.highPoints;
     d.xTolerance = xGapTolerance(pairs.low());
-    for (int k = 0; k < pairs.size(); ++k) {
+    for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
             continue;

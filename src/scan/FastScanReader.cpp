@@ -312,10 +312,10 @@ FastScanReader::FastScanReader(const PointFormula &formula, const Limits &limits
 
 void FastScanReader::read(QIODevice &device, QVector<QPointF> &points) const
 {
-    read(device, points, PointSink::containerLimit - points.size());
+    read(device, points, PointSink::scanLimit() - points.size());
 }
 
-FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF> &points, int room,
+FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF> &points, PointIndex room,
                                              ReadProgress *progress) const
 {
     const qint64 totalBytes = device.isSequential() ? -1 : std::max<qint64>(device.size() - device.pos(), 0);

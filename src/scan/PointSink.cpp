@@ -1,6 +1,7 @@
 #include "scan/PointSink.h"
 
 #include "platform/LargePages.h"
+#include "platform/UsableMemory.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -58,7 +59,7 @@ qsizetype capacityOf(const Store *store)
     return qsizetype(store->alloc);
 }
 
-QVector<QPointF> vectorOf(Store *store, QPointF *, int count)
+QVector<QPointF> vectorOf(Store *store, QPointF *, PointIndex count)
 {
     store->size = count;
     return QVector<QPointF>(QArrayDataPointerRef<QPointF>{store});
@@ -67,9 +68,22 @@ QVector<QPointF> vectorOf(Store *store, QPointF *, int count)
 
 } // namespace
 
-PointSink::PointSink(QVector<QPointF> &points, int room, qint64 totalBytes, double linesPerByte)
+PointIndex PointSink::scanLimit()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    static const PointIndex limit = [] {
+        const qint64 memory = usableMemory();
+        return memory > 0 ? std::min<PointIndex>(containerLimit, memory / PointIndex(sizeof(QPointF))) : containerLimit;
+    }();
+    return limit;
+#else
+    return containerLimit;
+#endif
+}
+
+PointSink::PointSink(QVector<QPointF> &points, PointIndex room, qint64 totalBytes, double linesPerByte)
     : points(points)
-    , limit(points.size() + std::max(room, 0))
+    , limit(points.size() + std::max<PointIndex>(room, 0))
     , totalBytes(totalBytes)
     , linesPerByte(linesPerByte)
 {
@@ -109,7 +123,7 @@ bool PointSink::openChunk()
     }
     if (!store || count == capacityOf(store))
         grow();
-    const int next = int(std::min<qsizetype>({count + chunk, capacityOf(store), limit}));
+    const PointIndex next = std::min<PointIndex>({count + chunk, PointIndex(capacityOf(store)), limit});
     prefaultPages(places + opened, size_t(next - opened) * sizeof(QPointF));
     opened = next;
     return true;
@@ -151,7 +165,7 @@ void PointSink::grow()
 
 void PointSink::reserveUpTo(double wanted, double expected)
 {
-    const int capped = int(std::min(wanted, double(limit)));
+    const PointIndex capped = PointIndex(std::min(wanted, double(limit)));
     if (capped <= (store ? capacityOf(store) : 0))
         return;
     const auto larger = store ? reallocateStore(store, places, capped) : allocateStore(capped);

@@ -104,7 +104,12 @@ public:
     QColor highColor;
 
 signals:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // On Qt 6 a scan may hold more points than int counts.
+    void maxP(qint64 p, double x1, double x2);
+#else
     void maxP(int p, double x1, double x2);
+#endif
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -163,6 +168,6 @@ private:
     // The low scan's points for the readout's search, kept until they change.
     NearestX nearest;
     const void *nearestPoints = nullptr;
-    int nearestCount = -1;
+    PointIndex nearestCount = -1;
     ViewControls *viewControls = nullptr;
 };
