@@ -261,7 +261,7 @@ void benchReading(const QString &path, int pairs, const QString &python, bool wi
     const QVector<QPointF> fast = readScanFilePoints(path, 0, 1);
     const std::vector<QPointF> floor = readFloor(path);
     const QString floorDiff = pointDifference(QVector<QPointF>(floor.begin(), floor.end()), fast);
-    std::printf("  %s: %.1f MB, %d points%s\n", qPrintable(name), double(QFileInfo(path).size()) / mega, fast.size(),
+    std::printf("  %s: %.1f MB, %lld points%s\n", qPrintable(name), double(QFileInfo(path).size()) / mega, qint64(fast.size()),
                 floorDiff.isEmpty() ? "" : qPrintable(QStringLiteral("; the floor's points DIFFER: ") + floorDiff));
     if (withReference)
         comparePairs("reference pipeline", pairs, "fast", read("fast"), "reference", read("reference"), 10.0, true);
@@ -280,7 +280,7 @@ void benchExpression(const QString &path, int pairs)
     const auto read = [&path](const char *mode) {
         return [&path, mode]() { return timedChild({QStringLiteral("--read"), QLatin1String(mode), path}); };
     };
-    std::printf("  %s, %d points\n", qPrintable(QFileInfo(path).fileName()), readExpressionPoints(path).size());
+    std::printf("  %s, %lld points\n", qPrintable(QFileInfo(path).fileName()), qint64(readExpressionPoints(path).size()));
     comparePairs("Y = $1/$2 against Y = column 1", pairs, "plain", read("fast"), "expression", read("expression"),
                  1.3, false);
 }
