@@ -202,21 +202,32 @@ void TestWindowMenus::fileArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("unknown");
 
-    QTest::newRow("none") << QStringList{"marlovex"} << QStringList();
-    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << QStringList();
+    const QStringList none;
+    QTest::newRow("none") << QStringList{"marlovex"} << none << none;
+    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << none << none;
     QTest::newRow("two files around the language")
-        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"};
-    QTest::newRow("an unknown option is a name") << QStringList{"marlovex", "-x", "--", "-E"}
-                                                  << QStringList{"-x", "--", "-E"};
-    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"};
+        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"} << none;
+    QTest::newRow("a mistyped option is no name")
+        << QStringList{"marlovex", "-E", "low.dat", "--jp", "-x"} << QStringList{"low.dat"}
+        << QStringList{"-E", "--jp", "-x"};
+    QTest::newRow("-- ends the options") << QStringList{"marlovex", "-x", "--", "-E", "--", "-e"}
+                                         << QStringList{"-E", "--", "-e"} << QStringList{"-x"};
+    QTest::newRow("- is a name") << QStringList{"marlovex", "-", "high.dat"} << QStringList{"-", "high.dat"} << none;
+    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"} << none;
 }
 
+// What the window loads of its command line, once Qt has taken its own options out (which the
+// real window's test runs with -style and -platform).
 void TestWindowMenus::fileArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, files);
-    QCOMPARE(::fileArguments(arguments), files);
+    QFETCH(QStringList, unknown);
+    const StartupArguments given = startupArguments(arguments);
+    QCOMPARE(given.files, files);
+    QCOMPARE(given.unknownOptions, unknown);
 }
 
 // Files named on the command line load exactly as chosen in the two dialogs: the names in the

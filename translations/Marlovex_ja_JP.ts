@@ -323,6 +323,22 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>「%1」とその後に指定したファイルは読み込んでいません。このウィンドウが比べるのは低エネルギーと高エネルギーの二つのスキャンです。</translation>
     </message>
     <message>
+        <source>Unknown option %1</source>
+        <translation>不明なオプション %1</translation>
+    </message>
+    <message>
+        <source>Unknown option %1 on the command line: nothing was loaded for it. A file of that name loads when "--" comes before it.</source>
+        <translation>コマンドラインの %1 は不明なオプションです。これについては何も読み込んでいません。この名前のファイルは、前に「--」を置くと読み込めます。</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file</source>
+        <translation>%1 はテキストファイルではありません</translation>
+    </message>
+    <message>
+        <source>Scan file "%1" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as any file is, and its points are hardly scan data.</source>
+        <translation>スキャンファイル「%1」はテキストファイルではありません。先頭の %2 KiB に NUL バイトがあります。ほかのファイルと同じように読み込みましたが、その点はスキャンのデータとは考えにくいものです。</translation>
+    </message>
+    <message>
         <source>points paired at different X</source>
         <translation>X の異なる点の組</translation>
     </message>
@@ -357,6 +373,14 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
         <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
+    </message>
+    <message>
+        <source>points that are not finite</source>
+        <translation>有限でない値の点</translation>
+    </message>
+    <message>
+        <source>Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, %2 in the high-energy scan. The curves break there; the axes (View &gt; Axes and legend) and the exported figure are scaled to the finite values.</source>
+        <translation>X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。曲線はそこで途切れます。軸（表示 &gt; 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。</translation>
     </message>
     <message>
         <source>Doubtful maximum: %1</source>

@@ -251,6 +251,16 @@ void MainWindow::loadFiles(const QStringList &files)
     }
 }
 
+void MainWindow::refuseOptions(const QStringList &options)
+{
+    if (options.isEmpty())
+        return;
+    for (const QString &option : options)
+        qWarning("Unknown option \"%s\": nothing was loaded for it; a file of that name loads after \"--\"",
+                 qUtf8Printable(option));
+    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()});
+}
+
 QString MainWindow::exportFigure(const QString &path) const
 {
     return FigureExport::write(path, *scanPanel);

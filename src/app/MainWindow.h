@@ -30,6 +30,9 @@ public:
     // the low-energy scan, the second into the high-energy one. Further names are not loaded,
     // which the status bar says.
     void loadFiles(const QStringList &files);
+    // Says on standard error and in the status bar that these options of the command line are
+    // unknown, and that nothing was loaded for them; nothing for none.
+    void refuseOptions(const QStringList &options);
 
     // Writes the panel's figure to path (FigureExport): empty when written, else why not.
     QString exportFigure(const QString &path) const;

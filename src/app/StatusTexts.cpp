@@ -3,6 +3,7 @@
 #include "plot/CursorReadout.h"
 #include "plot/ShownRatio.h"
 #include "ratio/ScanRatio.h"
+#include "scan/ScanFile.h"
 #include "scan/panel/PanelStatus.h"
 
 #include <QFileInfo>
@@ -63,6 +64,19 @@ StatusText StatusTexts::of(const PanelStatus &status)
                             "low-energy and the high-energy one.")
                              .arg(path);
             break;
+        case PanelStatus::Problem::UnknownOption:
+            briefs << tr("Unknown option %1").arg(path);
+            sentences << tr("Unknown option %1 on the command line: nothing was loaded for it. A file of that name "
+                            "loads when \"--\" comes before it.")
+                             .arg(path);
+            break;
+        case PanelStatus::Problem::NotText:
+            briefs << tr("%1 is not a text file").arg(name);
+            sentences << tr("Scan file \"%1\" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as "
+                            "any file is, and its points are hardly scan data.")
+                             .arg(path)
+                             .arg(ScanFile::textCheckBytes >> 10);
+            break;
         }
     }
 
@@ -101,6 +115,14 @@ StatusText StatusTexts::of(const PanelStatus &status)
                             "high-energy scan.")
                              .arg(d->lowCounts.nonNumeric)
                              .arg(d->highCounts.nonNumeric);
+        }
+        if (d->lowNonFinite > 0 || d->highNonFinite > 0) {
+            doubts << tr("points that are not finite");
+            sentences << tr("Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, "
+                            "%2 in the high-energy scan. The curves break there; the axes (View > Axes and legend) "
+                            "and the exported figure are scaled to the finite values.")
+                             .arg(d->lowNonFinite)
+                             .arg(d->highNonFinite);
         }
         if (!doubts.isEmpty()) {
             briefs << tr("Doubtful maximum: %1").arg(doubts.join(tr(", ")));

@@ -88,9 +88,9 @@ std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *
 {
     const char end = nullSeparated ? '\0' : '\n';
     *tooLong = false;
-    int searched = 0; // bytes past position known to hold no end
+    qsizetype searched = 0; // bytes past position known to hold no end
     for (;;) {
-        const int at = buffer.indexOf(end, position + searched);
+        const qsizetype at = buffer.indexOf(end, position + searched);
         if (at >= 0) {
             QByteArray bytes = buffer.mid(position, at - position);
             position = at + 1;

@@ -76,6 +76,10 @@ QString description()
                                  "number too small for a double) reads as 0, as in the window; they are counted. "
                                  "Lines too short for the columns are skipped and counted too (--json only)."),
                   2)
+        + wrapped(QStringLiteral("- points that are not finite: a point whose X or Y is NaN or an infinity has no "
+                                 "place in a picture, whose curves break there and whose axes span the finite values "
+                                 "alone; they are counted."),
+                  2)
         + wrapped(QStringLiteral("LOW or HIGH may be - for standard input (not both), which is kept in a temporary "
                                  "file of at most %1 MiB, so that its header and its data come from the one reading; "
                                  "so is a FIFO whose column names are needed.")
@@ -90,7 +94,8 @@ QString description()
             "the high-energy X range by --pair-by x, --min-denominator leaves none, or no ratio is a number (with "
             "--columns: the header names no column); 2 a usage error (an unknown or ambiguous column name, or a column "
             "expression that cannot be read, among them), a high-energy X that is not "
-            "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
+            "monotonic for --pair-by x, a file that cannot be opened, read or written, a scan that is not a text file "
+            "(a NUL byte in its first 64 KiB, without a byte-order mark of UTF-16 or UTF-32), a result that cannot be "
             "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
             "failure is one line on standard error."))
         + wrapped(QStringLiteral(
@@ -198,9 +203,9 @@ RatioCommandLine::RatioCommandLine()
     , jsonOption(QStringLiteral("json"),
                  QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, highPoints and ratio, "
                                 "and what the maximum rests on: lowY, highY, xGap (|lowX - highX| there), maxXGap "
-                                "(the largest over the pairs), pairs, nonNumeric and shortLines (each {low, high}) "
-                                "and smallDenominator; a value that is not a finite number is null. No warnings "
-                                "then."))
+                                "(the largest over the pairs), pairs, nonNumeric, shortLines and nonFinite (each "
+                                "{low, high}) and smallDenominator; a value that is not a finite number is null. No "
+                                "warnings then."))
     , quietOption(QStringLiteral("quiet"), QStringLiteral("Print no warnings."))
     , tableOption(QStringLiteral("table"),
                   QStringLiteral("Also write the whole ratio curve, every pair whatever --x-range, to FILE: "
@@ -208,8 +213,8 @@ RatioCommandLine::RatioCommandLine()
                                  "per pair. - writes it to standard output instead of the result line."),
                   QStringLiteral("FILE"))
     , pngOption(QStringLiteral("png"),
-                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it. "
-                               "Nothing is written unless the run succeeds."),
+                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it, "
+                               "scaled to the finite values. Nothing is written unless the run succeeds."),
                 QStringLiteral("FILE"))
     , plotOption(QStringLiteral("plot"),
                  QStringLiteral("Write the plot to FILE in the format its extension names: png, svg or pdf (curves "

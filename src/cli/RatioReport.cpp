@@ -58,6 +58,7 @@ QJsonObject RatioReport::jsonObject() const
         {QStringLiteral("pairs"), d.pairs},
         {QStringLiteral("nonNumeric"), perScan(d.lowCounts.nonNumeric, d.highCounts.nonNumeric)},
         {QStringLiteral("shortLines"), perScan(d.lowCounts.shortLines, d.highCounts.shortLines)},
+        {QStringLiteral("nonFinite"), perScan(d.lowNonFinite, d.highNonFinite)},
         {QStringLiteral("smallDenominator"), d.smallDenominator}};
     // Only where asked for, so that the object stays as it was without --min-denominator.
     if (maximum.minDenominator) {

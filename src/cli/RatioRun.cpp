@@ -233,6 +233,8 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     const ScanInput &input = inputs[fno];
     ScanFile file(formula(fno));
     file.setCounts(&counts[fno]);
+    // An executable or an image would give a "result" of zeros and text read as 0.
+    file.setRefuseNotText(true);
     const char *problem = nullptr;
     QString why;
     switch (file.read(input.path(), scans[fno].points, nullptr, &why)) {
@@ -243,6 +245,7 @@ bool RatioRun::readScan(int fno, QTextStream &err)
         problem = "cannot open";
         break;
     case ScanFile::Status::ReadFailed:
+    case ScanFile::Status::NotText:
         problem = "cannot read";
         break;
     case ScanFile::Status::OutOfMemory:

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -311,6 +312,24 @@ QString decode(const QByteArray &bytes)
     }
 #endif
     return QFile::decodeName(bytes);
+}
+
+int keptByte(QChar c)
+{
+    const ushort unit = c.unicode();
+    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF ? unit - escapeBase : -1;
+}
+
+QString readable(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return keptByte(c) >= 0; }))
+        return text;
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (keptByte(c) >= 0)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
 }
 
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error)

@@ -34,6 +34,12 @@ bool localeIsUtf8();
 QByteArray encode(const QString &name);
 QString decode(const QByteArray &bytes);
 
+// The byte a kept character stands for, or -1 for any other character.
+int keptByte(QChar c);
+// The text with each kept byte as U+FFFD, as a UTF-8 decoder shows it: for text to draw, where a
+// byte has no glyph.
+QString readable(const QString &text);
+
 // Opens file, whose name is set, by the bytes encode() gives, so that a name holding kept bytes
 // opens the file it names; on failure error gets the reason in the toolkit's words.
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error);

@@ -20,9 +20,18 @@ QTextCodec *contentsCodec()
 
 } // namespace
 
-TextDecoder::TextDecoder(const char *head, qsizetype size)
+TextDecoder::TextDecoder(const char *head, qsizetype size, Purpose purpose)
     : codec(QTextCodec::codecForUtfText(QByteArray::fromRawData(head, int(size)), contentsCodec()))
 {
+    bool markedUtf8 = false;
+    keeping = purpose == Purpose::Names && FileNames::keepsBytes() && !markedWide(head, size, &markedUtf8);
+}
+
+bool TextDecoder::markedWide(const char *head, qsizetype size, bool *markedUtf8)
+{
+    const QTextCodec *const marked = QTextCodec::codecForUtfText(QByteArray::fromRawData(head, int(size)), nullptr);
+    *markedUtf8 = marked && marked->mibEnum() == utf8Mib;
+    return marked && !*markedUtf8;
 }
 
 TextDecoder::TextDecoder(Kind)
@@ -38,24 +47,31 @@ bool TextDecoder::contentsAreUtf8()
 
 QString TextDecoder::decode(const char *bytes, qsizetype size)
 {
+    if (keeping)
+        return decodeKept(bytes, size);
     return codec->toUnicode(bytes, int(size), &state);
 }
 
 bool TextDecoder::holdsBytes() const
 {
-    return state.remainingChars != 0;
+    return keeping ? kept.heldCount != 0 : state.remainingChars != 0;
 }
 
 qsizetype TextDecoder::invalidCharacters() const
 {
-    return state.invalidChars;
+    return keeping ? kept.invalid : state.invalidChars;
 }
 
 #else
 
-TextDecoder::TextDecoder(const char *head, qsizetype size)
+TextDecoder::TextDecoder(const char *head, qsizetype size, Purpose purpose)
     : decoder(QStringConverter::Utf8)
 {
+    bool markedUtf8 = false;
+    if (purpose == Purpose::Names && FileNames::keepsBytes() && !markedWide(head, size, &markedUtf8)) {
+        keeping = true;
+        return;
+    }
     if (const auto marked = QStringConverter::encodingForData(QByteArrayView(head, size))) {
         decoder = Decoder(*marked);
     } else if (!contentsAreUtf8()) {
@@ -72,6 +88,13 @@ TextDecoder::TextDecoder(Kind)
 {
 }
 
+bool TextDecoder::markedWide(const char *head, qsizetype size, bool *markedUtf8)
+{
+    const auto marked = QStringConverter::encodingForData(QByteArrayView(head, size));
+    *markedUtf8 = marked && *marked == QStringConverter::Utf8;
+    return marked && !*markedUtf8;
+}
+
 bool TextDecoder::contentsAreUtf8()
 {
     return FileNames::keepsBytes() || FileNames::localeIsUtf8();
@@ -79,17 +102,30 @@ bool TextDecoder::contentsAreUtf8()
 
 QString TextDecoder::decode(const char *bytes, qsizetype size)
 {
+    if (keeping)
+        return decodeKept(bytes, size);
     return decoder.decode(QByteArrayView(bytes, size));
 }
 
 bool TextDecoder::holdsBytes() const
 {
-    return decoder.held() != 0;
+    return keeping ? kept.heldCount != 0 : decoder.held() != 0;
 }
 
 qsizetype TextDecoder::invalidCharacters() const
 {
-    return decoder.invalid();
+    return keeping ? kept.invalid : decoder.invalid();
 }
 
 #endif
+
+QString TextDecoder::decodeKept(const char *bytes, qsizetype size)
+{
+    // A UTF-8 byte-order mark at the very start is passed over, as the reader passes over it.
+    if (atStart && size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') {
+        bytes += 3;
+        size -= 3;
+    }
+    atStart = false;
+    return FileNames::decodeKeepingBytes(bytes, size, &kept);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileNames.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -17,8 +19,16 @@
 class TextDecoder
 {
 public:
-    // The decoder for contents that begin with head (as many bytes as there are, up to four).
-    TextDecoder(const char *head, qsizetype size);
+    enum class Purpose {
+        Contents, // the points' text
+        // A header's names: where file names keep the bytes of invalid sequences, so do these
+        // (a UTF-8 byte-order mark is passed over), so that a name is listed as its bytes and an
+        // option names it by them; a UTF-16 or UTF-32 mark still decides.
+        Names
+    };
+
+    // The decoder for text that begins with head (as many bytes as there are, up to four).
+    TextDecoder(const char *head, qsizetype size, Purpose purpose = Purpose::Contents);
     // UTF-8 with a byte-order mark read as the character it is anywhere but at the start.
     static TextDecoder utf8KeepingMark() { return TextDecoder(Utf8KeepingMark); }
     // Whether contents without a byte-order mark are read as UTF-8.
@@ -36,6 +46,14 @@ public:
 private:
     enum Kind { Utf8KeepingMark };
     explicit TextDecoder(Kind);
+    // Whether a byte-order mark at head announces UTF-16 or UTF-32; UTF-8's, when markedUtf8.
+    static bool markedWide(const char *head, qsizetype size, bool *markedUtf8);
+    QString decodeKept(const char *bytes, qsizetype size);
+
+    // Names under file names' rules (FileNames::decodeKeepingBytes) instead of the toolkit's.
+    bool keeping = false;
+    bool atStart = true;
+    FileNames::State kept;
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QTextCodec *codec;

@@ -138,6 +138,12 @@ double RatioDiagnostics::yRange(const QVector<QPointF> &points)
     return bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
 }
 
+PointIndex RatioDiagnostics::nonFinite(const QVector<QPointF> &points)
+{
+    return PointIndex(std::count_if(points.cbegin(), points.cend(),
+                             [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }));
+}
+
 QString RatioDiagnostics::smallDenominatorRule()
 {
     return QStringLiteral("The denominator at the maximum counts as small when the high-energy Y there is, in "
@@ -165,6 +171,8 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
     d.lowCounts = lowCounts;
     d.highCounts = highCounts;
     d.highYRange = yRange(pairs.high());
+    d.lowNonFinite = nonFinite(pairs.low());
+    d.highNonFinite = nonFinite(pairs.high());
     if (maximum.found) {
         d.lowY = maximum.pair.lowY;
         d.highY = maximum.pair.highY;
@@ -218,5 +226,10 @@ QStringList RatioDiagnostics::warnings() const
                                     "high-energy scan")
                          .arg(lowCounts.nonNumeric)
                          .arg(highCounts.nonNumeric));
+    if (lowNonFinite > 0 || highNonFinite > 0)
+        lines.append(QStringLiteral("points whose X or Y is not a finite number (NaN or infinity) are left out of the "
+                                    "pictures: %1 in the low-energy scan, %2 in the high-energy scan")
+                         .arg(lowNonFinite)
+                         .arg(highNonFinite));
     return lines;
 }

@@ -24,6 +24,8 @@ struct RatioDiagnostics
     static double xGapTolerance(const QVector<QPointF> &low);
     // The largest minus the smallest finite Y of the points; 0 when none is finite.
     static double yRange(const QVector<QPointF> &points);
+    // How many of the points have an X or a Y that is not finite.
+    static PointIndex nonFinite(const QVector<QPointF> &points);
     // Both rules in words, for --help.
     static QString smallDenominatorRule();
     static QString xGapRule();
@@ -55,6 +57,11 @@ struct RatioDiagnostics
     // What the reading of each scan skipped or read as 0, as handed in.
     ScanReadCounts lowCounts;
     ScanReadCounts highCounts;
+    // Each scan's points whose X or Y is not a finite number (NaN, an infinity): no picture can
+    // place them, so their curves break there, and an infinity takes the window's plain plot's
+    // whole scale.
+    PointIndex lowNonFinite = 0;
+    PointIndex highNonFinite = 0;
 
     // For a maximum that was found (maximum.found).
     static RatioDiagnostics of(const RatioPairs &pairs, const RatioMaximum &maximum, const XWindow &window = XWindow(),
@@ -62,6 +69,6 @@ struct RatioDiagnostics
 
     // One line, without an end of line, for each condition that holds, in this order: points
     // paired at different X, unequal point counts (both when paired by index only), a small
-    // denominator at the maximum, fields that are not numbers.
+    // denominator at the maximum, fields that are not numbers, points that are not finite.
     QStringList warnings() const;
 };

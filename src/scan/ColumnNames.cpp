@@ -19,8 +19,8 @@ namespace {
 // decoded, and large enough that a long header takes few calls.
 constexpr int chunkCharacters = 4096;
 
-// The device's text a piece at a time, decoded as the reader decodes it: the encoding a
-// byte-order mark announces, otherwise the contents' encoding.
+// The device's text a piece at a time, decoded as names are: the encoding a byte-order mark
+// announces, otherwise the contents' encoding, or where file names keep their bytes, their rules.
 class DecodedText
 {
 public:
@@ -38,7 +38,7 @@ public:
             if (got <= 0)
                 break;
             if (!decoder)
-                decoder.emplace(block, got);
+                decoder.emplace(block, got, TextDecoder::Purpose::Names);
             text = text.mid(used) + decoder->decode(block, got);
             used = 0;
         }
@@ -90,7 +90,10 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
 {
     ColumnNames names;
     const TextModeGuard textMode(device, true);
-    // The device drops carriage returns.
+    // Decoded as the reader decodes, the encoding a byte-order mark announces, otherwise UTF-8 or
+    // the locale's; the device drops carriage returns. Where file names keep the bytes of invalid
+    // sequences, so do the names, so that a name is listed as its bytes and an option names it by
+    // them (TextDecoder::Purpose::Names).
     DecodedText stream(device);
     QString pending; // the unfinished line
     int taken = 0;
@@ -104,10 +107,10 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
             return names;
         }
         taken += chunk.size();
-        int searched = pending.size(); // the unfinished line holds no line feed
+        qsizetype searched = pending.size(); // the unfinished line holds no line feed
         pending += chunk;
-        int start = 0;
-        for (int feed; (feed = pending.indexOf(QLatin1Char('\n'), searched)) >= 0; searched = start) {
+        qsizetype start = 0;
+        for (qsizetype feed; (feed = pending.indexOf(QLatin1Char('\n'), searched)) >= 0; searched = start) {
             if (names.takeLine(pending.mid(start, feed - start), largerColumn)) {
                 names.finish(true);
                 names.complete = true;
@@ -140,7 +143,7 @@ bool ColumnNames::takeLine(const QString &line, int largerColumn)
 {
     const QString simplified = line.simplified();
     if (isScanDataLine(simplified, largerColumn)) {
-        fields = scanLineFields(simplified).size();
+        fields = int(scanLineFields(simplified).size()); // within the header limit
         return true;
     }
     // Lines too short to be data, empty ones among them, are skipped as the reader skips them.
@@ -207,7 +210,7 @@ ColumnNames::Match ColumnNames::find(const QString &name, const QString &place) 
         match.result = Match::Result::Ambiguous;
         match.number = -1;
         match.message = QStringLiteral("the column name %1 is ambiguous: it names columns %2")
-                            .arg(shown, listedAndCounted(numbers, QStringLiteral(" and "), numbers.size()));
+                            .arg(shown, listedAndCounted(numbers, QStringLiteral(" and "), int(numbers.size())));
         return match;
     }
     match.result = Match::Result::Unknown;
@@ -228,7 +231,7 @@ QString ColumnNames::listing() const
             break;
         items.append(QString::number(column.number) + QLatin1Char(' ') + column.name);
     }
-    return listedAndCounted(items, QStringLiteral(", "), named.size());
+    return listedAndCounted(items, QStringLiteral(", "), int(named.size()));
 }
 
 QString ColumnNames::listedAndCounted(const QStringList &items, const QString &lastSeparator, int total)
@@ -240,7 +243,7 @@ QString ColumnNames::listedAndCounted(const QStringList &items, const QString &l
     }
     // Digits grouped by thousands with commas, whatever the locale: the messages are English.
     QString more = QString::number(total - listedItems);
-    for (int at = more.size() - 3; at > 0; at -= 3)
+    for (qsizetype at = more.size() - 3; at > 0; at -= 3)
         more.insert(at, QLatin1Char(','));
     return items.mid(0, listedItems).join(QStringLiteral(", ")) + QStringLiteral(", ... and %1 more").arg(more);
 }

@@ -211,7 +211,7 @@ public:
     FormulaLine(const PointFormula &formula, ScanReadCounts *counts)
         : formula(formula)
         , columns(formula.columns().constData())
-        , count(formula.columns().size())
+        , count(int(formula.columns().size()))
         , larger(formula.largerColumn())
         , values(size_t(count))
         , starts(size_t(count))

@@ -263,10 +263,10 @@ many-pairs)
         fail "the table's rows: $(cat maxima.tsv)"
     grep -q $'^scans/example pair_low.dat\tscans/example pair_high.dat\t62\t8981\t8981\t' maxima.tsv ||
         fail "the example pair's row is wrong: $(cat maxima.tsv)"
-    for doubt in smallDenominator xGap maxXGap nonNumeric shortLines error; do
+    for doubt in smallDenominator xGap maxXGap nonNumeric shortLines nonFinite error; do
         head -n 1 maxima.tsv | tr '\t' '\n' | grep -qx "$doubt" || fail "the table has no $doubt column: $(head -n 1 maxima.tsv)"
     done
-    grep -q $'^scans/example pair_low.dat\t.*\tfalse\t0\t0\t121\t121\t0\t0\t$' maxima.tsv ||
+    grep -q $'^scans/example pair_low.dat\t.*\tfalse\t0\t0\t121\t121\t0\t0\t0\t$' maxima.tsv ||
         fail "the example pair's doubts are wrong: $(grep '^scans/example' maxima.tsv)"
 
     # With a picture of each pair that has a result, beside its scans.

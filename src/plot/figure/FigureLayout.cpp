@@ -169,7 +169,7 @@ void legendInside(FigureLayout &l, const DecoratedPlot::Figure &figure, const Le
     double names = 0.0;
     for (double w : t.widths)
         names = std::max(names, std::min(w, room));
-    const QSize size(2 * padding + swatchRoom + int(std::ceil(names)), 2 * padding + t.names.size() * l.textLine);
+    const QSize size(2 * padding + swatchRoom + int(std::ceil(names)), 2 * padding + int(t.names.size()) * l.textLine);
 
     const QRect &plot = l.plot;
     const QPoint corners[4] = {
@@ -267,7 +267,7 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
         l.legendPlace = LegendPlace::None;
         break;
     }
-    l.legendRows = l.legendPlace == LegendPlace::Top ? (oneRow ? 1 : texts.names.size()) : 0;
+    l.legendRows = l.legendPlace == LegendPlace::Top ? (oneRow ? 1 : int(texts.names.size())) : 0;
 
     const Lengths n = lengthsOf(l, titleLine, axisTitleLine);
     const int top = int(std::ceil(topMargin(n, !figure.title.isEmpty(), l.legendRows)));
@@ -283,9 +283,12 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
     };
     const FigureAxis::Room yRoom = room(plotHeight, yPitch, yGap * l.textLine,
                                         [&l](const QString &) { return double(l.textLine); });
-    l.y = FigureAxis::of(found.scans.minY, found.scans.maxY, figure.yLimits, yRoom);
+    // The axes span the finite values: a value at an infinity has no place on them, and its
+    // curve breaks there as at a NaN.
+    const ValueBounds &finite = found.finiteScans;
+    l.y = FigureAxis::of(finite.minY, finite.maxY, figure.yLimits, yRoom);
     if (l.hasRatio)
-        l.ratio = FigureAxis::of(found.ratioMin, found.ratioMax, figure.ratioLimits, yRoom);
+        l.ratio = FigureAxis::of(found.finiteRatioMin, found.finiteRatioMax, figure.ratioLimits, yRoom);
     const double yLabels = widest(l.y.labels, text);
     const double ratioLabels = widest(l.ratio.labels, text);
     int left = int(std::ceil(sideMargin(n, !figure.yTitle.isEmpty(), yLabels)));
@@ -296,7 +299,7 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
     const auto labelWidth = [&text](const QString &label) { return text.width(label); };
     for (int pass = 0; pass < 2; ++pass) {
         const int plotWidth = std::max(1, w - left - right);
-        l.x = FigureAxis::of(found.scans.minX, found.scans.maxX, figure.xLimits,
+        l.x = FigureAxis::of(finite.minX, finite.maxX, figure.xLimits,
                              room(plotWidth, xPitch, xGap * l.em, labelWidth));
         int wideLeft = left, wideRight = right;
         for (const FigureAxis::Label &label : qAsConst(l.x.labels)) {

@@ -1,6 +1,8 @@
 #include "plot/figure/PlotPicture.h"
 
 #include "plot/PlotCurves.h"
+#include "plot/PlotMapping.h"
+#include "plot/VectorState.h"
 #include "platform/Failure.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -118,10 +120,17 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, con
     }
     ScanPlotColors pens = colors;
     pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
+    // The window's painting, on the ranges of the finite values. Earlier raster calls may have
+    // left the vector registers in the state that slows the pass over the points.
     if (!found)
-        return paintScanPlot(painter, size.width(), size.height(), curves, pens);
-    paintScanPlot(painter, size.width(), size.height(), curves, *found, pens);
-    return *found;
+        clearUpperVectorState();
+    const PlotFindings painted =
+        found ? *found : PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    const int w = size.width();
+    const int h = size.height();
+    paintScanPlot(painter, w, h, curves, painted, PlotMapping::finiteScans(w, h, painted),
+                  PlotMapping::finiteRatio(w, h, painted), pens);
+    return painted;
 }
 
 bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted,
