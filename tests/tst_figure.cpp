@@ -792,10 +792,13 @@ void TestFigure::axisRange_data()
     QTest::newRow("high given") << 7012.3 << 7199.6 << -open << 7100.0 << 7010.0 << 7100.0;
     QTest::newRow("given in reverse") << 0.0 << 1.0 << 5.0 << -5.0 << -5.0 << 5.0;
     QTest::newRow("negative") << -2.98 << 3.03 << -open << open << -3.0 << 3.03;
+    // Ends on ticks: 6 x 5e-10 in doubles is above 3e-9.
+    QTest::newRow("tiny, ends on ticks") << 0.0 << 3e-9 << -open << open << 0.0 << 3e-9;
 }
 
 // What an axis shows: the limits given; else the data's ends, each moved out to the next tick
-// only where that adds under 5% of the span. Its ticks and labels lie within it, labels apart.
+// only where that adds under 5% of the span. Its ticks and labels lie within it, labels apart;
+// an end that is a multiple of the step is a tick.
 void TestFigure::axisRange()
 {
     QFETCH(double, dataLow);
@@ -817,6 +820,12 @@ void TestFigure::axisRange()
         if (i > 0)
             QVERIFY(label.position - axis.labels[i - 1].position >= room.pitch);
     }
+    const double step = axis.ticks.step;
+    const auto onTick = [step](double end) { return std::fabs(end / step - std::round(end / step)) < 1e-9; };
+    if (onTick(low))
+        QCOMPARE(axis.ticks.values.constFirst(), low);
+    if (onTick(high))
+        QCOMPARE(axis.ticks.values.constLast(), high);
 }
 
 void TestFigure::legendPlace_data()

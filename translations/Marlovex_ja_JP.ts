@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>ExportJob</name>
+    <message>
+        <source>Writing the figure to "%1"...</source>
+        <translation>図を「%1」に書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>Export figure</source>
+        <translation>図の書き出し</translation>
+    </message>
+</context>
+<context>
     <name>FigureExport</name>
     <message>
         <source>There is no figure to export yet: load both scans first.</source>
@@ -26,6 +37,14 @@
     <message>
         <source>Cannot export to "%1": %2.</source>
         <translation>「%1」に書き出せません: %2。</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": it is a named pipe that no program reads from.</source>
+        <translation>「%1」に書き込めません。それは名前付きパイプで、読み出しているプログラムがありません。</translation>
+    </message>
+    <message>
+        <source>The export to "%1" was canceled.</source>
+        <translation>「%1」への書き出しを取り消しました。</translation>
     </message>
 </context>
 <context>
@@ -148,14 +167,24 @@ Compares a low-energy and a high-energy scan of one sample and finds their large
 
 Copyright 2026 Marlovex maintainers. Free software under the MIT licence.
 
-The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the licence's full text are in /usr/share/doc/marlovex once the package is installed.</source>
+The manuals of the window and of the command line:
+man marlovex
+man marlovex-ratio
+
+The README and the licence's full text, once the package is installed:
+/usr/share/doc/marlovex</source>
         <translation>Marlovex %1
 
 一つの試料の低エネルギーと高エネルギーのスキャンを比べ、比の最大を求めます。
 
 Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフトウェアです。
 
-マニュアル: ウィンドウは man marlovex、コマンドラインは man marlovex-ratio。README とライセンスの全文は、パッケージを入れると /usr/share/doc/marlovex にあります。</translation>
+ウィンドウとコマンドラインのマニュアル:
+man marlovex
+man marlovex-ratio
+
+README とライセンスの全文（パッケージを入れた後）:
+/usr/share/doc/marlovex</translation>
     </message>
     <message>
         <source>About Marlovex</source>
@@ -204,6 +233,10 @@ Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフト�
     <message>
         <source>Zoom out to the whole scans, as a double-click on the plot does</source>
         <translation>スキャン全体まで縮小します（プロットのダブルクリックと同じ）</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": another export is being written.</source>
+        <translation>「%1」に書き出せません。別の図を書き出している最中です。</translation>
     </message>
 </context>
 <context>

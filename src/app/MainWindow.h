@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class ExportJob;
 class QAction;
 class QMenu;
 class ScanBase;
@@ -34,7 +35,8 @@ public:
     // unknown, and that nothing was loaded for them; nothing for none.
     void refuseOptions(const QStringList &options);
 
-    // Writes the panel's figure to path (FigureExport): empty when written, else why not.
+    // Writes the panel's figure to path (FigureExport) on this thread: empty when written, else
+    // why not. The File menu's export writes it on a thread of its own (ExportJob).
     QString exportFigure(const QString &path) const;
 
 private:
@@ -51,6 +53,9 @@ private:
     // Asks for a file name in a dialog of this window and exports the figure there.
     void chooseExportFile();
     void finishExport(const QString &path);
+    void showExportFailure(const QString &error);
+    // Export waits for both scans, and for the export under way to end.
+    void enableExport();
     void showAbout();
     // A second, independent window, deleted once closed and done loading.
     void openNewWindow();
@@ -59,6 +64,7 @@ private:
     ScanBase *scanPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
+    ExportJob *exportJob = nullptr; // the export under way
     QAction *axesAction = nullptr;
     QAction *readoutAction = nullptr;
     QAction *pairByXAction = nullptr;

@@ -101,14 +101,16 @@ QString description()
         + wrapped(QStringLiteral(
             "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio, and "
             "with 2 when its list cannot be read or a line cannot be written to standard output; a pair that fails "
-            "says why in its line and the batch goes on."))
+            "says why in its line and the batch goes on. A pair whose output is a scan of the batch, its list or a "
+            "file an earlier pair writes fails with 2 and writes nothing."))
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
             "succeeds (the picture is made first and written last, after the table); a device, FIFO or /dev/stdout "
             "is written into; an input is never overwritten. A file with further hard links (or whose owner cannot "
             "be given to a new file, or in a folder that takes no new file) is rewritten in place instead, under a "
-            "lock, so that runs onto it take turns; SIGINT, SIGTERM and SIGHUP wait until that rewrite is done, but "
-            "SIGKILL or a crash during it leaves the file part new, part old."));
+            "lock, so that runs onto it take turns (a lock held for more than a minute fails the run); SIGINT, "
+            "SIGTERM and SIGHUP wait until that rewrite is done, but SIGKILL or a crash during it leaves the file part "
+            "new, part old."));
 }
 
 // Qt's own options, for --help-all. The program never hands its command line to Qt (see
@@ -293,7 +295,9 @@ RatioCommandLine::RatioCommandLine()
                                  "one JSON object per pair, in the list's order, each as soon as its pair and those "
                                  "before it are done: --json's fields with low, high, status (the pair's exit "
                                  "status) and error (why it failed). Every other option applies to each pair; "
-                                 "warnings start with the pair's names."),
+                                 "warnings start with the pair's names. No pair writes over a scan of the batch, the "
+                                 "list, or a file an earlier pair writes (a list that comes as a stream is checked "
+                                 "as it comes)."),
                   QStringLiteral("FILE"))
     , nullOption(QStringLiteral("null"),
                  QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "

@@ -50,9 +50,9 @@ int RatioRun::exec(QTextStream &out, QTextStream &err)
 
 RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
 {
-    if (!options.table.isEmpty() && options.table != QLatin1String("-"))
+    if (!tableFile && !options.table.isEmpty() && options.table != QLatin1String("-"))
         tableFile.emplace(options.table);
-    if (!options.picture.isEmpty())
+    if (!pictureFile && !options.picture.isEmpty())
         pictureFile.emplace(options.picture);
     if (!refuseOutputs(err) || !refuseTableOverPicture(err))
         return {RatioFailure, std::nullopt};
@@ -76,6 +76,12 @@ RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
     if (!writeFiles(*paired, maximum, out, err))
         return {RatioFailure, std::nullopt};
     return {RatioFound, RatioReport(maximum, diagnostics)};
+}
+
+void RatioRun::useOutputs(const std::optional<OutputFile> &picture, const std::optional<OutputFile> &table)
+{
+    pictureFile = picture;
+    tableFile = table;
 }
 
 QString RatioRun::warnings(const RatioReport &report) const

@@ -3,6 +3,7 @@
 #include "files/FileNames.h"
 #include "platform/TextDecoder.h"
 #include "scan/ScanReader.h"
+#include "scan/ScanSource.h"
 #include "scan/TextModeGuard.h"
 
 #include <QFile>
@@ -128,6 +129,12 @@ ColumnNames::FileStatus ColumnNames::readFile(const QString &path, ColumnNames &
                                               int largerColumn)
 {
     QFile file(path);
+    // The toolkit would print a warning of its own for an empty name.
+    if (path.isEmpty()) {
+        if (error)
+            *error = ScanSource::noNameReason();
+        return FileStatus::CannotOpen;
+    }
     if (!FileNames::open(file, QIODevice::ReadOnly | QIODevice::Text, error))
         return FileStatus::CannotOpen;
     names = read(file, largerColumn);

@@ -24,6 +24,10 @@ ScanSource::~ScanSource() = default;
 bool ScanSource::openForReading(ReadProgress *progress)
 {
     this->progress = progress;
+    if (fileName().isEmpty()) {
+        setErrorString(noNameReason());
+        return false;
+    }
     const int fd = openWaitingSource(FileNames::encode(fileName()));
     if (fd < 0) {
         QString reason;
