@@ -2,11 +2,12 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioReport.h"
+#include "ratio/JsonText.h"
+#include "ratio/RatioTable.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QList>
-#include <QLocale>
 #include <QMap>
 #include <QStringList>
 
@@ -64,11 +65,10 @@ QString unescaped(const QString &field)
     return text;
 }
 
-// A number as JSON writes it, the shortest text that reads back as the same double; empty where
-// JSON has null.
+// A number as the JSON lines write it; empty where they have null.
 QString number(double value)
 {
-    return std::isfinite(value) ? QString::number(value, 'g', QLocale::FloatingPointShortest) : QString();
+    return std::isfinite(value) ? QString::fromLatin1(RatioTable::number(value)) : QString();
 }
 
 // The options as one text, each "--NAME VALUE" in the order of the names, the last one given of
@@ -128,7 +128,7 @@ QString BatchLines::line(const PairList::Entry &entry, int status, const RatioRe
                 given.insert(option.key(), option.value());
             fields.insert(QStringLiteral("options"), given);
         }
-        return QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+        return QString::fromUtf8(JsonText::compact(fields)) + QLatin1Char('\n');
     }
     QString row[columnCount];
     row[Low] = escaped(entry.low);

@@ -1,6 +1,8 @@
 #include "cli/BatchResume.h"
 
 #include "cli/BatchLines.h"
+#include "files/FileNames.h"
+#include "files/FileSystem.h"
 #include "platform/Failure.h"
 
 #include <QFile>
@@ -8,10 +10,10 @@
 bool BatchResume::read(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.exists())
+    if (FileSystem::kindOf(path) == FileSystem::Kind::Missing)
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
+    if (!FileNames::open(file, QIODevice::ReadOnly, error))
+        return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(error, file.errorString());

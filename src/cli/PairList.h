@@ -73,7 +73,7 @@ private:
     bool headerLooked = false;    // the first line with fields was looked at
     std::optional<QStringList> header;
     QByteArray buffer;
-    int position = 0;
+    qsizetype position = 0;
     bool ended = false;
     bool failed = false; // reading the list failed: it has no more records
 };

@@ -5,9 +5,11 @@
 #include "cli/RatioCommandLine.h"
 #include "cli/RatioRun.h"
 #include "cli/io/ProgressLine.h"
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "platform/Failure.h"
 #include "plot/figure/PlotPicture.h"
+#include "ratio/JsonText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -74,8 +76,9 @@ int RatioBatch::exec(QTextStream &out, QTextStream &err)
     QFile named(options.pairsFile);
     QIODevice *device = standardInput;
     if (!fromStandardInput) {
-        if (!named.open(QIODevice::ReadOnly)) {
-            err << programLead() << "cannot read " << listName << ": " << named.errorString() << '\n';
+        QString reason;
+        if (!FileNames::open(named, QIODevice::ReadOnly, &reason)) {
+            err << programLead() << "cannot read " << listName << ": " << reason << '\n';
             return BatchFailure;
         }
         device = &named;

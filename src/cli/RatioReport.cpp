@@ -1,8 +1,8 @@
 #include "cli/RatioReport.h"
 
+#include "ratio/JsonText.h"
 #include "scan/MaxLabels.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -38,7 +38,7 @@ QString RatioReport::line() const
 
 QString RatioReport::json() const
 {
-    return QString::fromUtf8(QJsonDocument(jsonObject()).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    return QString::fromUtf8(JsonText::compact(jsonObject())) + QLatin1Char('\n');
 }
 
 QJsonObject RatioReport::jsonObject() const

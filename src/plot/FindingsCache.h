@@ -20,7 +20,7 @@ private:
     struct Key
     {
         bool loaded[2] = {false, false};
-        int count[2] = {-1, -1};
+        PointIndex count[2] = {-1, -1};
         const void *points[2] = {nullptr, nullptr};
 
         bool operator==(const Key &other) const;

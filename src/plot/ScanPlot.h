@@ -55,6 +55,10 @@ enum class LineDrawing {
 // the ratio by PlotMapping::ratio. Nothing is cached between calls. The painter's clip and
 // transform are left as they were; its pen is the last curve's. Returns what the painting found
 // (nothing when no scan is loaded).
+// Device pixels per pixel where the painter's pixels land: those of the device it paints into,
+// which for a widget rendered into an image is the image, not the widget.
+qreal paintedPixelRatio(const QPainter *painter);
+
 PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
                            const ScanPlotColors &colors, LineDrawing drawing = LineDrawing::Merged);
 

@@ -12,7 +12,7 @@ namespace {
 struct ScansKey
 {
     const void *points[2] = {nullptr, nullptr};
-    int count[2] = {-1, -1};
+    PointIndex count[2] = {-1, -1};
 
     static ScansKey of(const ScanSet &low, const ScanSet &high)
     {
@@ -42,7 +42,7 @@ struct ShownRatio::State
     XWindow window;
     bool windowEmpty = false;
     RatioMaximum maximum;
-    int markAt = -1;
+    PointIndex markAt = -1;
 
     void pair(const ScanSet &low, const ScanSet &high)
     {
@@ -174,7 +174,7 @@ const PlotFindings &ShownRatio::findings() const
     return *state->found;
 }
 
-int ShownRatio::markAt() const
+PointIndex ShownRatio::markAt() const
 {
     return state->markAt;
 }
@@ -184,9 +184,9 @@ bool ShownRatio::plain() const
     return state->plain();
 }
 
-std::optional<RatioPair> ShownRatio::pairOf(int lowIndex) const
+std::optional<RatioPair> ShownRatio::pairOf(PointIndex lowIndex) const
 {
-    const int k = state->curves->position(lowIndex);
+    const PointIndex k = state->curves->position(lowIndex);
     if (k < 0 || k >= state->pairs->size())
         return std::nullopt;
     return state->pairs->at(k);

@@ -76,11 +76,11 @@ public:
     const PlotFindings &findings() const;
     // The ratio curve's point that holds the maximum, for the figure to mark; -1 when the ratio is
     // the plain one (by index over the whole scans), whose painting marks its own.
-    int markAt() const;
+    PointIndex markAt() const;
     // Whether the ratio is the plain one: by index, searched over the whole scans.
     bool plain() const;
     // The pair of the low point at lowIndex; none when it has no pair.
-    std::optional<RatioPair> pairOf(int lowIndex) const;
+    std::optional<RatioPair> pairOf(PointIndex lowIndex) const;
 
 private:
     struct State;

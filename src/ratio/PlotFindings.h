@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ratio/ScanRatio.h"
+#include "scan/PointIndex.h"
 
 struct ScanSet;
 
@@ -24,7 +25,7 @@ struct PlotFindings
     ValueBounds scans;
     // Points paired when both scans are loaded: the smaller of both counts, so neither scan is
     // read past its end. 0 while either is not loaded.
-    int pairs = 0;
+    PointIndex pairs = 0;
     // Bounds over the ratios that are numbers; they keep their start values when none is.
     double ratioMin = 1e300;
     double ratioMax = -1e300;
@@ -32,7 +33,7 @@ struct PlotFindings
     bool hasMax = false;
     // Index of the largest ratio; on ties the earliest, and a NaN ratio never wins, so when no
     // ratio is a number it stays 0.
-    int best = 0;
+    PointIndex best = 0;
     // Each scan's X at best, and the ratio there (NaN when no ratio is a number).
     double lowX = 0.0;
     double highX = 0.0;

@@ -8,7 +8,7 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
     found.minDenominator = minDenominator;
     const double smallest = minDenominator.value_or(0.0);
     double largest = -1e300; // PlotFindings' start value
-    for (int k = 0; k < pairs.size(); ++k) {
+    for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
             continue;

@@ -310,7 +310,7 @@ PlotFindings DecoratedPlot::marked(const Figure &figure, const PlotCurves &curve
     return marked;
 }
 
-QString DecoratedPlot::markerText(const QString &pattern, int index, double x, double ratio)
+QString DecoratedPlot::markerText(const QString &pattern, PointIndex index, double x, double ratio)
 {
     const MaxLabels texts = MaxLabels::of(index, x, x);
     return QString(pattern)

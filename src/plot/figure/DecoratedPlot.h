@@ -75,7 +75,7 @@ public:
         QString ratioTitle;  // right of the ratio's tick labels, read upward, in the ratio's colour
         QString title;       // one line above the legend
         bool markMaximum = true; // a marker at the largest ratio, and its label
-        int markAt = -1;         // the ratio curve's point to mark instead, where it is one
+        PointIndex markAt = -1;         // the ratio curve's point to mark instead, where it is one
         // The marker's label: {x} is replaced by the low scan's X there, {ratio} by the ratio,
         // {index} by the index; empty: the marker alone.
         QString markerLabel = defaultMarkerLabel();
@@ -138,7 +138,7 @@ public:
 
     // The marker's label: pattern with {x}, {ratio} and {index} filled in, numbers with U+2212
     // for a minus sign.
-    static QString markerText(const QString &pattern, int index, double x, double ratio);
+    static QString markerText(const QString &pattern, PointIndex index, double x, double ratio);
 
     // The width of the curves at a resolution, in pixels: 1 at 96 DPI. The frame and the tick
     // marks take it rounded to whole pixels.
