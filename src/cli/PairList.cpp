@@ -199,7 +199,7 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
     const QList<QByteArray> fields = text.split('\t');
     Entry entry;
     entry.line = records;
-    const QString where = QStringLiteral("line %1: ").arg(records);
+    const auto where = [this] { return QStringLiteral("line %1: ").arg(records); };
     if (header) {
         for (int i = 0; i < std::min(fields.size(), header->size()); ++i) {
             const QString &column = header->at(i);
@@ -214,19 +214,19 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
                 entry.options.append({column, value});
         }
         if (fields.size() > header->size())
-            entry.error = where + QStringLiteral("the line has %1 fields, the header %2").arg(fields.size()).arg(header->size());
+            entry.error = where() + QStringLiteral("the line has %1 fields, the header %2").arg(fields.size()).arg(header->size());
         else if (entry.low.isEmpty() || entry.high.isEmpty())
-            entry.error = where + QStringLiteral("the %1 field is empty").arg(entry.low.isEmpty() ? QStringLiteral("low")
+            entry.error = where() + QStringLiteral("the %1 field is empty").arg(entry.low.isEmpty() ? QStringLiteral("low")
                                                                                                     : QStringLiteral("high"));
         else if (namesOutputs && !header->contains(QStringLiteral("name")))
-            entry.error = where + QStringLiteral("the header names no column \"name\", which {} stands for");
+            entry.error = where() + QStringLiteral("the header names no column \"name\", which {} stands for");
         return entry;
     }
     entry.low = decoded(fields[0]);
     if (fields.size() > 1)
         entry.high = decoded(fields[1]);
     if (fields.size() < 2) {
-        entry.error = where + QStringLiteral("a pair's line is LOW<TAB>HIGH, with its name as an optional third field "
+        entry.error = where() + QStringLiteral("a pair's line is LOW<TAB>HIGH, with its name as an optional third field "
                                              "and options after it, but this one has 1 field");
         return entry;
     }
@@ -246,9 +246,9 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
         }
     }
     if (!entry.error.isEmpty())
-        entry.error = where + entry.error;
+        entry.error = where() + entry.error;
     else if (namesOutputs && !named)
-        entry.error = where + QStringLiteral("the line has no third field, the pair's name, which {} stands for");
+        entry.error = where() + QStringLiteral("the line has no third field, the pair's name, which {} stands for");
     return entry;
 }
 
