@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 #include "plot/view/ScanView.h"
 #include "ratio/PlotFindings.h"
-#include "scan/ScanReader.h"
+#include "support/ScanReader.h"
 #include "scan/panel/ScanBase.h"
 #include "support/HostileScan.h"
 #include "support/PanelDriver.h"

@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 #include "plot/view/ScanView.h"
-#include "scan/ScanReader.h"
+#include "support/ScanReader.h"
 #include "scan/panel/ScanBase.h"
 #include "support/MessageCapture.h"
 #include "support/PanelDriver.h"

@@ -1,6 +1,6 @@
 #include "cli/RatioReport.h"
 
-#include "scan/MaxLabels.h"
+#include "ratio/MaxLabels.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

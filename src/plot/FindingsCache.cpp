@@ -1,6 +1,6 @@
 #include "plot/FindingsCache.h"
 
-#include "plot/VectorState.h"
+#include "platform/VectorState.h"
 #include "scan/ScanSet.h"
 
 bool FindingsCache::Key::operator==(const Key &other) const

@@ -3,7 +3,7 @@
 #include "plot/MergedCurve.h"
 #include "plot/PixelMap.h"
 #include "plot/PlotCurves.h"
-#include "plot/VectorState.h"
+#include "platform/VectorState.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 

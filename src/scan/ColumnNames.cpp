@@ -1,7 +1,7 @@
 #include "scan/ColumnNames.h"
 
 #include "platform/FileNameCodec.h"
-#include "scan/ScanReader.h"
+#include "scan/LineSyntax.h"
 #include "scan/TextModeGuard.h"
 
 #include <QFile>
@@ -23,7 +23,7 @@ constexpr int chunkCharacters = 4096;
 QString commentBody(const QString &simplified)
 {
     int start = 0;
-    while (start < simplified.size() && simplified.at(start) == QLatin1Char('#'))
+    while (start < simplified.size() && simplified.at(start) == QLatin1Char(commentMarker))
         ++start;
     return simplified.mid(start).trimmed();
 }
@@ -115,7 +115,7 @@ bool ColumnNames::takeLine(const QString &line, int largerColumn)
         return true;
     }
     // Lines too short to be data, empty ones among them, are skipped as the reader skips them.
-    if (simplified.startsWith(QLatin1Char('#')))
+    if (isCommentLine(simplified))
         takeComment(simplified);
     return false;
 }

@@ -10,7 +10,7 @@
 #include "plot/figure/FigureLayout.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/ScanRatio.h"
-#include "scan/MaxLabels.h"
+#include "ratio/MaxLabels.h"
 #include "scan/ScanSet.h"
 
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "plot/ScanPlot.h"
-#include "plot/TimingLog.h"
+#include "platform/TimingLog.h"
 #include "plot/view/ViewControls.h"
 
 #include <QStylePainter>

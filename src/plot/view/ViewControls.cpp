@@ -1,6 +1,6 @@
 #include "plot/view/ViewControls.h"
 
-#include "plot/TimingLog.h"
+#include "platform/TimingLog.h"
 #include "plot/view/ScanView.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "scan/panel/ScanBase.h"
 
-#include "plot/TimingLog.h"
+#include "platform/TimingLog.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
-#include "scan/MaxLabels.h"
+#include "ratio/MaxLabels.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
 #include "scan/ScanFile.h"

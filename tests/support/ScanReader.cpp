@@ -1,7 +1,8 @@
-#include "scan/ScanReader.h"
+#include "support/ScanReader.h"
+
+#include "scan/LineSyntax.h"
 
 #include <QFile>
-#include <QRegExp>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -11,40 +12,12 @@
 
 namespace {
 
-// Built once: the pattern is the same for every line. QString::split works on its own copy, so
-// sharing a const instance is safe.
-const QRegExp &fieldSeparator()
-{
-    static const QRegExp separator(QStringLiteral("\\s+"), Qt::CaseSensitive, QRegExp::RegExp);
-    return separator;
-}
-
 bool hasField(const QStringList &fields, int column)
 {
     return column >= 0 && column < fields.size();
 }
 
 } // namespace
-
-double scanFieldValue(const QString &field, ScanReadCounts *counts)
-{
-    if (!counts)
-        return field.toDouble();
-    bool number = false;
-    const double value = field.toDouble(&number);
-    counts->countField(number, value);
-    return value;
-}
-
-bool isScanDataLine(const QString &simplified, int largerColumn)
-{
-    return simplified.length() > largerColumn && !simplified.startsWith(QLatin1Char('#'));
-}
-
-QStringList scanLineFields(const QString &simplified)
-{
-    return simplified.split(fieldSeparator(), Qt::KeepEmptyParts);
-}
 
 std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn, ScanReadCounts *counts)
 {
@@ -55,7 +28,7 @@ std::optional<QPointF> scanPointFromLine(const QString &line, const PointFormula
 {
     const QString simplified = line.simplified();
     if (!isScanDataLine(simplified, formula.largerColumn())) {
-        if (counts && !simplified.isEmpty() && !simplified.startsWith(QLatin1Char('#')))
+        if (counts && !simplified.isEmpty() && !isCommentLine(simplified))
             ++counts->shortLines;
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-#include "scan/MaxLabels.h"
+#include "ratio/MaxLabels.h"
 
 MaxLabels MaxLabels::of(int p, double x1, double x2)
 {
