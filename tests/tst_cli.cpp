@@ -283,7 +283,7 @@ void TestCli::decorate()
     // The plot rectangle depends on the tick labels, the legend and which titles are given: the
     // program gives all three axis titles and marks the maximum, whose marker and label are the
     // only other pixels there.
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.xTitle = figure.yTitle = figure.ratioTitle = QStringLiteral("given");
     figure.legend = {QStringLiteral("low: low_energy.dat"), QStringLiteral("high: high_energy.dat"),
                      QStringLiteral("ratio low / high")};

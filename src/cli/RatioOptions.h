@@ -60,17 +60,17 @@ struct RatioOptions
     std::optional<QString> ratioLabel;
     QString title;
     // The figure's legend, ranges, names and look; unset names: from the file names.
-    DecoratedPlot::LegendPlace legend = DecoratedPlot::LegendPlace::Auto;
+    FigureSettings::LegendPlace legend = FigureSettings::LegendPlace::Auto;
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
     std::optional<QString> lowName;
     std::optional<QString> highName;
     std::optional<QString> ratioName;
-    QString markerLabel = DecoratedPlot::defaultMarkerLabel(); // empty: none
-    DecoratedPlot::Style style = DecoratedPlot::Style::Color;
-    double lineWidth = DecoratedPlot::defaultLineWidth;
-    double fontSize = DecoratedPlot::defaultFontSize;
+    QString markerLabel = FigureSettings::defaultMarkerLabel(); // empty: none
+    FigureSettings::Style style = FigureSettings::Style::Color;
+    double lineWidth = FigureSettings::defaultLineWidth;
+    double fontSize = FigureSettings::defaultFontSize;
 
     // --min-denominator: pairs whose high Y is below this in magnitude take no part in the
     // maximum; with minDenominatorPercent, it is that percentage of the high scan's Y range.

@@ -14,9 +14,9 @@ RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const S
 {
 }
 
-DecoratedPlot::Figure RatioPicture::figure() const
+FigureSettings RatioPicture::figure() const
 {
-    DecoratedPlot::Figure figure = FigureTitles::of(low, high, options.pairing == RatioPairs::Pairing::ByX);
+    FigureSettings figure = FigureTitles::of(low, high, options.pairing == RatioPairs::Pairing::ByX);
     if (options.lowName)
         figure.legend.low = *options.lowName;
     if (options.highName)

@@ -22,7 +22,7 @@ public:
 
     // The texts and the resolution of the figure: the options' titles, else the column names
     // (FigureTitles).
-    DecoratedPlot::Figure figure() const;
+    FigureSettings figure() const;
 
     // The file's bytes: the pairs within the options' window, painted, the maximum marked where
     // the run found it. Empty when the memory for it ran out, with one line in error (no program

@@ -31,9 +31,9 @@ Scan Scan::of(const QString &name, const ColumnNames *names, const ColumnExpress
     return scan;
 }
 
-DecoratedPlot::Figure of(const Scan &low, const Scan &high, bool pairedByX)
+FigureSettings of(const Scan &low, const Scan &high, bool pairedByX)
 {
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.legend = {QStringLiteral("low: ") + low.name, QStringLiteral("high: ") + high.name,
                      pairedByX ? QStringLiteral("ratio low / high, paired by X") : QStringLiteral("ratio low / high")};
     const QString lowY = axis(low.names, low.y, low.yExpression);

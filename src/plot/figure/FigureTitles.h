@@ -38,6 +38,6 @@ QString axis(const ColumnNames *names, int column, const QString &expression);
 // ratio; X titled by the low scan's X column; Y by the Y columns' names (or expressions), "low / high" where they
 // differ; the ratio "ratio low / high", or the ratio of both names where they differ. No title
 // line, at the default resolution.
-DecoratedPlot::Figure of(const Scan &low, const Scan &high, bool pairedByX);
+FigureSettings of(const Scan &low, const Scan &high, bool pairedByX);
 
 } // namespace FigureTitles

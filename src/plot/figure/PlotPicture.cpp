@@ -1,6 +1,7 @@
 #include "plot/figure/PlotPicture.h"
 
 #include "plot/PlotCurves.h"
+#include "plot/figure/FigureFonts.h"
 #include "platform/Failure.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -62,7 +63,7 @@ QByteArray withXmlCharactersOnly(const QByteArray &utf8)
 // not from whatever font the viewer would choose for them.
 QByteArray withFigureFontFamilies(const QByteArray &svg)
 {
-    const QStringList families = DecoratedPlot::fontFamilies();
+    const QStringList families = FigureFonts::families();
     const auto attribute = [](const QString &value) {
         return QByteArrayLiteral("font-family=\"") + value.toUtf8() + '"';
     };
@@ -80,23 +81,23 @@ QString PlotPicture::check() const
 {
     if (size.width() < 1 || size.height() < 1)
         return QStringLiteral("a picture of %1 pixels has nothing to show").arg(sizeText(size));
-    if (figure.dpi < DecoratedPlot::minimumDpi || figure.dpi > DecoratedPlot::maximumDpi)
+    if (figure.dpi < FigureSettings::minimumDpi || figure.dpi > FigureSettings::maximumDpi)
         return QStringLiteral("%1 DPI is outside %2 to %3")
             .arg(figure.dpi)
-            .arg(DecoratedPlot::minimumDpi)
-            .arg(DecoratedPlot::maximumDpi);
+            .arg(FigureSettings::minimumDpi)
+            .arg(FigureSettings::maximumDpi);
     if (!decorate)
         return QString();
-    if (!(figure.fontSize >= DecoratedPlot::minimumFontSize && figure.fontSize <= DecoratedPlot::maximumFontSize))
+    if (!(figure.fontSize >= FigureSettings::minimumFontSize && figure.fontSize <= FigureSettings::maximumFontSize))
         return QStringLiteral("a font size of %1 points is outside %2 to %3")
             .arg(figure.fontSize)
-            .arg(DecoratedPlot::minimumFontSize)
-            .arg(DecoratedPlot::maximumFontSize);
-    if (!(figure.lineWidth >= DecoratedPlot::minimumLineWidth && figure.lineWidth <= DecoratedPlot::maximumLineWidth))
+            .arg(FigureSettings::minimumFontSize)
+            .arg(FigureSettings::maximumFontSize);
+    if (!(figure.lineWidth >= FigureSettings::minimumLineWidth && figure.lineWidth <= FigureSettings::maximumLineWidth))
         return QStringLiteral("a line width of %1 points is outside %2 to %3")
             .arg(figure.lineWidth)
-            .arg(DecoratedPlot::minimumLineWidth)
-            .arg(DecoratedPlot::maximumLineWidth);
+            .arg(FigureSettings::minimumLineWidth)
+            .arg(FigureSettings::maximumLineWidth);
     if (!DecoratedPlot(size, figure).fits())
         return QStringLiteral("%1 is too small for the decorated picture, which needs at least %2 at %3 DPI")
             .arg(sizeText(size), sizeText(DecoratedPlot::minimumSize(figure)))
@@ -132,7 +133,7 @@ bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFi
         return false;
     // An SVG states the painter's font with every group, text or not: the figure's from the
     // start, not the one a new painter takes from the machine.
-    painter.setFont(DecoratedPlot::textFont(&painter, figure.dpi, figure.fontSize));
+    painter.setFont(FigureFonts::font(&painter, figure.dpi, figure.fontSize));
     painted = paint(&painter, curves, found, layout);
     return painter.end();
 }

@@ -41,7 +41,7 @@ public:
     QSize size{800, 600};
     bool decorate = false;
     // The figure's settings; only the DPI counts for a plain picture too.
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     ScanPlotColors colors = ScanPlotColors::defaults();
 
     // An empty text when the picture can be drawn as asked, else why not: a side below 1, a DPI
