@@ -25,13 +25,13 @@
 #include <cmath>
 #include <functional>
 
-Q_DECLARE_METATYPE(PlotPicture::Format)
+Q_DECLARE_METATYPE(FigureFormat::Id)
 Q_DECLARE_METATYPE(FigureSettings::LegendPlace)
 Q_DECLARE_METATYPE(FigureLayout::LegendPlace)
 
 namespace {
 
-using Format = PlotPicture::Format;
+using Format = FigureFormat::Id;
 
 ScanSet loaded(const QVector<QPointF> &points)
 {
@@ -239,15 +239,21 @@ private slots:
 
 void TestFigure::formatNames()
 {
-    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("/a/plot.png")), std::optional<Format>(Format::Png));
-    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("plot.SVG")), std::optional<Format>(Format::Svg));
-    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("fig.1.pdf")), std::optional<Format>(Format::Pdf));
+    const auto idOf = [](const FigureFormat *format) {
+        return format ? std::optional<Format>(format->id) : std::nullopt;
+    };
+    QCOMPARE(idOf(FigureFormat::ofFile(QStringLiteral("/a/plot.png"))), std::optional<Format>(Format::Png));
+    QCOMPARE(idOf(FigureFormat::ofFile(QStringLiteral("plot.SVG"))), std::optional<Format>(Format::Svg));
+    QCOMPARE(idOf(FigureFormat::ofFile(QStringLiteral("fig.1.pdf"))), std::optional<Format>(Format::Pdf));
     for (const char *path : {"plot.jpg", "plot", "plot.", "png", "/a.png/plot"})
-        QVERIFY2(!PlotPicture::formatOfFile(QLatin1String(path)), path);
-    QCOMPARE(PlotPicture::formatNamed(QStringLiteral("Pdf")), std::optional<Format>(Format::Pdf));
-    QVERIFY(!PlotPicture::formatNamed(QStringLiteral("eps")));
+        QVERIFY2(!FigureFormat::ofFile(QLatin1String(path)), path);
+    QCOMPARE(idOf(FigureFormat::named(QStringLiteral("Pdf"))), std::optional<Format>(Format::Pdf));
+    QVERIFY(!FigureFormat::named(QStringLiteral("eps")));
     for (Format f : {Format::Png, Format::Svg, Format::Pdf})
-        QCOMPARE(PlotPicture::formatNamed(PlotPicture::formatName(f)), std::optional<Format>(f));
+        QCOMPARE(idOf(FigureFormat::named(FigureFormat::of(f).name)), std::optional<Format>(f));
+    // The messages list the table's formats as they always have.
+    QCOMPARE(FigureFormat::names(QStringLiteral(", "), QStringLiteral(" or ")), QStringLiteral("png, svg or pdf"));
+    QCOMPARE(FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or ")), QStringLiteral(".png, .svg or .pdf"));
 }
 
 void TestFigure::plainPictureIsTheWindows_data()
@@ -657,7 +663,7 @@ void TestFigure::failures_data()
     QTest::newRow("no memory for the image") << QSize(1 << 30, 2) << 96 << false << true << Format::Png
                                              << QStringLiteral("no memory");
     for (Format format : {Format::Png, Format::Svg, Format::Pdf})
-        QTest::newRow(qPrintable(QStringLiteral("device refuses, ") + PlotPicture::formatName(format)))
+        QTest::newRow(qPrintable(QStringLiteral("device refuses, ") + FigureFormat::of(format).name))
             << QSize(400, 300) << 96 << true << false << format << QString();
 }
 

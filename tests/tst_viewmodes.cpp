@@ -333,7 +333,7 @@ void TestViewModes::axesEqualExport()
     const QImage shown = w.image();
 
     QString why;
-    const QByteArray png = FigureExport::render(*w.window.panel(), PlotPicture::Format::Png, w.view()->size(), &why);
+    const QByteArray png = FigureExport::render(*w.window.panel(), FigureFormat::Id::Png, w.view()->size(), &why);
     QVERIFY2(!png.isEmpty(), qPrintable(why));
     const QString difference = firstDifference(shown, QImage::fromData(png, "png").convertToFormat(QImage::Format_RGB32));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -801,7 +801,7 @@ void TestViewModes::modesDuringLoad()
     const QImage after = w.image();
     QVERIFY(!firstDifference(after, during).isEmpty());
     QString why;
-    const QByteArray png = FigureExport::render(*w.window.panel(), PlotPicture::Format::Png, w.view()->size(), &why);
+    const QByteArray png = FigureExport::render(*w.window.panel(), FigureFormat::Id::Png, w.view()->size(), &why);
     QCOMPARE(firstDifference(after, QImage::fromData(png, "png").convertToFormat(QImage::Format_RGB32)), QString());
 }
 

@@ -8,8 +8,16 @@
         <translation>書き出す図はまだありません。先に両方のスキャンを読み込んでください。</translation>
     </message>
     <message>
-        <source>Cannot export to "%1": the name must end in .png, .svg or .pdf, which chooses the format.</source>
-        <translation>「%1」に書き出せません。名前の末尾は .png、.svg、.pdf のいずれかにしてください（それで形式が決まります）。</translation>
+        <source>Cannot export to "%1": the name must end in %2, which chooses the format.</source>
+        <translation>「%1」に書き出せません。名前の末尾は %2 のいずれかにしてください（それで形式が決まります）。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation>、</translation>
     </message>
     <message>
         <source>Cannot write "%1": %2.</source>
@@ -26,6 +34,21 @@
     <message>
         <source>Cannot export to "%1": %2.</source>
         <translation>「%1」に書き出せません: %2。</translation>
+    </message>
+</context>
+<context>
+    <name>FigureFormat</name>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>SVG 図 (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF 文書 (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -124,18 +147,6 @@
     <message>
         <source>Export figure</source>
         <translation>図の書き出し</translation>
-    </message>
-    <message>
-        <source>PNG image (*.png)</source>
-        <translation>PNG 画像 (*.png)</translation>
-    </message>
-    <message>
-        <source>SVG drawing (*.svg)</source>
-        <translation>SVG 図 (*.svg)</translation>
-    </message>
-    <message>
-        <source>PDF document (*.pdf)</source>
-        <translation>PDF 文書 (*.pdf)</translation>
     </message>
     <message>
         <source>Figure written to %1</source>

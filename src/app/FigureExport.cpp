@@ -11,10 +11,10 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
 {
     if (!panel.hasMaximum())
         return tr("There is no figure to export yet: load both scans first.");
-    const std::optional<PlotPicture::Format> format = PlotPicture::formatOfFile(path);
+    const FigureFormat *format = FigureFormat::ofFile(path);
     if (!format)
-        return tr("Cannot export to \"%1\": the name must end in .png, .svg or .pdf, which chooses the format.")
-            .arg(path);
+        return tr("Cannot export to \"%1\": the name must end in %2, which chooses the format.")
+            .arg(path, FigureFormat::suffixNames(tr(", "), tr(" or ")));
     OutputFile file(path);
     QString why;
     if (!file.resolved(&why))
@@ -31,7 +31,7 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
     }
 
     // Made whole in memory first, so that a failure leaves the file as it was.
-    const QByteArray bytes = render(panel, *format, exportSize, &why);
+    const QByteArray bytes = render(panel, format->id, exportSize, &why);
     if (bytes.isEmpty())
         return tr("Cannot export to \"%1\": %2.").arg(path, why);
     if (!file.write(bytes, &why))
@@ -39,7 +39,7 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
     return QString();
 }
 
-QByteArray FigureExport::render(const ScanBase &panel, PlotPicture::Format format, QSize size, QString *error)
+QByteArray FigureExport::render(const ScanBase &panel, FigureFormat::Id format, QSize size, QString *error)
 {
     return panel.view()->renderFigure(format, size, error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/figure/PlotPicture.h"
+#include "plot/figure/FigureFormat.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ public:
     static QString write(const QString &path, const ScanBase &panel);
     // The figure of the panel in a format at a size, as write writes it at 800 x 600; empty,
     // with the reason in error, on failure.
-    static QByteArray render(const ScanBase &panel, PlotPicture::Format format, QSize size, QString *error);
+    static QByteArray render(const ScanBase &panel, FigureFormat::Id format, QSize size, QString *error);
 
     // The size write writes.
     static constexpr QSize exportSize{800, 600};

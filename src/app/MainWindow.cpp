@@ -3,6 +3,7 @@
 #include "app/FigureExport.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
+#include "plot/figure/FigureFormat.h"
 #include "plot/view/ScanView.h"
 #include "plot/view/ViewControls.h"
 #include "scan/panel/PanelStatus.h"
@@ -59,9 +60,6 @@ private:
     QWidget *const window;
     ScanBase *const panel;
 };
-
-// The file name extension each of the export dialog's filters stands for, in their order.
-const char *const exportSuffixes[] = {"png", "svg", "pdf"};
 
 } // namespace
 
@@ -263,14 +261,16 @@ void MainWindow::chooseExportFile()
     auto *dialog = new QFileDialog(this, tr("Export figure"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters{tr("PNG image (*.png)"), tr("SVG drawing (*.svg)"), tr("PDF document (*.pdf)")};
+    QStringList filters;
+    for (const FigureFormat &format : FigureFormat::all())
+        filters << format.translatedFilter();
     dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(QLatin1String(exportSuffixes[0]));
+    dialog->setDefaultSuffix(FigureFormat::all().constFirst().suffixes.constFirst());
     // A name typed without an extension gets the chosen format's.
     connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters](const QString &filter) {
         const int index = int(filters.indexOf(filter));
         if (index >= 0)
-            dialog->setDefaultSuffix(QLatin1String(exportSuffixes[index]));
+            dialog->setDefaultSuffix(FigureFormat::all().at(index).suffixes.constFirst());
     });
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { finishExport(path); });
     // Window-modal without an event loop of its own, so that nothing waits for it.

@@ -4,6 +4,7 @@
 #include "cli/io/InputSpool.h"
 #include "platform/Failure.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureFormat.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/XWindow.h"
@@ -212,12 +213,13 @@ RatioCommandLine::RatioCommandLine()
                                "Nothing is written unless the run succeeds."),
                 QStringLiteral("FILE"))
     , plotOption(QStringLiteral("plot"),
-                 QStringLiteral("Write the plot to FILE in the format its extension names: png, svg or pdf (curves "
-                                "as vector paths, text as text), as --png does."),
+                 QStringLiteral("Write the plot to FILE in the format its extension names: %1 (curves as vector "
+                                "paths, text as text), as --png does.")
+                     .arg(FigureFormat::names(QStringLiteral(", "), QStringLiteral(" or "))),
                  QStringLiteral("FILE"))
     , formatOption(QStringLiteral("format"),
                    QStringLiteral("The format of --plot's FILE, whatever its extension."),
-                   QStringLiteral("png|svg|pdf"))
+                   FigureFormat::names(QStringLiteral("|"), QStringLiteral("|")))
     , sizeOption(QStringLiteral("size"),
                  QStringLiteral("Size of the picture in pixels (default 800x600); an SVG or PDF file is as large as "
                                 "these pixels at --dpi."),
@@ -468,23 +470,24 @@ bool RatioCommandLine::readPicture(QString *error)
             refuse(error, QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
             return false;
         }
-        const std::optional<PlotPicture::Format> named = PlotPicture::formatNamed(parser.value(formatOption));
+        const FigureFormat *named = FigureFormat::named(parser.value(formatOption));
         if (!named) {
-            refuse(error, QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
+            refuse(error, QStringLiteral("--format: \"%1\" is none of %2")
+                              .arg(parser.value(formatOption), FigureFormat::names(QStringLiteral(", "), QStringLiteral(" and "))));
             return false;
         }
-        parsed.format = *named;
+        parsed.format = named->id;
         parsed.formatGiven = true;
     } else if (plot) {
-        const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
+        const FigureFormat *ofFile = FigureFormat::ofFile(parsed.picture);
         // In a batch, a name such as "{}" takes its format from each pair's name.
         const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
         if (!ofFile && !perPair) {
-            refuse(error, QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
-                       .arg(parsed.picture));
+            refuse(error, QStringLiteral("--plot: \"%1\" does not end in %2; name the format with --format")
+                              .arg(parsed.picture, FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or "))));
             return false;
         }
-        parsed.format = ofFile.value_or(PlotPicture::Format::Png);
+        parsed.format = ofFile ? ofFile->id : parsed.format;
     }
     return true;
 }

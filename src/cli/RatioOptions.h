@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/figure/PlotPicture.h"
+#include "plot/figure/FigureFormat.h"
+#include "plot/figure/FigureSettings.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
 #include "scan/ColumnExpression.h"
@@ -50,7 +51,7 @@ struct RatioOptions
     // The picture: empty: none. --png and --plot both set it.
     QString picture;
     QString pictureOption; // the option that named it, for messages
-    PlotPicture::Format format = PlotPicture::Format::Png;
+    FigureFormat::Id format = FigureFormat::Id::Png;
     QSize size{800, 600};
     bool decorate = false;
     int dpi = 96;

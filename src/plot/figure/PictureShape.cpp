@@ -1,4 +1,4 @@
-// The parts of PlotPicture and DecoratedPlot that name a picture's format and check its size:
+// The parts of PlotPicture and DecoratedPlot that check a picture's size:
 // text and arithmetic only. They live apart from the painting so that a program that checks its
 // command line before it knows whether it paints (marlovex-ratio) takes these from the library
 // without the painting code, and so without the toolkit's painting libraries.
@@ -7,40 +7,8 @@
 #include "plot/figure/FigureLengths.h"
 #include "plot/figure/PlotPicture.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
-
-std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
-{
-    for (Format format : {Format::Png, Format::Svg, Format::Pdf}) {
-        if (name.compare(formatName(format), Qt::CaseInsensitive) == 0)
-            return format;
-    }
-    return std::nullopt;
-}
-
-std::optional<PlotPicture::Format> PlotPicture::formatOfFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        return std::nullopt;
-    return formatNamed(suffix);
-}
-
-QString PlotPicture::formatName(Format format)
-{
-    switch (format) {
-    case Format::Png:
-        return QStringLiteral("png");
-    case Format::Svg:
-        return QStringLiteral("svg");
-    case Format::Pdf:
-        return QStringLiteral("pdf");
-    }
-    return QString();
-}
 
 QString PlotPicture::sizeText(QSize size)
 {

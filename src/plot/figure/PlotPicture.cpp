@@ -138,18 +138,18 @@ bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFi
     return painter.end();
 }
 
-bool PlotPicture::write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
+bool PlotPicture::write(QIODevice *device, FigureFormat::Id format, const ScanSet &low, const ScanSet &high,
                         QString *error, PlotFindings *found) const
 {
     return write(device, format, PlotCurves(low, high), error, found);
 }
 
-QByteArray PlotPicture::render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const
+QByteArray PlotPicture::render(FigureFormat::Id format, const ScanSet &low, const ScanSet &high, QString *error) const
 {
     return render(format, PlotCurves(low, high), error);
 }
 
-bool PlotPicture::write(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+bool PlotPicture::write(QIODevice *device, FigureFormat::Id format, const PlotCurves &curves, QString *error,
                         PlotFindings *found) const
 {
     const QString refused = check();
@@ -158,14 +158,15 @@ bool PlotPicture::write(QIODevice *device, Format format, const PlotCurves &curv
     // The toolkit reports memory it cannot get by throwing; a picture too large for the memory
     // left is a failure like any other, not the end of the program.
     try {
-        return format == Format::Png ? writeImage(device, curves, error, found)
-                                     : writeVector(device, format, curves, error, found);
+        const FigureFormat &written = FigureFormat::of(format);
+        return written.writer == FigureFormat::Writer::Image ? writeImage(device, written, curves, error, found)
+                                                             : writeVector(device, written, curves, error, found);
     } catch (const std::bad_alloc &) {
         return fail(error, noMemoryFor(size));
     }
 }
 
-QByteArray PlotPicture::render(Format format, const PlotCurves &curves, QString *error) const
+QByteArray PlotPicture::render(FigureFormat::Id format, const PlotCurves &curves, QString *error) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -176,15 +177,16 @@ QByteArray PlotPicture::render(Format format, const PlotCurves &curves, QString 
     return bytes;
 }
 
-bool PlotPicture::writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const
+bool PlotPicture::writeImage(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
+                             PlotFindings *found) const
 {
     PlotFindings painted;
     const QImage picture = paintedImage(curves, error, painted, nullptr, nullptr);
     if (picture.isNull())
         return false;
-    QImageWriter writer(device, "png");
+    QImageWriter writer(device, format.name.toLatin1());
     if (!writer.write(picture))
-        return fail(error, QStringLiteral("cannot write the PNG file: %1").arg(writer.errorString()));
+        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(format.name.toUpper(), writer.errorString()));
     if (found)
         *found = painted;
     return true;
@@ -226,7 +228,7 @@ QImage PlotPicture::paintedImage(const PlotCurves &curves, QString *error, PlotF
     return image;
 }
 
-bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+bool PlotPicture::writeVector(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
                               PlotFindings *found) const
 {
     // Drawn into memory, so that only a whole file reaches the device: the writers themselves
@@ -235,9 +237,9 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QString title = figure.title.isEmpty() ? QStringLiteral("Marlovex plot") : figure.title;
-    const QString cannot = QStringLiteral("cannot draw the %1 file").arg(formatName(format).toUpper());
+    const QString cannot = QStringLiteral("cannot draw the %1 file").arg(format.name.toUpper());
     PlotFindings painted;
-    if (format == Format::Svg) {
+    if (format.writer == FigureFormat::Writer::Svg) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -262,7 +264,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
     }
     buffer.close();
     if (device->write(bytes) != bytes.size())
-        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(formatName(format).toUpper(), device->errorString()));
+        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(format.name.toUpper(), device->errorString()));
     if (found)
         *found = painted;
     return true;

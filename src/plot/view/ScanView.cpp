@@ -219,7 +219,7 @@ PlotPicture ScanView::figure(QSize size, const ShownRatio &shown) const
     return picture;
 }
 
-QByteArray ScanView::renderFigure(PlotPicture::Format format, QSize size, QString *error)
+QByteArray ScanView::renderFigure(FigureFormat::Id format, QSize size, QString *error)
 {
     if (!scanSets) {
         fail(error, QStringLiteral("there is nothing to draw"));

@@ -61,7 +61,7 @@ public:
     // The figure of what the view shows at a size, the picture Export writes: the titles, the
     // pairing, the zoom and the maximum searched as the modes have them, in the view's colours,
     // rendered in format; empty, with the reason in error, on failure.
-    QByteArray renderFigure(PlotPicture::Format format, QSize size, QString *error);
+    QByteArray renderFigure(FigureFormat::Id format, QSize size, QString *error);
 
     // The ratio as the modes ask for it (by index or by X, the maximum within the X range shown
     // or over the whole scans), worked out for the scans as they are now.
