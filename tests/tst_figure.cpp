@@ -102,7 +102,7 @@ QImage curvesAlone(const Pair &pair, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPainter painter(&image);
-    paintScanPlot(&painter, size.width(), size.height(), pair.low, pair.high, ScanPlotColors::defaults());
+    ScanPlot(pair.low, pair.high).paint(&painter, size);
     return image;
 }
 

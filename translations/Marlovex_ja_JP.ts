@@ -113,8 +113,8 @@
         <translation>図を書き出す(&amp;E)...</translation>
     </message>
     <message>
-        <source>Save the plot with axes, titles, a legend and the maximum marked, as PNG, SVG or PDF</source>
-        <translation>目盛り、軸の題、凡例、最大値の印を付けたプロットを PNG、SVG、PDF で保存します</translation>
+        <source>Save the plot with axes, titles, a legend and the maximum marked, as %1</source>
+        <translation>目盛り、軸の題、凡例、最大値の印を付けたプロットを %1 で保存します</translation>
     </message>
     <message>
         <source>&amp;New window</source>
@@ -215,6 +215,14 @@ Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフト�
     <message>
         <source>Zoom out to the whole scans, as a double-click on the plot does</source>
         <translation>スキャン全体まで縮小します（プロットのダブルクリックと同じ）</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation>、</translation>
     </message>
 </context>
 <context>

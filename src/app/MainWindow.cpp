@@ -114,8 +114,8 @@ void MainWindow::createMenus()
 
     exportAction = file->addAction(tr("&Export figure..."), this, [this] { chooseExportFile(); });
     exportAction->setObjectName(QStringLiteral("actionExport"));
-    exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as PNG, SVG or "
-                                  "PDF"));
+    exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as %1")
+                                   .arg(FigureFormat::upperNames(tr(", "), tr(" or "))));
     exportAction->setEnabled(false);
     file->addSeparator();
 

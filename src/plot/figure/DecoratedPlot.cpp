@@ -342,8 +342,11 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
         painter->save();
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
-        paintScanPlot(painter, plot.width(), plot.height(), curves, found, layout.scansMapping(),
-                      layout.ratioMapping(), pens);
+        ScanPlot curvesPlot(curves);
+        curvesPlot.colors = pens;
+        curvesPlot.found = &found;
+        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping()};
+        curvesPlot.paint(painter, plot.size());
         painter->restore();
     }
 

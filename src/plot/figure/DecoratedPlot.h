@@ -48,7 +48,7 @@ public:
     static QSize minimumSize(int dpi = FigureSettings::defaultDpi);
 
     // Paints the whole size on any painter (an image, an SVG or PDF writer): background, curves
-    // (by paintScanPlot into the plot, on the axes' ranges, with the pens of pens()), frame,
+    // (by ScanPlot into the plot, on the axes' ranges, with the pens of pens()), frame,
     // ticks, titles, legend and marker. A picture that does not fit is left plain white. Returns
     // what the painting of the curves found.
     PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high,

@@ -5,8 +5,13 @@
 
 namespace {
 
-QString joined(const QStringList &items, const QString &separator, const QString &last)
+// What each format gives, in the table's order, joined for a sentence.
+template <typename ItemsOf>
+QString listed(ItemsOf itemsOf, const QString &separator, const QString &last)
 {
+    QStringList items;
+    for (const FigureFormat &format : FigureFormat::all())
+        items << itemsOf(format);
     if (items.size() < 2)
         return items.join(separator);
     return items.mid(0, items.size() - 1).join(separator) + last + items.constLast();
@@ -61,20 +66,23 @@ const FigureFormat *FigureFormat::ofFile(const QString &path)
 
 QString FigureFormat::names(const QString &separator, const QString &last)
 {
-    QStringList items;
-    for (const FigureFormat &format : all())
-        items << format.name;
-    return joined(items, separator, last);
+    return listed([](const FigureFormat &format) { return QStringList{format.name}; }, separator, last);
+}
+
+QString FigureFormat::upperNames(const QString &separator, const QString &last)
+{
+    return listed([](const FigureFormat &format) { return QStringList{format.name.toUpper()}; }, separator, last);
 }
 
 QString FigureFormat::suffixNames(const QString &separator, const QString &last)
 {
-    QStringList items;
-    for (const FigureFormat &format : all()) {
+    const auto dotted = [](const FigureFormat &format) {
+        QStringList items;
         for (const QString &suffix : format.suffixes)
             items << QLatin1Char('.') + suffix;
-    }
-    return joined(items, separator, last);
+        return items;
+    };
+    return listed(dotted, separator, last);
 }
 
 QString FigureFormat::translatedFilter() const

@@ -33,9 +33,10 @@ struct FigureFormat
     static const FigureFormat *named(const QString &name);
     // The format a file name's suffix chooses, in any case; null for another suffix or none.
     static const FigureFormat *ofFile(const QString &path);
-    // Every name or every suffix (with its dot), for messages: "png, svg or pdf" with ", " and
-    // " or ".
+    // Every name, in lower or upper case, or every suffix with its dot, for messages: "png, svg
+    // or pdf" with ", " and " or ".
     static QString names(const QString &separator, const QString &last);
+    static QString upperNames(const QString &separator, const QString &last);
     static QString suffixNames(const QString &separator, const QString &last);
 
     // The filter in the window's language.

@@ -117,12 +117,11 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, con
         plot.paint(painter, curves, painted, colors, layout);
         return plot.fits() ? painted : PlotFindings();
     }
-    ScanPlotColors pens = colors;
-    pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
-    if (!found)
-        return paintScanPlot(painter, size.width(), size.height(), curves, pens);
-    paintScanPlot(painter, size.width(), size.height(), curves, *found, pens);
-    return *found;
+    ScanPlot plot(curves);
+    plot.colors = colors;
+    plot.colors.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
+    plot.found = found;
+    return plot.paint(painter, size);
 }
 
 bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted,

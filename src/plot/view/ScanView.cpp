@@ -17,7 +17,9 @@ namespace {
 void keepMapping(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high, const PlotFindings &found)
 {
     coord.setPixelRect(0, 0, w, h);
-    if (const std::optional<PlotMapping> mapping = lastPlotMapping(w, h, low, high, found))
+    ScanPlot plot(low, high);
+    plot.found = &found;
+    if (const std::optional<PlotMapping> mapping = plot.lastMapping(QSize(w, h)))
         coord.setValueRange(mapping->valX0, mapping->valY0, mapping->valX1, mapping->valY1);
 }
 
@@ -94,10 +96,15 @@ void ScanView::drawScans(QPainter *painter)
         return;
     }
     if (const ShownRatio *byX = ratioByX()) {
-        paintScanPlot(painter, width(), height(), byX->curves(), byX->findings(), colors());
+        ScanPlot plot(byX->curves());
+        plot.colors = colors();
+        plot.found = &byX->findings();
+        plot.paint(painter, size());
     } else {
-        const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
-        paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, colors());
+        ScanPlot plot(scanSets[0], scanSets[1]);
+        plot.colors = colors();
+        plot.found = &findings.of(scanSets[0], scanSets[1]);
+        plot.paint(painter, size());
     }
     finishPlain(width(), height());
 }
