@@ -216,14 +216,6 @@ Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフト�
         <source>Zoom out to the whole scans, as a double-click on the plot does</source>
         <translation>スキャン全体まで縮小します（プロットのダブルクリックと同じ）</translation>
     </message>
-    <message>
-        <source>, </source>
-        <translation>、</translation>
-    </message>
-    <message>
-        <source> or </source>
-        <translation>、</translation>
-    </message>
 </context>
 <context>
     <name>ScanBase</name>

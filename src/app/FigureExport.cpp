@@ -14,7 +14,7 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
     const FigureFormat *format = FigureFormat::ofFile(path);
     if (!format)
         return tr("Cannot export to \"%1\": the name must end in %2, which chooses the format.")
-            .arg(path, FigureFormat::suffixNames(tr(", "), tr(" or ")));
+            .arg(path, suffixNames());
     OutputFile file(path);
     QString why;
     if (!file.resolved(&why))
@@ -42,4 +42,14 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
 QByteArray FigureExport::render(const ScanBase &panel, FigureFormat::Id format, QSize size, QString *error)
 {
     return panel.view()->renderFigure(format, size, error);
+}
+
+QString FigureExport::formatNames()
+{
+    return FigureFormat::upperNames(tr(", "), tr(" or "));
+}
+
+QString FigureExport::suffixNames()
+{
+    return FigureFormat::suffixNames(tr(", "), tr(" or "));
 }

@@ -29,4 +29,9 @@ public:
 
     // The size write writes.
     static constexpr QSize exportSize{800, 600};
+
+    // The formats write takes, listed in the window's language: their names in upper case ("PNG,
+    // SVG or PDF") or the suffixes that choose them (".png, .svg or .pdf").
+    static QString formatNames();
+    static QString suffixNames();
 };

@@ -115,7 +115,7 @@ void MainWindow::createMenus()
     exportAction = file->addAction(tr("&Export figure..."), this, [this] { chooseExportFile(); });
     exportAction->setObjectName(QStringLiteral("actionExport"));
     exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as %1")
-                                   .arg(FigureFormat::upperNames(tr(", "), tr(" or "))));
+                                   .arg(FigureExport::formatNames()));
     exportAction->setEnabled(false);
     file->addSeparator();
 
