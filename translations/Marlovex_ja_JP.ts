@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>DoubtWords</name>
+    <message>
+        <source>points paired at different X</source>
+        <translation>X の異なる点の組</translation>
+    </message>
+    <message>
+        <source>unequal point counts</source>
+        <translation>点の数の違い</translation>
+    </message>
+    <message>
+        <source>small denominator</source>
+        <translation>小さな分母</translation>
+    </message>
+    <message>
+        <source>fields that are not numbers</source>
+        <translation>数値でない欄</translation>
+    </message>
+    <message>
+        <source>Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the low-energy scan's median X step.</source>
+        <translation>番号で組にした点の X は最大 %1 離れています（番号 %2）。最大値の位置では %3 で、低エネルギースキャンの X の刻みの中央値の半分 %4 を超えています。</translation>
+    </message>
+    <message>
+        <source>The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by index.</source>
+        <translation>スキャンの点の数が違います（低エネルギー %1、高エネルギー %2）。番号で組になるのは最初の %3 点だけです。</translation>
+    </message>
+    <message>
+        <source>Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides by 1e-10.</source>
+        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、絶対値が 1e-10 未満のため、比は 1e-10 で割っています。</translation>
+    </message>
+    <message>
+        <source>Small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3.</source>
+        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、高エネルギースキャンの Y の範囲 %3 の %2% 未満です。</translation>
+    </message>
+    <message>
+        <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
+        <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
+    </message>
+</context>
+<context>
     <name>FigureExport</name>
     <message>
         <source>There is no figure to export yet: load both scans first.</source>
@@ -332,42 +371,6 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>"%1" was not loaded, nor any file named after it: the window compares two scans, the low-energy and the high-energy one.</source>
         <translation>「%1」とその後に指定したファイルは読み込んでいません。このウィンドウが比べるのは低エネルギーと高エネルギーの二つのスキャンです。</translation>
-    </message>
-    <message>
-        <source>points paired at different X</source>
-        <translation>X の異なる点の組</translation>
-    </message>
-    <message>
-        <source>Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the low-energy scan's median X step.</source>
-        <translation>番号で組にした点の X は最大 %1 離れています（番号 %2）。最大値の位置では %3 で、低エネルギースキャンの X の刻みの中央値の半分 %4 を超えています。</translation>
-    </message>
-    <message>
-        <source>unequal point counts</source>
-        <translation>点の数の違い</translation>
-    </message>
-    <message>
-        <source>The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by index.</source>
-        <translation>スキャンの点の数が違います（低エネルギー %1、高エネルギー %2）。番号で組になるのは最初の %3 点だけです。</translation>
-    </message>
-    <message>
-        <source>small denominator</source>
-        <translation>小さな分母</translation>
-    </message>
-    <message>
-        <source>Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides by 1e-10.</source>
-        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、絶対値が 1e-10 未満のため、比は 1e-10 で割っています。</translation>
-    </message>
-    <message>
-        <source>Small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3.</source>
-        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、高エネルギースキャンの Y の範囲 %3 の %2% 未満です。</translation>
-    </message>
-    <message>
-        <source>fields that are not numbers</source>
-        <translation>数値でない欄</translation>
-    </message>
-    <message>
-        <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
-        <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
     </message>
     <message>
         <source>Doubtful maximum: %1</source>

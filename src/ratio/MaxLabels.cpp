@@ -2,5 +2,10 @@
 
 MaxLabels MaxLabels::of(int p, double x1, double x2)
 {
-    return {QString::number(p, 10), QString::number(x1, 'g', 6), QString::number(x2, 'g', 6)};
+    return {QString::number(p, 10), number(x1), number(x2)};
+}
+
+QString MaxLabels::number(double value)
+{
+    return QString::number(value, 'g', 6);
 }
