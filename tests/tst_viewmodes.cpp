@@ -1,5 +1,4 @@
 #include "support/TestMain.h"
-#include "plot/ShownRatio.h"
 #include "app/FigureExport.h"
 #include "app/MainWindow.h"
 #include "app/StatusLine.h"
@@ -7,6 +6,7 @@
 #include "plot/CursorReadout.h"
 #include "plot/view/ScanView.h"
 #include "plot/view/ViewControls.h"
+#include "ratio/Comparison.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/ScanRatio.h"
@@ -188,10 +188,14 @@ int byXMemoryChild()
     const rlimit limit{room, room};
     if (used < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
         return 77;
-    ShownRatio ratio;
-    ratio.update(low, high, {RatioPairs::Pairing::ByX, XWindow()});
+    // Asked as the window asks: falling back to the pairs by index.
+    Comparison ratio(low, high);
+    Comparison::Request request;
+    request.pairing = RatioPairs::Pairing::ByX;
+    request.fallBack = true;
+    ratio.setRequest(request);
     const RatioMaximum whole = RatioMaximum::of(RatioPairs::byIndex(low.points, high.points));
-    const bool ok = ratio.paired() && ratio.byXRefused() == ShownRatio::ByXRefused::NoMemory
+    const bool ok = ratio.paired() && ratio.byXRefused() == Comparison::ByXRefused::NoMemory
         && ratio.pairs().pairing() == RatioPairs::Pairing::ByIndex && ratio.maximum().found
         && ratio.maximum().position == whole.position;
     std::printf("refused %d, by index %d, maximum at %d\n", int(ratio.byXRefused()),

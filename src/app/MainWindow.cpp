@@ -217,13 +217,7 @@ void MainWindow::hideReadout()
 
 void MainWindow::showShownRatio()
 {
-    ScanView *plot = scanPanel->view();
-    const ScanView::Modes &modes = plot->modes();
-    const bool searchVisible = modes.searchVisible && modes.axes;
-    // Nothing to say of the plain ratio, and nothing worked out for it.
-    const StatusText text = modes.pairByX || searchVisible
-        ? StatusTexts::shownRatio(plot->shownRatio(), modes.pairByX, searchVisible)
-        : StatusText();
+    const StatusText text = StatusTexts::shownRatio(scanPanel->comparison());
     ratioLine->setText(text);
     ratioLine->setVisible(!text.brief.isEmpty());
 }

@@ -1,7 +1,7 @@
 #include "app/StatusTexts.h"
 
 #include "plot/CursorReadout.h"
-#include "plot/ShownRatio.h"
+#include "ratio/Comparison.h"
 #include "ratio/DoubtWords.h"
 #include "ratio/MaxLabels.h"
 #include "scan/panel/PanelStatus.h"
@@ -84,32 +84,35 @@ QString StatusTexts::readout(const CursorReadout &r)
     return text + tr(" | point %1: low Y %2, no pair").arg(QString::number(r.index), MaxLabels::number(r.lowY));
 }
 
-StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool searchVisible)
+StatusText StatusTexts::shownRatio(const Comparison &ratio)
 {
     StatusText text;
-    if (!ratio.paired())
+    const bool pairByX = ratio.request().pairing == RatioPairs::Pairing::ByX;
+    const bool searchVisible = !ratio.request().window.isUnlimited();
+    // Nothing to say of the plain ratio, and nothing worked out for it.
+    if ((!pairByX && !searchVisible) || !ratio.paired())
         return text;
     QStringList briefs;
     QStringList sentences;
-    if (pairByX && ratio.byXRefused() == ShownRatio::ByXRefused::No) {
+    if (pairByX && ratio.byXRefused() == Comparison::ByXRefused::No) {
         briefs << tr("Paired by X");
         sentences << tr("Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio "
                         "--pair-by x does.");
     } else if (pairByX) {
         briefs << tr("Paired by index: cannot pair by X");
         switch (ratio.byXRefused()) {
-        case ShownRatio::ByXRefused::No:
+        case Comparison::ByXRefused::No:
             break;
-        case ShownRatio::ByXRefused::XOrder:
+        case Comparison::ByXRefused::XOrder:
             sentences << tr("Cannot pair by X: the high-energy scan's X is not finite and monotonic at index %1. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.")
                              .arg(ratio.orderError().index);
             break;
-        case ShownRatio::ByXRefused::NoOverlap:
+        case Comparison::ByXRefused::NoOverlap:
             sentences << tr("Cannot pair by X: no low-energy point lies within the high-energy scan's X range. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.");
             break;
-        case ShownRatio::ByXRefused::NoMemory:
+        case Comparison::ByXRefused::NoMemory:
             sentences << tr("Cannot pair by X: out of memory for the pairs. The ratio, its maximum and the doubts are "
                             "those of the points paired by index.");
             break;

@@ -3,7 +3,7 @@
 #include "platform/VectorState.h"
 #include "plot/MergedCurve.h"
 #include "plot/PixelMap.h"
-#include "plot/PlotCurves.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 

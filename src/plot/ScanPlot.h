@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/PlotCurves.h"
+#include "ratio/PlotCurves.h"
 #include "plot/PlotMapping.h"
 #include "ratio/PlotFindings.h"
 

@@ -1,10 +1,10 @@
 #include "plot/figure/FigureLayout.h"
 
 #include "plot/PixelMap.h"
-#include "plot/PlotCurves.h"
 #include "plot/figure/CurveCrossings.h"
 #include "plot/figure/FigureFonts.h"
 #include "plot/figure/FigureLengths.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/ScanRatio.h"
 #include "scan/ScanSet.h"

@@ -1,8 +1,8 @@
 #include "plot/figure/PlotPicture.h"
 
-#include "plot/PlotCurves.h"
-#include "plot/figure/FigureFonts.h"
 #include "platform/Failure.h"
+#include "plot/figure/FigureFonts.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 
