@@ -6,6 +6,59 @@
 
 namespace {
 
+using Kind = RatioDoubt::Kind;
+
+// Each doubt's words, one row each: the command line's line, in English, and the window's short
+// words and sentence, translated. The numbers take the places %1, %2, ... in the fact's order.
+struct Words
+{
+    Kind kind;
+    const char *line;
+    const char *brief;
+    const char *sentence;
+};
+
+const Words wordsOfDoubts[] = {
+    {Kind::PairedAtDifferentX,
+     "points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the "
+     "low-energy scan's median X step",
+     QT_TRANSLATE_NOOP("DoubtWords", "points paired at different X"),
+     QT_TRANSLATE_NOOP("DoubtWords", "Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: "
+                                     "more than %4, half the low-energy scan's median X step.")},
+    {Kind::UnequalPointCounts,
+     "the scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by "
+     "index",
+     QT_TRANSLATE_NOOP("DoubtWords", "unequal point counts"),
+     QT_TRANSLATE_NOOP("DoubtWords", "The scans have unequal point counts, %1 low-energy and %2 high-energy: only the "
+                                     "first %3 points are paired by index.")},
+    {Kind::SmallDenominator,
+     "small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3",
+     QT_TRANSLATE_NOOP("DoubtWords", "small denominator"),
+     QT_TRANSLATE_NOOP("DoubtWords", "Small denominator at the maximum: the high-energy Y there is %1, below %2% of "
+                                     "the high-energy scan's Y range %3.")},
+    {Kind::DenominatorBelowFloor,
+     "small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides "
+     "by 1e-10",
+     QT_TRANSLATE_NOOP("DoubtWords", "small denominator"),
+     QT_TRANSLATE_NOOP("DoubtWords", "Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in "
+                                     "magnitude, so the ratio divides by 1e-10.")},
+    {Kind::NonNumericFields,
+     "fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan",
+     QT_TRANSLATE_NOOP("DoubtWords", "fields that are not numbers"),
+     QT_TRANSLATE_NOOP("DoubtWords", "Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in "
+                                     "the high-energy scan.")},
+};
+
+const Words &wordsOf(Kind kind)
+{
+    for (const Words &words : wordsOfDoubts) {
+        if (words.kind == kind)
+            return words;
+    }
+    static const Words none{kind, "", "", ""};
+    return none;
+}
+
 // The pattern with the doubt's numbers in place of %1, %2, ...
 QString filled(QString pattern, const RatioDoubt &doubt)
 {
@@ -18,30 +71,7 @@ QString filled(QString pattern, const RatioDoubt &doubt)
 
 QString DoubtWords::line(const RatioDoubt &doubt)
 {
-    using Kind = RatioDoubt::Kind;
-    switch (doubt.kind) {
-    case Kind::PairedAtDifferentX:
-        return filled(QStringLiteral("points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: "
-                                     "more than %4, half the low-energy scan's median X step"),
-                      doubt);
-    case Kind::UnequalPointCounts:
-        return filled(QStringLiteral("the scans have unequal point counts, %1 low-energy and %2 high-energy: only the "
-                                     "first %3 points are paired by index"),
-                      doubt);
-    case Kind::SmallDenominator:
-        return filled(QStringLiteral("small denominator at the maximum: the high-energy Y there is %1, below %2% of the "
-                                     "high-energy scan's Y range %3"),
-                      doubt);
-    case Kind::DenominatorBelowFloor:
-        return filled(QStringLiteral("small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in "
-                                     "magnitude, so the ratio divides by 1e-10"),
-                      doubt);
-    case Kind::NonNumericFields:
-        return filled(QStringLiteral("fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the "
-                                     "high-energy scan"),
-                      doubt);
-    }
-    return QString();
+    return filled(QString::fromLatin1(wordsOf(doubt.kind).line), doubt);
 }
 
 QStringList DoubtWords::lines(const QVector<RatioDoubt> &doubts)
@@ -54,52 +84,16 @@ QStringList DoubtWords::lines(const QVector<RatioDoubt> &doubts)
 
 QString DoubtWords::brief(const RatioDoubt &doubt)
 {
-    using Kind = RatioDoubt::Kind;
-    switch (doubt.kind) {
-    case Kind::PairedAtDifferentX:
-        return tr("points paired at different X");
-    case Kind::UnequalPointCounts:
-        return tr("unequal point counts");
-    case Kind::SmallDenominator:
-    case Kind::DenominatorBelowFloor:
-        return tr("small denominator");
-    case Kind::NonNumericFields:
-        return tr("fields that are not numbers");
-    }
-    return QString();
+    return tr(wordsOf(doubt.kind).brief);
 }
 
 QString DoubtWords::sentence(const RatioDoubt &doubt)
 {
-    using Kind = RatioDoubt::Kind;
-    switch (doubt.kind) {
-    case Kind::PairedAtDifferentX:
-        return filled(tr("Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than "
-                         "%4, half the low-energy scan's median X step."),
-                      doubt);
-    case Kind::UnequalPointCounts:
-        return filled(tr("The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 "
-                         "points are paired by index."),
-                      doubt);
-    case Kind::SmallDenominator:
-        return filled(tr("Small denominator at the maximum: the high-energy Y there is %1, below %2% of the "
-                         "high-energy scan's Y range %3."),
-                      doubt);
-    case Kind::DenominatorBelowFloor:
-        return filled(tr("Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, "
-                         "so the ratio divides by 1e-10."),
-                      doubt);
-    case Kind::NonNumericFields:
-        return filled(tr("Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the "
-                         "high-energy scan."),
-                      doubt);
-    }
-    return QString();
+    return filled(tr(wordsOf(doubt.kind).sentence), doubt);
 }
 
 void DoubtWords::addJson(QJsonObject &object, const QVector<RatioDoubt> &facts)
 {
-    using Kind = RatioDoubt::Kind;
     const auto perScan = [](const RatioDoubt &fact) {
         return QJsonObject{{QStringLiteral("low"), fact.numbers[0].value}, {QStringLiteral("high"), fact.numbers[1].value}};
     };

@@ -13,7 +13,7 @@
 // (RatioDoubt), with the numbers as the labels give them (six significant digits, counts whole):
 // the command line's warnings in English, the window's short words and full sentences in its
 // language (translated in the context "DoubtWords"), and the JSON output's fields. A new doubt's
-// words go here, one case in each.
+// words go here: a row of its texts, and its fields where it adds any.
 class DoubtWords
 {
     Q_DECLARE_TR_FUNCTIONS(DoubtWords)
