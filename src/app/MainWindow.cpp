@@ -61,6 +61,37 @@ private:
     ScanBase *const panel;
 };
 
+// The View menu's modes, in its order: each a checkable action that switches one of the view's
+// modes, off at start.
+struct ModeAction
+{
+    const char *name;
+    const char *text;
+    const char *tip;
+    bool ScanView::Modes::*mode;
+    // The mode it works within, which it waits for: none, or the axes, whose zoom shows the X range.
+    bool ScanView::Modes::*within;
+};
+
+const ModeAction modeActions[] = {
+    {"actionAxes", QT_TRANSLATE_NOOP("MainWindow", "&Axes and legend"),
+     QT_TRANSLATE_NOOP("MainWindow", "Draw the figure Export writes: axes with ticks, titles, a legend and the maximum "
+                                     "marked; drag a rectangle or turn the wheel to zoom"),
+     &ScanView::Modes::axes, nullptr},
+    {"actionReadout", QT_TRANSLATE_NOOP("MainWindow", "Cursor &readout"),
+     QT_TRANSLATE_NOOP("MainWindow", "Show in the status bar the X and Y under the mouse, and the nearest low-energy "
+                                     "point with both scans' Y and their ratio"),
+     &ScanView::Modes::readout, nullptr},
+    {"actionPairByX", QT_TRANSLATE_NOOP("MainWindow", "Pair by &X"),
+     QT_TRANSLATE_NOOP("MainWindow", "Divide each low-energy Y by the high-energy Y interpolated at its X, as "
+                                     "marlovex-ratio --pair-by x does, instead of point by point"),
+     &ScanView::Modes::pairByX, nullptr},
+    {"actionSearchVisible", QT_TRANSLATE_NOOP("MainWindow", "&Search only the visible X range"),
+     QT_TRANSLATE_NOOP("MainWindow", "Find the largest ratio among the points whose X the zoomed axes show, as "
+                                     "marlovex-ratio --x-range does"),
+     &ScanView::Modes::searchVisible, &ScanView::Modes::axes},
+};
+
 } // namespace
 
 MainWindow::MainWindow()
@@ -153,27 +184,16 @@ void MainWindow::createMenus()
 
 void MainWindow::createViewMenu(QMenu *menu)
 {
-    const auto checkable = [this, menu](const QString &text, const char *name, const QString &tip) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name));
+    for (const ModeAction &mode : modeActions) {
+        QAction *action = menu->addAction(tr(mode.text));
+        action->setObjectName(QLatin1String(mode.name));
         action->setCheckable(true);
-        action->setStatusTip(tip);
+        action->setStatusTip(tr(mode.tip));
         connect(action, &QAction::toggled, this, [this] { applyViewModes(); });
-        return action;
-    };
-    axesAction = checkable(tr("&Axes and legend"), "actionAxes",
-                           tr("Draw the figure Export writes: axes with ticks, titles, a legend and the maximum marked; "
-                              "drag a rectangle or turn the wheel to zoom"));
-    readoutAction = checkable(tr("Cursor &readout"), "actionReadout",
-                              tr("Show in the status bar the X and Y under the mouse, and the nearest low-energy point "
-                                 "with both scans' Y and their ratio"));
-    pairByXAction = checkable(tr("Pair by &X"), "actionPairByX",
-                              tr("Divide each low-energy Y by the high-energy Y interpolated at its X, as marlovex-ratio "
-                                 "--pair-by x does, instead of point by point"));
-    searchVisibleAction = checkable(tr("&Search only the visible X range"), "actionSearchVisible",
-                                    tr("Find the largest ratio among the points whose X the zoomed axes show, as "
-                                       "marlovex-ratio --x-range does"));
-    searchVisibleAction->setEnabled(false);
+        // A mode that works within another waits for it.
+        action->setEnabled(!mode.within);
+        viewModeActions.append(action);
+    }
     menu->addSeparator();
     zoomHomeAction = menu->addAction(tr("&Whole scans"), this, [this] { scanPanel->view()->zoomHome(); });
     zoomHomeAction->setObjectName(QStringLiteral("actionZoomHome"));
@@ -190,12 +210,12 @@ void MainWindow::createViewMenu(QMenu *menu)
 void MainWindow::applyViewModes()
 {
     ScanView::Modes modes;
-    modes.axes = axesAction->isChecked();
-    modes.readout = readoutAction->isChecked();
-    modes.pairByX = pairByXAction->isChecked();
-    modes.searchVisible = searchVisibleAction->isChecked();
-    // The X range shown is the axes' zoom.
-    searchVisibleAction->setEnabled(modes.axes);
+    for (int i = 0; i < viewModeActions.size(); ++i)
+        modes.*modeActions[i].mode = viewModeActions[i]->isChecked();
+    for (int i = 0; i < viewModeActions.size(); ++i) {
+        if (modeActions[i].within)
+            viewModeActions[i]->setEnabled(modes.*modeActions[i].within);
+    }
     scanPanel->view()->setModes(modes);
     if (!modes.readout)
         hideReadout();

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QVector>
 
 class QAction;
 class QMenu;
@@ -56,10 +57,8 @@ private:
     ScanBase *scanPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
-    QAction *axesAction = nullptr;
-    QAction *readoutAction = nullptr;
-    QAction *pairByXAction = nullptr;
-    QAction *searchVisibleAction = nullptr;
+    // The View menu's modes, in its order.
+    QVector<QAction *> viewModeActions;
     QAction *zoomHomeAction = nullptr;
     StatusLine *ratioLine = nullptr;
     StatusLine *readoutLine = nullptr;
