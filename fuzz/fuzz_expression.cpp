@@ -11,7 +11,8 @@
 //
 // What must hold: no crash or sanitizer report; a refusal of the text by the parser says where,
 // within the text or just past its end; marlovex-ratio, run in-process with --json, ends with 0
-// (one JSON object), 1 ("no ratio") or 2, and a 2 is a usage error about that option, one line;
+// (one JSON object), 1 ("no ratio") or 2, and a 2 is a usage error about that option, or a scan
+// refused as no text file (a NUL byte near its start), one line;
 // a text with white space that does not parse is refused as such. Where the expression parses and
 // its names are found in the low scan's header, the fast reader gives the points and counts of
 // the toolkit's line-by-line pipeline for it (files below the toolkit's 16 KiB read block, which
@@ -191,10 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!oneLine || !err.startsWith(QLatin1String("marlovex-ratio: no ratio")))
             fail("no ratio, but not said so in one line", run);
         break;
-    case 2:
-        if (!oneLine || !err.startsWith(QStringLiteral("marlovex-ratio: ") + QLatin1String(options[axis])))
-            fail("a refusal that is not a usage error of the option", run);
+    case 2: {
+        const bool notText = err.startsWith(QLatin1String("marlovex-ratio: cannot read the "))
+            && err.contains(QLatin1String(": not a text file ("));
+        if (!oneLine || !(err.startsWith(QStringLiteral("marlovex-ratio: ") + QLatin1String(options[axis])) || notText))
+            fail("a refusal that is neither a usage error of the option nor a scan that is no text", run);
         break;
+    }
     default:
         fail("an exit status other than 0, 1 or 2", run);
     }

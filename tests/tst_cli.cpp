@@ -324,6 +324,12 @@ void TestCli::failures_data()
 
     QTest::newRow("missing file") << QStringList{missing, high} << 2
                                   << QStringList{"cannot open the low-energy scan", missing};
+    // Only our line: the toolkit prints a warning of its own when asked to open an empty name.
+    QTest::newRow("an empty name") << QStringList{"", high} << 2
+                                   << QStringList{"cannot open the low-energy scan \"\"", "No file name specified"};
+    QTest::newRow("an empty name, its header read")
+        << QStringList{low, "", "--high-y", "counts"} << 2
+        << QStringList{"the high-energy scan \"\"", "No file name specified"};
     QTest::newRow("a folder") << QStringList{low, dir.path()} << 2
                               << QStringList{"cannot open the high-energy scan", dir.path(), "directory"};
     QTest::newRow("unreadable") << QStringList{low, "/proc/self/mem"} << 2

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 QString cliPath()
@@ -78,6 +82,8 @@ private slots:
     void lists_data();
     void lists();
     void linesAsPairsComplete();
+    void outputsKeptApart_data();
+    void outputsKeptApart();
     void lostOutput_data();
     void lostOutput();
     void usage_data();
@@ -87,6 +93,8 @@ private:
     // Runs the program in the fixture folder as a script would, with standardInput (a file's
     // name) as its standard input where given. A PDF names its fonts in one order in every run.
     ProgramRun cli(const QStringList &arguments, const QString &standardInput = QString()) const;
+    // The same with bytes written to a pipe as its standard input.
+    ProgramRun cliReading(const QStringList &arguments, const QByteArray &piped) const;
     QString write(const QString &name, const QByteArray &bytes) const { return dir.write(name, bytes); }
 
     ScanFixtures dir;
@@ -126,6 +134,14 @@ ProgramRun TestCliBatch::cli(const QStringList &arguments, const QString &standa
     if (!standardInput.isEmpty())
         process.setStandardInputFile(dir.filePath(standardInput));
     return runProgram(process, cliPath(), arguments);
+}
+
+ProgramRun TestCliBatch::cliReading(const QStringList &arguments, const QByteArray &piped) const
+{
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment());
+    process.setWorkingDirectory(dir.path());
+    return runProgram(process, cliPath(), arguments, piped);
 }
 
 void TestCliBatch::sameAsSingleRuns_data()
@@ -345,6 +361,118 @@ void TestCliBatch::linesAsPairsComplete()
     QCOMPARE(jsonOf(got[0]).value(QStringLiteral("index")).toInt(), 62);
     QCOMPARE(jsonOf(got[1]).value(QStringLiteral("status")).toInt(), 2);
     QCOMPARE(jsonOf(got[2]).value(QStringLiteral("low")).toString(), QStringLiteral("cu_10K.xdi"));
+}
+
+void TestCliBatch::outputsKeptApart_data()
+{
+    QTest::addColumn<QString>("listFrom"); // "file", "redirected" (standard input from the file), "pipe"
+    QTest::addColumn<QByteArray>("list");  // in the folder "apart": a.dat, b.dat, c.dat, link -> c.dat, hard
+                                           // (c.dat's second name)
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<Expected>>("expected");
+
+    const QStringList table{"--table", "apart/{}"};
+    const QStringList both{"--png", "apart/{}.png", "--table", "apart/{}.tsv"};
+    const Expected first{"apart/a.dat", "apart/b.dat", 0, QString()};
+    const Expected second{"apart/c.dat", "apart/b.dat", 0, QString()};
+    const QString scanOf2 = QStringLiteral("is the low-energy scan of pair 2 of the list, which a batch never writes");
+    QTest::newRow("a later pair's scan, through a symlink")
+        << "file" << QByteArray("apart/a.dat\tapart/b.dat\tlink\napart/c.dat\tapart/b.dat\tnew\n") << table
+        << QList<Expected>{{first.low, first.high, 2, "--table \"apart/link\" " + scanOf2}, second};
+    QTest::newRow("a later pair's scan under a second name")
+        << "file" << QByteArray("apart/a.dat\tapart/b.dat\thard\napart/c.dat\tapart/b.dat\tnew\n") << table
+        << QList<Expected>{{first.low, first.high, 2, "--table \"apart/hard\" " + scanOf2}, second};
+    QTest::newRow("an earlier pair's scan")
+        << "file" << QByteArray("apart/c.dat\tapart/b.dat\tnew\napart/a.dat\tapart/b.dat\tc.dat\n") << table
+        << QList<Expected>{second, {first.low, first.high, 2, "is the low-energy scan of pair 1 of the list"}};
+    QTest::newRow("one name for two pairs")
+        << "file" << QByteArray("apart/a.dat\tapart/b.dat\tout\napart/c.dat\tapart/b.dat\tout\n") << both
+        << QList<Expected>{first,
+                           {second.low, second.high, 2,
+                            "--png \"apart/out.png\" is also the --png file of pair 1 of the list, which writes it"}};
+    QTest::newRow("the list")
+        << "file" << QByteArray("apart/a.dat\tapart/b.dat\tlist\n") << table
+        << QList<Expected>{{first.low, first.high, 2, "\"apart/list\" is the pair list, which a batch never"}};
+    QTest::newRow("standard input from a file: read through first")
+        << "redirected" << QByteArray("apart/a.dat\tapart/b.dat\tc.dat\napart/c.dat\tapart/b.dat\tnew\n") << table
+        << QList<Expected>{{first.low, first.high, 2, scanOf2}, second};
+    QTest::newRow("standard input from the list")
+        << "redirected" << QByteArray("apart/a.dat\tapart/b.dat\tlist\n") << table
+        << QList<Expected>{{first.low, first.high, 2, "is the pair list"}};
+    // A stream is read once, as it comes: a scan that an earlier pair writes is refused.
+    QTest::newRow("a pipe: a scan an earlier pair writes")
+        << "pipe" << QByteArray("apart/a.dat\tapart/b.dat\tnew\napart/new\tapart/b.dat\tother\n") << table
+        << QList<Expected>{first,
+                           {"apart/new", second.high, 2,
+                            "the low-energy scan \"apart/new\" is the --table file of pair 1 of the list, which "
+                            "writes it; a pair never reads what another pair of the batch writes"}};
+}
+
+// No pair writes over a scan of the batch, its list or a file an earlier pair writes, under any
+// name: such a pair is refused with status 2 and a reason naming the other file's pair and role,
+// writes nothing, and the other pairs run as they would alone.
+void TestCliBatch::outputsKeptApart()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs symlinks and hard links");
+#else
+    QFETCH(QString, listFrom);
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, options);
+    QFETCH(QList<Expected>, expected);
+
+    QDir apart(dir.filePath(QStringLiteral("apart")));
+    QVERIFY(apart.removeRecursively() && apart.mkpath(QStringLiteral(".")));
+    const QByteArray scans[] = {readWholeFile(dir.filePath("low.dat")), readWholeFile(dir.filePath("high.dat")),
+                                readWholeFile(dir.filePath("cu_10K.xdi"))};
+    write(QStringLiteral("apart/a.dat"), scans[0]);
+    write(QStringLiteral("apart/b.dat"), scans[1]);
+    write(QStringLiteral("apart/c.dat"), scans[2]);
+    QVERIFY(QFile::link(QStringLiteral("c.dat"), apart.filePath(QStringLiteral("link"))));
+    QCOMPARE(::link(QFile::encodeName(apart.filePath("c.dat")).constData(),
+                    QFile::encodeName(apart.filePath("hard")).constData()),
+             0);
+    write(QStringLiteral("apart/list"), list);
+
+    const QStringList arguments = QStringList{"--pairs", listFrom == QLatin1String("file") ? "apart/list" : "-",
+                                              "--quiet", "-j", "2"}
+        + options;
+    const ProgramRun run = listFrom == QLatin1String("pipe") ? cliReading(arguments, list)
+                                                             : cli(arguments, listFrom == QLatin1String("redirected")
+                                                                                  ? QStringLiteral("apart/list")
+                                                                                  : QString());
+    const QStringList got = lines(run.outText());
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i) {
+        const QJsonObject line = jsonOf(got[i]);
+        QCOMPARE(line.value(QStringLiteral("low")).toString(), expected[i].low);
+        QCOMPARE(line.value(QStringLiteral("status")).toInt(-1), expected[i].status);
+        QVERIFY2(expected[i].error.isEmpty() || line.value(QStringLiteral("error")).toString().contains(expected[i].error),
+                 qPrintable(got[i]));
+    }
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, QString());
+    // The scans and the list as they were; the refused pair wrote nothing, the others their own.
+    QCOMPARE(readWholeFile(apart.filePath("a.dat")), scans[0]);
+    QCOMPARE(readWholeFile(apart.filePath("b.dat")), scans[1]);
+    QCOMPARE(readWholeFile(apart.filePath("c.dat")), scans[2]);
+    QVERIFY(QFileInfo(apart.filePath("link")).isSymLink());
+    QCOMPARE(readWholeFile(apart.filePath("list")), list);
+    const QList<QByteArray> records = list.split('\n');
+    for (int i = 0; i < expected.size(); ++i) {
+        const Expected &pair = expected[i];
+        if (pair.status != 0)
+            continue;
+        const QString name = QString::fromUtf8(records[i].split('\t')[2]);
+        for (const QString &suffix : options.contains(QStringLiteral("--png")) ? QStringList{".png", ".tsv"}
+                                                                             : QStringList{""}) {
+            const QString single = dir.filePath(QStringLiteral("single/apart") + suffix);
+            QStringList singleOptions{"--quiet", suffix == ".png" ? "--png" : "--table", single, pair.low, pair.high};
+            QCOMPARE(cli(singleOptions).status, 0);
+            QCOMPARE(readWholeFile(apart.filePath(name + suffix)), readWholeFile(single));
+        }
+    }
+#endif
 }
 
 void TestCliBatch::lostOutput_data()

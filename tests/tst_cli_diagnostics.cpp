@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <cmath>
@@ -41,6 +42,13 @@ QString unlike(const ProgramRun &run, int status, const QString &out, const QStr
     if (run.status == status && run.outText() == out && errAsExpected)
         return QString();
     return QStringLiteral("status %1, out \"%2\", err \"%3\"").arg(run.status).arg(run.outText(), run.err);
+}
+
+// Text in UTF-16 or UTF-32, little- or big-endian, after its byte-order mark.
+QByteArray encoded(const QString &text, const char *codec)
+{
+    QTextCodec *const c = QTextCodec::codecForName(codec);
+    return c->fromUnicode(text); // the codecs for a byte order of their own write the mark first
 }
 
 QJsonObject perScan(int low, int high)
@@ -152,6 +160,7 @@ void TestCliDiagnostics::conditions_data()
                        {"highPoints", 3},
                        {"nonNumeric", perScan(0, 0)},
                        {"shortLines", perScan(0, 0)},
+                       {"nonFinite", perScan(0, 0)},
                        {"smallDenominator", false}}
         << none;
     QTest::newRow("paired at different X")
@@ -188,6 +197,28 @@ void TestCliDiagnostics::conditions_data()
     QTest::newRow("short lines are counted, not warned of")
         << QByteArray("1 2\n5\n2 3\n") << QByteArray("1 1\n2 1\n9\n") << none << 0 << "1\t2\t2\n"
         << QJsonObject{{"shortLines", perScan(1, 1)}, {"nonNumeric", perScan(0, 0)}, {"pairs", 2}} << none;
+    // The infinite ratio is the largest and is reported; the point counts among those not finite.
+    QTest::newRow("points that are not finite")
+        << QByteArray("1 2\n2 inf\n3 1\nnan 1\n") << QByteArray("1 1\n2 1\n3 1\n4 -inf\n") << none << 0
+        << "1\t2\t2\n"
+        << QJsonObject{
+               {"index", 1}, {"ratio", QJsonValue()}, {"nonFinite", perScan(2, 1)}, {"nonNumeric", perScan(0, 0)}}
+        << QStringList{"points whose X or Y is not a finite number (NaN or infinity) are left out of the pictures: 2 "
+                       "in the low-energy scan, 1 in the high-energy scan"};
+    // The start of an executable holds NUL bytes, which no text file does: refused before a
+    // point is read. A byte-order mark of UTF-16 or UTF-32 explains its NUL bytes: text.
+    QTest::newRow("an executable: not a text file")
+        << QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00 3 4\n1 2\n", 18) << QByteArray("1 1\n2 1\n") << none << 2
+        << QString() << QJsonObject()
+        << QStringList{"cannot read the low-energy scan \"low.dat\": not a text file (its first 64 KiB hold NUL "
+                       "bytes)"};
+    QTest::newRow("UTF-16 with its byte-order mark")
+        << encoded(QStringLiteral("1 2\n2 4\n3 6\n"), "UTF-16LE")
+        << encoded(QStringLiteral("1 1\n2 1\n3 2\n"), "UTF-16BE")
+        << none << 0 << "1\t2\t2\n" << QJsonObject{{"lowY", 4}} << none;
+    QTest::newRow("UTF-32 with its byte-order mark")
+        << encoded(QStringLiteral("# x y\n1 2\n2 4\n3 6\n"), "UTF-32BE") << QByteArray("1 1\n2 1\n3 2\n")
+        << QStringList{"--low-y", "y"} << 0 << "1\t2\t2\n" << QJsonObject{{"lowY", 4}} << none;
     QTest::newRow("no ratio is a number")
         << QByteArray("1 nan\n2 nan\n") << QByteArray("1 1\n2 1\n") << none << 1 << QString() << QJsonObject()
         << QStringList{"no ratio is a number"};
@@ -245,6 +276,14 @@ void TestCliDiagnostics::conditions_data()
     QTest::newRow("a name that reads as an expression")
         << QByteArray("# i0 i0-dark dark\n1 8 2\n2 9 1\n") << QByteArray("1 1\n2 1\n")
         << QStringList{"--low-y", "i0-dark"} << 0 << "1\t2\t2\n" << QJsonObject{{"lowY", 9}} << none;
+    // A header may name a column "$1": that name, whole, is the column, here 2; where no header
+    // names it so, "$1" is column 1.
+    QTest::newRow("a name that reads as a column number")
+        << QByteArray("# x b $1\n1 2 5\n2 3 4\n") << QByteArray("1 1\n2 1\n") << QStringList{"--low-y", "$1"} << 0
+        << "0\t1\t1\n" << QJsonObject{{"lowY", 5}} << none;
+    QTest::newRow("$1 where no header names it so")
+        << QByteArray("# x b c\n1 2 5\n2 3 4\n") << QByteArray("1 1\n2 1\n") << QStringList{"--low-y", "$1"} << 0
+        << "1\t2\t2\n" << QJsonObject{{"lowY", 3}} << none;
     QTest::newRow("an unknown name in an expression")
         << attenuationLow << attenuationHigh << QStringList{"--low-y", "ln(i0/itrns)"} << 2 << QString()
         << QJsonObject()

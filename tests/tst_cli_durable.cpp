@@ -1,4 +1,6 @@
 #include "support/TestMain.h"
+#include "files/FileSystem.h"
+#include "files/OutputFile.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
 
@@ -7,12 +9,16 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -125,8 +131,13 @@ private slots:
     void interruptedRewrite_data();
     void interruptedRewrite();
     void concurrentRewrites();
+    void replacedWhileResolved();
+    void concurrentBatches();
+    void lockHeldTooLong();
     void nothingLeftOnSignal_data();
     void nothingLeftOnSignal();
+    void batchLeavesNothingOnSignal_data();
+    void batchLeavesNothingOnSignal();
 
 private:
     ScanFixtures dir;
@@ -445,6 +456,108 @@ void TestCliDurable::concurrentRewrites()
     QVERIFY2(result == longTable || result == otherTable, "the two tables were mixed");
 }
 
+// Another run renames its new file over the target again and again while the name is resolved:
+// each resolution finds the file there at one moment, never a conflict that is not there.
+void TestCliDurable::replacedWhileResolved()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("out.tsv"));
+    const QString link = folder.filePath(QStringLiteral("link.tsv"));
+    QVERIFY(writeScanFile(target, "old"));
+    QVERIFY(QFile::link(QStringLiteral("out.tsv"), link));
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        const QByteArray next = QFile::encodeName(folder.filePath(QStringLiteral("next")));
+        for (int i = 0; !done.load(); ++i) {
+            if (writeScanFile(QFile::decodeName(next), QByteArray::number(i)))
+                ::rename(next.constData(), QFile::encodeName(target).constData());
+        }
+    });
+    QString problem;
+    for (int i = 0; i < 4000 && problem.isEmpty(); ++i) {
+        const FileSystem::Target resolved = FileSystem::resolveOutput(i % 2 ? link : target);
+        if (!resolved.error.isEmpty() || resolved.kind != FileSystem::Kind::Regular || resolved.path != target)
+            problem = QStringLiteral("%1: %2 (%3)").arg(i).arg(resolved.error, resolved.path);
+    }
+    done = true;
+    other.join();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// Two batches onto the same outputs at once: both succeed, and every output is whole, the one or
+// the other batch's, with nothing left beside them.
+void TestCliDurable::concurrentBatches()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QByteArray forward;
+    QByteArray backward;
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = '\t' + QByteArray::number(i) + '\n';
+        forward += QFile::encodeName(low) + '\t' + QFile::encodeName(high) + name;
+        backward += QFile::encodeName(high) + '\t' + QFile::encodeName(low) + name;
+    }
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("forward.tsv")), forward));
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("backward.tsv")), backward));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("out")));
+    QProcess runs[2];
+    const char *lists[2] = {"forward.tsv", "backward.tsv"};
+    for (int i = 0; i < 2; ++i) {
+        runs[i].setProcessEnvironment(scriptEnvironment());
+        runs[i].setWorkingDirectory(folder.path());
+        runs[i].start(cliPath(), {"--pairs", lists[i], "-j", "4", "--quiet", "--table", "out/{}.tsv"});
+    }
+    QByteArray tables[2];
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(runs[i].waitForFinished(120000));
+        const QByteArray lines = runs[i].readAllStandardOutput();
+        QVERIFY2(runs[i].exitCode() == 0 && lines.count('\n') == count, lines.left(2000).constData());
+        QVERIFY(!lines.contains("\"error\""));
+        QProcess single;
+        single.setWorkingDirectory(folder.path());
+        const QString name = QStringLiteral("single%1.tsv").arg(i);
+        QCOMPARE(runProgram(single, cliPath(), {"--quiet", "--table", name, i ? high : low, i ? low : high}).status, 0);
+        tables[i] = readWholeFile(folder.filePath(name));
+    }
+    QVERIFY(tables[0] != tables[1]);
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QCOMPARE(entries(out).size(), count);
+    for (const QString &name : entries(out)) {
+        const QByteArray table = readWholeFile(out + QLatin1Char('/') + name);
+        QVERIFY2(table == tables[0] || table == tables[1], qPrintable(name));
+    }
+}
+
+// A file rewritten in place waits for the lock another program holds on it, but not past the
+// time limit: then the write fails with that reason and the file stays as it was.
+void TestCliDurable::lockHeldTooLong()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("h.tsv"));
+    QVERIFY(writeScanFile(target, "old"));
+    QCOMPARE(::link(QFile::encodeName(target).constData(),
+                    QFile::encodeName(folder.filePath(QStringLiteral("h2.tsv"))).constData()),
+             0);
+    const int holder = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX), 0);
+    OutputFile::setLockWait(50);
+    QString why;
+    const bool written = OutputFile(target).write("new", &why);
+    const QByteArray meanwhile = readWholeFile(target);
+    ::close(holder);
+    const bool writtenOnceFree = OutputFile(target).write("new", nullptr);
+    OutputFile::setLockWait(0);
+    QVERIFY(!written);
+    QCOMPARE(meanwhile, QByteArray("old"));
+    QVERIFY2(why.contains(QLatin1String("another program has held its lock for more than")), qPrintable(why));
+    QVERIFY(writtenOnceFree);
+    QCOMPARE(readWholeFile(folder.filePath(QStringLiteral("h2.tsv"))), QByteArray("new"));
+}
+
 void TestCliDurable::nothingLeftOnSignal_data()
 {
     QTest::addColumn<int>("signal");
@@ -455,14 +568,16 @@ void TestCliDurable::nothingLeftOnSignal_data()
     QTest::newRow("SIGTERM, a picture run") << int(SIGTERM) << true;
     QTest::newRow("SIGHUP, a picture run") << int(SIGHUP) << true;
 #ifdef Q_OS_LINUX
-    // Standard input is kept in a file without a name: even SIGKILL leaves nothing.
+    // Standard input is kept in a file without a name, and the runtime folder is gone once the
+    // toolkit has started: even SIGKILL leaves nothing.
     QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+    QTest::newRow("SIGKILL, a picture run") << int(SIGKILL) << true;
 #endif
 }
 
 // A run that reads standard input keeps it in a temporary file, and a picture run outside a login
-// session makes a runtime folder; a signal that ends the run takes both with it, and the run ends
-// by that signal.
+// session makes a runtime folder while the toolkit starts; a signal that ends the run takes both
+// with it, and the run ends by that signal.
 void TestCliDurable::nothingLeftOnSignal()
 {
     QFETCH(int, signal);
@@ -508,13 +623,68 @@ void TestCliDurable::nothingLeftOnSignal()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(waitsForHigh(), 20000);
-    if (paints)
-        QVERIFY(!entries(temporary.path()).filter(QStringLiteral("marlovex-ratio-runtime-")).isEmpty());
     child.send(signal);
     const int status = child.wait();
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QString::number(status)));
     QCOMPARE(entries(temporary.path()), QStringList());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.png"))));
+}
+
+void TestCliDurable::batchLeavesNothingOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("jobs");
+
+    QTest::newRow("SIGINT, 16 threads") << int(SIGINT) << "16";
+    QTest::newRow("SIGTERM, 16 threads") << int(SIGTERM) << "16";
+    QTest::newRow("SIGHUP, 16 threads") << int(SIGHUP) << "16";
+    QTest::newRow("SIGQUIT, 16 threads") << int(SIGQUIT) << "16";
+    QTest::newRow("SIGTERM, one thread") << int(SIGTERM) << "1";
+}
+
+// Where no file can be made without a name (NFS), every new output of a batch starts as a named
+// file beside its target; a signal that comes while many threads make, write and rename them
+// ends the batch by that signal and leaves none of them behind.
+void TestCliDurable::batchLeavesNothingOnSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, jobs);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkdir(out));
+    QByteArray list;
+    for (int i = 0; i < 4000; ++i)
+        list += QFile::encodeName(low) + '\t' + QFile::encodeName(high) + '\t' + QByteArray::number(i) + '\n';
+    QVERIFY(writeScanFile(folder.filePath(QStringLiteral("pairs.tsv")), list));
+    QProcessEnvironment environment = scriptEnvironment();
+    environment.insert(QStringLiteral("MARLOVEX_NAMED_TEMPORARIES"), QStringLiteral("1"));
+    // SIGQUIT would leave a core dump of its own.
+    const struct rlimit noCore{0, 0};
+    QCOMPARE(::setrlimit(RLIMIT_CORE, &noCore), 0);
+
+    QVERIFY(QDir::setCurrent(folder.path()));
+    Child child;
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const bool started = child.start({"--pairs", "pairs.tsv", "-j", jobs, "--quiet", "--png", "out/{}.png", "--table",
+                                      "out/{}.tsv"},
+                                     nothing, environment);
+    ::close(nothing);
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    QVERIFY(started);
+    // The signal goes while the threads' files are being made and written under their names.
+    const auto temporaries = [&] {
+        return entries(out).filter(QRegularExpression(QStringLiteral("^\\.[0-9]+\\.(png|tsv)\\.[A-Za-z0-9]{6}$")));
+    };
+    bool busy = false; // kept once seen, since the files come and go
+    QTRY_VERIFY_WITH_TIMEOUT(busy || (busy = !temporaries().isEmpty() && entries(out).size() > 64), 30000);
+    child.send(signal);
+    const int status = child.wait();
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QString::number(status)));
+    QCOMPARE(temporaries(), QStringList());
+    for (const QString &name : entries(out))
+        QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
 }
 
 MARLOVEX_TEST_MAIN(TestCliDurable)

@@ -90,6 +90,8 @@ private slots:
     void plainPictures();
     void windowOfX_data();
     void windowOfX();
+    void infinitiesAreGaps_data();
+    void infinitiesAreGaps();
     void smallestSizeInHelp();
 
 private:
@@ -351,6 +353,40 @@ void TestCliFigures::plainPictures()
     QVERIFY(readWholeFile(window) != readWholeFile(png));
     for (const QString &path : {png, plot, window})
         QFile::remove(path);
+}
+
+void TestCliFigures::infinitiesAreGaps_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain PNG") << QStringList() << "out.png";
+    QTest::newRow("decorated PNG") << QStringList{"--decorate"} << "out.png";
+    QTest::newRow("decorated SVG, a window of X") << QStringList{"--decorate", "--x-range", "0:7"} << "out.svg";
+    QTest::newRow("decorated PDF, paired by X") << QStringList{"--decorate", "--pair-by", "x"} << "out.pdf";
+}
+
+// Each picture of scans with infinite values is the picture with NaN in their place, where the
+// curves break: one infinite Y in both scans (their ratio is NaN either way), +inf and -inf in the
+// low scan's Y, an infinite X in the low scan.
+void TestCliFigures::infinitiesAreGaps()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QByteArray pictures[2];
+    for (const char *const value : {"inf", "nan"}) {
+        const QByteArray v(value);
+        const QString folder = dir.filePath(QString::fromLatin1(v));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray minus = v == "inf" ? "-inf" : "nan";
+        dir.write(v + "/low.dat", "0 1\n1 3\n2 " + v + "\n3 5\n4 " + minus + "\n5 1\n" + v + " 2\n7 3\n8 1\n");
+        dir.write(v + "/high.dat", "0 1\n1 1\n2 " + v + "\n3 1\n4 2\n5 2\n6 1\n7 1\n8 1\n");
+        const ProgramRun run = cli(options + QStringList{"--quiet", "--plot", file, "low.dat", "high.dat"}, folder);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.outText(), QStringLiteral("3\t3\t3\n"));
+        pictures[v == "nan"] = readWholeFile(folder + QLatin1Char('/') + file);
+    }
+    QVERIFY(!pictures[1].isEmpty());
+    QVERIFY(pictures[0] == pictures[1]);
 }
 
 void TestCliFigures::windowOfX_data()

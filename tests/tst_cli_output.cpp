@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <grp.h>
@@ -88,6 +90,7 @@ private slots:
     void toolkitOptions_data();
     void toolkitOptions();
     void byteFileNames();
+    void byteColumnNames();
     void fileNameCodec_data();
     void fileNameCodec();
 
@@ -632,6 +635,22 @@ void TestCliOutput::byteFileNames()
     QCOMPARE(missing.status, 2);
     const QString problem = oneLineWith(missing.err, {"cannot open the low-energy scan", "No such file"});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// A header name that is not UTF-8 is listed as its bytes (a C1 control among them escaped, as
+// in every message), and an option given those bytes chooses that column.
+void TestCliOutput::byteColumnNames()
+{
+    const QString files = QStringLiteral("printf '# x \\xffmu b\\x9bc\\n1 2 5\\n2 3 4\\n' > bytes.dat && "
+                                         "printf '1 1\\n2 1\\n' > flat.dat && ");
+    const ProgramRun listed = shell(files + QStringLiteral("exec \"$0\" --columns bytes.dat"), {});
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, QByteArray("0\tx\n1\t\xffmu\n2\tb\\x9bc\n"));
+    const ProgramRun chosen =
+        shell(files + QStringLiteral("exec \"$0\" --json --low-y $'\\xffmu' bytes.dat flat.dat"), {});
+    QCOMPARE(chosen.status, 0);
+    QCOMPARE(chosen.err, QString());
+    QCOMPARE(QJsonDocument::fromJson(chosen.out).object().value(QStringLiteral("lowY")), QJsonValue(3));
 }
 
 void TestCliOutput::fileNameCodec_data()

@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 #include "platform/FileNameCodec.h"
+#include "plot/figure/FigureTitles.h"
 #include "scan/ColumnNames.h"
 #include "support/ScanFiles.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,7 @@ private slots:
     void headers_data();
     void headers();
     void headersUnderTheFileNameCodec_data() { headers_data(); }
+    // As headers, where the names keep the bytes of invalid sequences.
     void headersUnderTheFileNameCodec();
     void limits_data();
     void limits();
@@ -195,6 +199,9 @@ void TestColumnNames::headers_data()
                                      << QString::fromUtf8("0 \xCE\xBC(E)|1 I\xE2\x82\x80") << S::LabelLine << 2;
     QTest::newRow("invalid utf-8") << QByteArray("# \xFF b\n1 2\n") << 1 << QString::fromUtf8("0 \xEF\xBF\xBD|1 b")
                                    << S::LabelLine << 2;
+    QTest::newRow("utf-8 byte-order mark, invalid utf-8")
+        << QByteArray("\xEF\xBB\xBF# a \xFF\xFEz\n1 2\n") << 1 << QString::fromUtf8("0 a|1 \xEF\xBF\xBD\xEF\xBF\xBDz")
+        << S::LabelLine << 2;
     QTest::newRow("nul bytes") << QByteArray("# a\0b c\n1 2\n", 12) << 1 << QString::fromLatin1("0 a\0b|1 c", 9)
                                << S::LabelLine << 2;
     QTest::newRow("non-breaking space separates") << QByteArray("# a\xC2\xA0" "b\n1\xC2\xA0" "2\n") << 1
@@ -217,17 +224,35 @@ void TestColumnNames::headers()
 }
 
 // marlovex-ratio reads with the file-name codec as the local one, and the reader then reads UTF-8
-// as it does under plain UTF-8: so do the headers, invalid bytes and all.
+// as it does under plain UTF-8: so do the headers, but that a name keeps the bytes of an invalid
+// sequence, as the program's arguments do, so that it is listed as its bytes and an option
+// chooses it by them. Drawn, each such byte is U+FFFD, as plain UTF-8 reads it.
 void TestColumnNames::headersUnderTheFileNameCodec()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, largerColumn);
+    QFETCH(QString, columns);
+    QFETCH(ColumnNames::Source, source);
+    QFETCH(int, fields);
     struct LocalCodec
     {
         QTextCodec *const was = QTextCodec::codecForLocale();
         ~LocalCodec() { QTextCodec::setCodecForLocale(was); }
     } restore;
     FileNameCodec::install();
-    QCOMPARE(QTextCodec::codecForLocale()->mibEnum(), FileNameCodec::mib);
-    headers();
+    QTextCodec *const codec = QTextCodec::codecForLocale();
+    QCOMPARE(codec->mibEnum(), FileNameCodec::mib);
+
+    const ColumnNames names = namesOf(bytes, largerColumn);
+    QCOMPARE(FileNameCodec::readable(described(names)), columns);
+    for (const ColumnNames::Column &column : names.columns()) {
+        QVERIFY2(bytes.contains(codec->fromUnicode(column.name)), qPrintable(column.name));
+        const QString title = FigureTitles::column(names, column.number);
+        QVERIFY(std::none_of(title.begin(), title.end(), [](QChar c) { return FileNameCodec::keptByte(c) >= 0; }));
+    }
+    QCOMPARE(names.source(), source);
+    QCOMPARE(names.dataFields(), fields);
+    QVERIFY(names.isComplete());
 }
 
 void TestColumnNames::limits_data()

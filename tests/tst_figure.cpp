@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 Q_DECLARE_METATYPE(FigureFormat::Id)
 Q_DECLARE_METATYPE(FigureSettings::LegendPlace)
@@ -235,6 +236,9 @@ private slots:
     void markerText_data();
     void markerText();
     void greyStyle();
+    void infinitiesAreGaps_data();
+    void infinitiesAreGaps();
+    void infiniteRatioKeepsItsAxis();
 };
 
 void TestFigure::formatNames()
@@ -794,10 +798,13 @@ void TestFigure::axisRange_data()
     QTest::newRow("high given") << 7012.3 << 7199.6 << -open << 7100.0 << 7010.0 << 7100.0;
     QTest::newRow("given in reverse") << 0.0 << 1.0 << 5.0 << -5.0 << -5.0 << 5.0;
     QTest::newRow("negative") << -2.98 << 3.03 << -open << open << -3.0 << 3.03;
+    // Ends on ticks: 6 x 5e-10 in doubles is above 3e-9.
+    QTest::newRow("tiny, ends on ticks") << 0.0 << 3e-9 << -open << open << 0.0 << 3e-9;
 }
 
 // What an axis shows: the limits given; else the data's ends, each moved out to the next tick
-// only where that adds under 5% of the span. Its ticks and labels lie within it, labels apart.
+// only where that adds under 5% of the span. Its ticks and labels lie within it, labels apart;
+// an end that is a multiple of the step is a tick.
 void TestFigure::axisRange()
 {
     QFETCH(double, dataLow);
@@ -819,6 +826,12 @@ void TestFigure::axisRange()
         if (i > 0)
             QVERIFY(label.position - axis.labels[i - 1].position >= room.pitch);
     }
+    const double step = axis.ticks.step;
+    const auto onTick = [step](double end) { return std::fabs(end / step - std::round(end / step)) < 1e-9; };
+    if (onTick(low))
+        QCOMPARE(axis.ticks.values.constFirst(), low);
+    if (onTick(high))
+        QCOMPARE(axis.ticks.values.constLast(), high);
 }
 
 void TestFigure::legendPlace_data()
@@ -917,6 +930,69 @@ void TestFigure::greyStyle()
     }
     QCOMPARE(hued, 0);
     QVERIFY(dark > 2000);
+}
+
+void TestFigure::infinitiesAreGaps_data()
+{
+    QTest::addColumn<QVector<QPointF>>("low");
+    QTest::addColumn<QVector<QPointF>>("high");
+    QTest::addColumn<bool>("decorate");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    // Where both Y are infinite the ratio is NaN, as where both are NaN, so the maximum is the same.
+    const QVector<QPointF> low{{0, 1}, {1, 3}, {2, 2}, {3, 5}, {4, 2}, {5, 1}};
+    const QVector<QPointF> high{{0, 1}, {1, 1}, {2, 2}, {3, 1}, {4, 1}, {5, 2}};
+    const auto with = [](QVector<QPointF> points, int i, QPointF p) {
+        points[i] = p;
+        return points;
+    };
+    for (const bool decorate : {false, true}) {
+        const char *kind = decorate ? "decorated" : "plain";
+        QTest::addRow("%s: an infinite Y in both scans", kind)
+            << with(low, 2, {2, inf}) << with(high, 2, {2, inf}) << decorate;
+        QTest::addRow("%s: +inf and -inf Y", kind) << with(with(low, 1, {1, inf}), 4, {4, -inf})
+                                                   << with(with(high, 1, {1, inf}), 4, {4, -inf}) << decorate;
+        QTest::addRow("%s: an infinite low X", kind) << with(low, 1, {inf, 3}) << high << decorate;
+        QTest::addRow("%s: -inf X in the high scan", kind) << low << with(high, 0, {-inf, 1}) << decorate;
+    }
+}
+
+// A value at an infinity is a gap in its curve, as a NaN is, and leaves every other point its
+// place: the picture is the one with NaN there, ticks and all.
+void TestFigure::infinitiesAreGaps()
+{
+    QFETCH(QVector<QPointF>, low);
+    QFETCH(QVector<QPointF>, high);
+    QFETCH(bool, decorate);
+    const auto asNaN = [](QVector<QPointF> points) {
+        for (QPointF &p : points) {
+            p.setX(std::isfinite(p.x()) ? p.x() : qQNaN());
+            p.setY(std::isfinite(p.y()) ? p.y() : qQNaN());
+        }
+        return points;
+    };
+    const PlotPicture p = picture(QSize(400, 300), 96, decorate, true);
+    const QImage got = renderImage(p, {loaded(low), loaded(high)});
+    const QImage want = renderImage(p, {loaded(asNaN(low)), loaded(asNaN(high))});
+    QVERIFY(!want.isNull());
+    const QString diff = firstDifference(got, want);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// A ratio that overflows to infinity from finite scans is a gap too: the ratio's axis spans the
+// finite ratios, here 0 to 4, with its ticks.
+void TestFigure::infiniteRatioKeepsItsAxis()
+{
+    Pair pair = spikePair(50);
+    pair.low.points[20].setY(1e300);
+    pair.high.points[20].setY(1e-300);
+    const PlotCurves curves(pair.low, pair.high);
+    const FigureSettings figure = commandLineFigure(QStringLiteral("low"), QStringLiteral("high"), 96);
+    const FigureLayout layout = DecoratedPlot(QSize(800, 600), figure).layout(curves);
+    QVERIFY(layout.hasRatio);
+    QVERIFY(!layout.ratioLabels.isEmpty());
+    QCOMPARE(layout.ratio.low, 0.0);
+    QCOMPARE(layout.ratio.high, 4.0);
 }
 
 MARLOVEX_TEST_MAIN(TestFigure)

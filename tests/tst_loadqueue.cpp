@@ -68,7 +68,7 @@ enum class Path {
 };
 
 // How the application is ended during a load.
-enum class Ending { CloseWindow, Quit, DesktopQuit, QuitAction };
+enum class Ending { CloseWindow, Quit, DesktopQuit, QuitAction, WindowManagerClose };
 
 // Whether the dialog shows the given phase of its load.
 bool showsPhase(const QProgressDialog *dialog, Phase phase)
@@ -110,6 +110,8 @@ private slots:
     void waitingInTheDialog();
     void endOfTheApplication_data();
     void endOfTheApplication();
+    void closeRequests_data();
+    void closeRequests();
 
 private:
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
@@ -419,7 +421,8 @@ void TestLoadQueue::endOfTheApplication_data()
     } endings[] = {{Ending::CloseWindow, "window closed"},
                    {Ending::Quit, "QCoreApplication::quit"},
                    {Ending::DesktopQuit, "the desktop's quit"},
-                   {Ending::QuitAction, "the window's Quit"}};
+                   {Ending::QuitAction, "the window's Quit"},
+                   {Ending::WindowManagerClose, "the window manager's close"}};
     for (const auto &e : endings) {
         QTest::addRow("%s while reading", e.name) << e.ending << Phase::Reading;
         QTest::addRow("%s while writing messages", e.name) << e.ending << Phase::Messages;
@@ -505,6 +508,11 @@ int endingChild(int argc, char *argv[])
             // File > Quit, or Ctrl+Q, of this window or another one.
             window->findChild<QAction *>(QStringLiteral("actionQuit"))->trigger();
             break;
+        case Ending::WindowManagerClose:
+            // The close button's request, which the toolkit drops for a window the progress
+            // dialog blocks.
+            sendWindowManagerClose(window);
+            break;
         }
     });
     QTimer::singleShot(0, panel, [&] { chooseInDialog(panel->fileDialog(0), folder + QStringLiteral("/long.dat")); });
@@ -516,6 +524,62 @@ int endingChild(int argc, char *argv[])
 }
 
 } // namespace
+
+void TestLoadQueue::closeRequests_data()
+{
+    QTest::addColumn<QByteArray>("eventType");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("otherWindow");
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<quint32>("firstWord");
+    QTest::addColumn<bool>("taken");
+
+    const QByteArray xcb = QByteArrayLiteral("xcb_generic_event_t");
+    const quint32 protocols = testXAtoms.protocols;
+    const quint32 deleteWindow = testXAtoms.deleteWindow;
+    QTest::newRow("the close button's") << xcb << 0xA1 << 32 << false << protocols << deleteWindow << true;
+    QTest::newRow("the same, not marked as sent") << xcb << 0x21 << 32 << false << protocols << deleteWindow << true;
+    QTest::newRow("another window's") << xcb << 0xA1 << 32 << true << protocols << deleteWindow << false;
+    QTest::newRow("another protocol (a ping)") << xcb << 0xA1 << 32 << false << protocols << deleteWindow + 1 << false;
+    QTest::newRow("another message type") << xcb << 0xA1 << 32 << false << protocols + 7 << deleteWindow << false;
+    QTest::newRow("bytes, not words") << xcb << 0xA1 << 8 << false << protocols << deleteWindow << false;
+    QTest::newRow("another event") << xcb << 28 << 32 << false << protocols << deleteWindow << false;
+    QTest::newRow("another platform's") << QByteArrayLiteral("windows_generic_MSG") << 0xA1 << 32 << false << protocols
+                                        << deleteWindow << false;
+}
+
+// The window manager's close of one window, as X11 delivers it, is taken from the native events
+// and handed on; nothing else is.
+void TestLoadQueue::closeRequests()
+{
+    QFETCH(QByteArray, eventType);
+    QFETCH(int, code);
+    QFETCH(int, format);
+    QFETCH(bool, otherWindow);
+    QFETCH(quint32, type);
+    QFETCH(quint32, firstWord);
+    QFETCH(bool, taken);
+
+    QWidget window;
+    QWidget other;
+    window.show();
+    other.show();
+    QVERIFY(window.internalWinId() != 0 && other.internalWinId() != window.internalWinId());
+    useTestXAtoms();
+    int requests = 0;
+    {
+        CloseRequestFilter filter(window.internalWinId(), [&requests] { ++requests; });
+        const QWidget &target = otherWindow ? other : window;
+        const QByteArray event = xClientMessage(quint32(target.internalWinId()), type, firstWord, quint8(format),
+                                                quint8(code));
+        QCOMPARE(filterNativeEvent(eventType, event), taken);
+        QCOMPARE(requests, taken ? 1 : 0);
+    }
+    // Gone with the filter.
+    QVERIFY(!sendWindowManagerClose(&window));
+    QCOMPARE(requests, taken ? 1 : 0);
+}
 
 int main(int argc, char *argv[])
 {

@@ -92,6 +92,9 @@ void TestRatioDiagnostics::conditions_data()
                                                 "below 1e-10 in magnitude, so the ratio divides by 1e-10");
     const QString fieldWarning = QStringLiteral("fields that are not numbers were read as 0: 2 in the low-energy "
                                                 "scan, 0 in the high-energy scan");
+    const QString nonFiniteWarning = QStringLiteral("points whose X or Y is not a finite number (NaN or infinity) "
+                                                    "are left out of the pictures: %1 in the low-energy scan, %2 in "
+                                                    "the high-energy scan");
 
     QTest::newRow("nothing to say") << low << high << false << "" << 0LL << 0LL
                                     << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 "
@@ -120,7 +123,7 @@ void TestRatioDiagnostics::conditions_data()
     QTest::newRow("infinite Y is no part of the range")
         << low << pointsAtIndexes({10, infinity, 10, 0.4}) << false << "" << 0LL << 0LL
         << "index 3 lowY 4 highY 0.4 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 unpaired 0 range 9.6 small 1"
-        << QStringList{smallWarning};
+        << QStringList{smallWarning, nonFiniteWarning.arg(0).arg(1)};
     QTest::newRow("just not small") << low << pointsAtIndexes({10, 10, 10, 0.5}) << false << "" << 0LL << 0LL
                                     << "index 3 lowY 4 highY 0.5 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal 0 "
                                        "unpaired 0 range 9.5 small 0"
@@ -137,12 +140,13 @@ void TestRatioDiagnostics::conditions_data()
                                         << "index 3 lowY 4 highY 8 xGap 0 maxXGap 0@-1 tolerance 0.5 pairs 4 unequal "
                                            "0 unpaired 0 range 2 small 0"
                                         << QStringList{fieldWarning};
+    // The low scan's last point, which has no pair, is NaN: not finite, and counted all the same.
     QTest::newRow("all at once, in order")
-        << pointsAtIndexes({1, 2, 3, 4, 100}) << withX(pointsAtIndexes({10, 10, 10, 0.4}), 3, 3.6) << false << ""
+        << pointsAtIndexes({1, 2, 3, 4, qQNaN()}) << withX(pointsAtIndexes({10, 10, 10, 0.4}), 3, 3.6) << false << ""
         << 2LL << 0LL
         << "index 3 lowY 4 highY 0.4 xGap 0.6 maxXGap 0.6@3 tolerance 0.5 pairs 4 unequal 1 unpaired 1 range 9.6 "
            "small 1"
-        << QStringList{xWarning, countWarning, smallWarning, fieldWarning};
+        << QStringList{xWarning, countWarning, smallWarning, fieldWarning, nonFiniteWarning.arg(1).arg(0)};
     // By X neither unequal counts nor X gaps can mislead; low points outside the high scan's X
     // range are only counted. High Y at X 1 and 3 are interpolated: 10 and 8.
     QTest::newRow("by X") << pointsAtIndexes({1, 2, 3, 4, 5}) << QVector<QPointF>{{0, 10}, {2, 10}, {3.5, 7}} << true
@@ -238,12 +242,14 @@ void TestRatioDiagnostics::wordsOfEveryDoubt()
     d.highYRange = 2.85115;
     d.lowCounts.nonNumeric = 3;
     d.highCounts.nonNumeric = 11;
+    d.lowNonFinite = 2;
+    d.highNonFinite = 17;
     RatioDiagnostics floor = d;
     floor.highY = 2e-11;
 
+    // Every doubt holds but the small denominator's other form, which the floor's copy has.
     QVector<RatioDoubt> doubts = d.doubts();
-    QCOMPARE(doubts.size(), 4);
-    QCOMPARE(d.facts().size(), 5);
+    QCOMPARE(doubts.size(), d.facts().size() - 1);
     doubts += floor.doubts();
     QSet<int> kinds;
     for (const RatioDoubt &doubt : qAsConst(doubts)) {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QLabel>
 #include <QTranslator>
@@ -24,6 +25,7 @@ private slots:
     void windowTree();
     void catalogueTranslatesForms();
     void brokenPipeIgnored();
+    void commandLineOptions();
 };
 
 void TestStartup::optionScan_data()
@@ -160,6 +162,44 @@ void TestStartup::brokenPipeIgnored()
     QCOMPARE(window.state(), QProcess::Running);
     window.kill();
     window.waitForFinished();
+}
+
+// The built window started with Qt's own options, a mistyped option and a file named like one
+// after "--": Qt takes -platform and -style, "-E" loads nothing and is said to be unknown, and
+// both files load, each writing its points to standard error.
+void TestStartup::commandLineOptions()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const auto &[name, text] : {std::pair("low.dat", "1 10\n2 20\n"), std::pair("-E", "1 5\n2 4\n")}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == qint64(qstrlen(text)));
+    }
+    QProcess window;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=true"));
+    environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(dir.path());
+    window.start(QStringLiteral(MARLOVEX_WINDOW_PROGRAM),
+                 {"-platform", "offscreen", "-style", "fusion", "-E", "low.dat", "--", "-E"});
+    QVERIFY(window.waitForStarted());
+    QString err;
+    const auto loadedBoth = [&window, &err] {
+        err += QString::fromUtf8(window.readAllStandardError());
+        return err.contains(QLatin1String("2 4"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(loadedBoth() || window.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(window.state(), QProcess::Running);
+    window.kill();
+    window.waitForFinished();
+    err += QString::fromUtf8(window.readAllStandardError());
+    const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(QStringLiteral("nknown option")),
+             QStringList{"Unknown option \"-E\": nothing was loaded for it; a file of that name loads after \"--\""});
+    for (const char *point : {"1 10", "2 20", "1 5", "2 4"})
+        QVERIFY2(lines.contains(QLatin1String(point)), qPrintable(err));
+    QVERIFY2(lines.filter(QStringLiteral("annot")).isEmpty(), qPrintable(err));
 }
 
 MARLOVEX_TEST_MAIN(TestStartup)

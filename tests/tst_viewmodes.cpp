@@ -217,6 +217,8 @@ private slots:
     void plainAfterToggling();
     void axesEqualExport_data();
     void axesEqualExport();
+    void axesInfinitiesAreGaps_data();
+    void axesInfinitiesAreGaps();
     void readout_data();
     void readout();
     void readoutFollowsMouse();
@@ -344,6 +346,42 @@ void TestViewModes::axesEqualExport()
     // Not the plain painting.
     w.set("actionAxes", false);
     QVERIFY(!firstDifference(w.image(), shown).isEmpty());
+}
+
+void TestViewModes::axesInfinitiesAreGaps_data()
+{
+    QTest::addColumn<bool>("pairByX");
+    QTest::newRow("by index") << false;
+    QTest::newRow("by X") << true;
+}
+
+// With the axes, and in the figure Export writes, a value at an infinity is a gap in its curve as
+// a NaN is: the pictures of a pair with infinities are those with NaN in their place. The plain
+// painting keeps its own mapping, infinities and all.
+void TestViewModes::axesInfinitiesAreGaps()
+{
+    QFETCH(bool, pairByX);
+    QImage shown[2];
+    QByteArray exported[2];
+    for (const char *const value : {"inf", "nan"}) {
+        const QByteArray v(value);
+        const int k = v == "nan";
+        QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(v)));
+        const QString low = dir.write(v + "/low.dat", "1 2\n2 " + v + "\n3 5\n" + v + " 4\n5 1\n6 2\n");
+        const QString high = dir.write(v + "/high.dat", "1 1\n2 " + v + "\n3 1\n4 2\n5 1\n6 1\n");
+        Window w({low, high, {0, 1, 0, 1}});
+        QVERIFY(w.exposed);
+        w.set("actionAxes", true);
+        w.set("actionPairByX", pairByX);
+        shown[k] = w.image();
+        QString why;
+        exported[k] = FigureExport::render(*w.window.panel(), FigureFormat::Id::Svg, QSize(640, 480), &why);
+        QVERIFY2(!exported[k].isEmpty(), qPrintable(why));
+        QCOMPARE(w.labels(), QStringList({"2", "3", "3"}));
+    }
+    const QString difference = firstDifference(shown[0], shown[1]);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(exported[0] == exported[1]);
 }
 
 void TestViewModes::readout_data()

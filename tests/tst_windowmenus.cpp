@@ -1,4 +1,6 @@
 #include "support/TestMain.h"
+#include "app/ExportJob.h"
+#include "app/FigureExport.h"
 #include "app/MainWindow.h"
 #include "app/StartupOptions.h"
 #include "plot/view/ScanView.h"
@@ -28,12 +30,21 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QUrl>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // What the window offers around its panel: files named on the command line and dropped on the
 // panel load as if chosen in its dialogs; the File menu opens the same dialogs, exports the figure
@@ -112,9 +123,13 @@ private slots:
     void exportRefused_data();
     void exportRefused();
     void exportFailureShown();
+    void exportNeverWaits_data();
+    void exportNeverWaits();
     void newWindow_data();
     void newWindow();
+    void windowsTakeTurns_data();
     void windowsTakeTurns();
+    void about_data();
     void about();
 
 private:
@@ -202,21 +217,32 @@ void TestWindowMenus::fileArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("unknown");
 
-    QTest::newRow("none") << QStringList{"marlovex"} << QStringList();
-    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << QStringList();
+    const QStringList none;
+    QTest::newRow("none") << QStringList{"marlovex"} << none << none;
+    QTest::newRow("language only") << QStringList{"marlovex", "-e"} << none << none;
     QTest::newRow("two files around the language")
-        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"};
-    QTest::newRow("an unknown option is a name") << QStringList{"marlovex", "-x", "--", "-E"}
-                                                  << QStringList{"-x", "--", "-E"};
-    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"};
+        << QStringList{"marlovex", "low.dat", "-j", "high.dat", "-e"} << QStringList{"low.dat", "high.dat"} << none;
+    QTest::newRow("a mistyped option is no name")
+        << QStringList{"marlovex", "-E", "low.dat", "--jp", "-x"} << QStringList{"low.dat"}
+        << QStringList{"-E", "--jp", "-x"};
+    QTest::newRow("-- ends the options") << QStringList{"marlovex", "-x", "--", "-E", "--", "-e"}
+                                         << QStringList{"-E", "--", "-e"} << QStringList{"-x"};
+    QTest::newRow("- is a name") << QStringList{"marlovex", "-", "high.dat"} << QStringList{"-", "high.dat"} << none;
+    QTest::newRow("three") << QStringList{"marlovex", "a", "b", "c"} << QStringList{"a", "b", "c"} << none;
 }
 
+// What the window loads of its command line, once Qt has taken its own options out (which the
+// real window's test runs with -style and -platform).
 void TestWindowMenus::fileArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, files);
-    QCOMPARE(::fileArguments(arguments), files);
+    QFETCH(QStringList, unknown);
+    const StartupArguments given = startupArguments(arguments);
+    QCOMPARE(given.files, files);
+    QCOMPARE(given.unknownOptions, unknown);
 }
 
 // Files named on the command line load exactly as chosen in the two dialogs: the names in the
@@ -447,7 +473,114 @@ void TestWindowMenus::exportFailureShown()
     chooseInDialog(dialog, path("figure.svg"));
     QTRY_VERIFY(QFile::exists(path("figure.svg")));
     QVERIFY(readSvg(readWholeFile(path("figure.svg"))).error.isEmpty());
-    QVERIFY(window.statusBar()->currentMessage().contains(path("figure.svg")));
+    // Written on a thread of its own, whose end the window then shows.
+    QTRY_VERIFY(window.statusBar()->currentMessage().contains(path("figure.svg")));
+}
+
+void TestWindowMenus::exportNeverWaits_data()
+{
+    QTest::addColumn<QString>("reader"); // of the FIFO: none; one that takes nothing, then "cancel",
+                                         // "reads" or the window "closed"
+
+    QTest::newRow("a FIFO that no program reads") << "none";
+    QTest::newRow("a reader that takes nothing, Cancel") << "cancel";
+    QTest::newRow("a reader that takes nothing, then all") << "reads";
+    QTest::newRow("the window closed meanwhile") << "closed";
+}
+
+// Export onto a FIFO never holds the window: without a reader it is refused at once; with a
+// reader that takes its time, a progress dialog shows while the window goes on handling its
+// events and Export waits its turn, Cancel ends the write, a reader that takes it gets the whole
+// figure, and a window closed meanwhile goes without waiting for the reader.
+void TestWindowMenus::exportNeverWaits()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a FIFO");
+#else
+    QFETCH(QString, reader);
+
+    const QString fifo = path(QStringLiteral("pipe.png"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ExportJob::setShowDelay(0);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->loadFiles({path("low.dat"), path("high.dat")});
+    QLoggingCategory::setFilterRules(QString());
+    int readEnd = -1;
+    if (reader != QLatin1String("none")) {
+        readEnd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(readEnd >= 0);
+#ifdef F_SETPIPE_SZ
+        ::fcntl(readEnd, F_SETPIPE_SZ, 4096); // so that the figure cannot fit in the pipe
+#endif
+    }
+    const auto closeReader = qScopeGuard([&readEnd] {
+        if (readEnd >= 0)
+            ::close(readEnd);
+    });
+
+    action(*window, "actionExport")->trigger();
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window->findChild<QFileDialog *>()) && dialog->isVisible());
+    // The dialog asks whether to replace the FIFO that is there: yes.
+    const std::function<void(int)> confirm = [&confirm](int tries) {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+        else if (tries > 0)
+            QTimer::singleShot(10, [&confirm, tries] { confirm(tries - 1); });
+    };
+    confirm(500);
+    chooseInDialog(dialog, fifo);
+    if (reader == QLatin1String("none")) {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = window->findChild<QMessageBox *>(QStringLiteral("exportFailure"))) && box->isVisible());
+        QCOMPARE(box->text(),
+                 QStringLiteral("Cannot write \"%1\": it is a named pipe that no program reads from.").arg(fifo));
+        QVERIFY(action(*window, "actionExport")->isEnabled());
+        return;
+    }
+    QProgressDialog *progress = nullptr;
+    QTRY_VERIFY((progress = window->findChild<QProgressDialog *>(QStringLiteral("exportProgress")))
+                && progress->isVisible());
+    QVERIFY(progress->labelText().contains(fifo));
+    QVERIFY(!action(*window, "actionExport")->isEnabled());
+    bool answered = false;
+    QTimer::singleShot(0, window.get(), [&answered] { answered = true; });
+    QTRY_VERIFY(answered);
+
+    if (reader == QLatin1String("cancel")) {
+        auto *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        cancel->click();
+        QTRY_VERIFY(!window->findChild<QProgressDialog *>(QStringLiteral("exportProgress")));
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("The export to \"%1\" was canceled.").arg(fifo));
+        QVERIFY(!window->findChild<QMessageBox *>(QStringLiteral("exportFailure")));
+        QVERIFY(action(*window, "actionExport")->isEnabled());
+    } else if (reader == QLatin1String("reads")) {
+        QString why;
+        const QByteArray figure =
+            FigureExport::render(*window->panel(), FigureFormat::Id::Png, FigureExport::exportSize, &why);
+        QVERIFY2(!figure.isEmpty(), qPrintable(why));
+        QByteArray got;
+        const auto drain = [&] {
+            char block[4096];
+            for (ssize_t n; (n = ::read(readEnd, block, sizeof block)) > 0;)
+                got.append(block, int(n));
+            return window->statusBar()->currentMessage().startsWith(QLatin1String("Figure written to"));
+        };
+        QTRY_VERIFY(drain());
+        drain();
+        QCOMPARE(got, figure);
+        QVERIFY(action(*window, "actionExport")->isEnabled());
+    } else {
+        window.reset();
+    }
+#endif
 }
 
 void TestWindowMenus::newWindow_data()
@@ -506,39 +639,74 @@ void TestWindowMenus::newWindow()
     QVERIFY(!first.panel()->scanSet(1).loaded);
 }
 
+void TestWindowMenus::windowsTakeTurns_data()
+{
+    QTest::addColumn<bool>("firstClosed");
+
+    QTest::newRow("both stay") << false;
+    QTest::newRow("the loading one closed by the window manager") << true;
+}
+
 // A load asked for in one window while another window loads waits until that load has ended,
-// so that neither window's messages are cut into by the other's.
+// so that neither window's messages are cut into by the other's. The window manager's close of
+// the loading window, which its progress dialog blocks, closes that window and ends its load as
+// Cancel does there; the other window's loads then run as they would have.
 void TestWindowMenus::windowsTakeTurns()
 {
+    QFETCH(bool, firstClosed);
+
     MainWindow one;
     MainWindow two;
     one.show();
     two.show();
     bool asked = false;
     bool waited = false;
+    bool closeTaken = false;
     MessageCapture log;
     {
         DuringLoad driving(&one, [&](int, QProgressDialog *dialog) {
-            if (asked || !dialog)
+            if (asked || !dialog || !dialog->labelText().startsWith(QLatin1String("Reading ")))
                 return;
             asked = true;
             PanelDriver(*two.panel()).load(0, path("low.dat"));
             two.panel()->requestLoad(path("high.dat"), 1);
             waited = !two.panel()->scanSet(0).loaded && two.panel()->waitingLoads() == 2;
+            if (firstClosed)
+                closeTaken = sendWindowManagerClose(&one);
         });
         one.loadFiles({path("long.dat")});
     }
     QVERIFY(asked);
     QVERIFY(waited);
+    QCOMPARE(closeTaken, firstClosed);
+    QCOMPARE(one.isVisible(), !firstClosed);
+    // Ended while reading, the load kept nothing.
+    QCOMPARE(one.panel()->scanSet(0).loaded, !firstClosed);
     QTRY_VERIFY(two.panel()->scanSet(1).loaded);
+    QVERIFY(two.isVisible());
     QCOMPARE(PanelDriver(*two.panel()).fileField(0)->text(), path("low.dat"));
     QVERIFY(log.texts(QtDebugMsg)
             == messagesOf(one.panel()->scanSet(0).points) + messagesOf(two.panel()->scanSet(0).points)
                 + messagesOf(two.panel()->scanSet(1).points));
 }
 
+void TestWindowMenus::about_data()
+{
+    QTest::addColumn<bool>("japanese");
+
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
+}
+
+// Help > About tells the version, the licence and where the manual is, in either language, and
+// never breaks a command or a path across two lines of the box.
 void TestWindowMenus::about()
 {
+    QFETCH(bool, japanese);
+
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
     MainWindow window;
     window.show();
     action(window, "actionAbout")->trigger();
@@ -547,6 +715,29 @@ void TestWindowMenus::about()
     QTRY_VERIFY(box->isVisible());
     for (const char *part : {"Marlovex 0.", "MIT", "man marlovex", "/usr/share/doc/marlovex"})
         QVERIFY2(box->text().contains(QLatin1String(part)), part);
+    QCOMPARE(box->text().contains(QString::fromUtf8("マニュアル")), japanese);
+
+    // The lines the box's label shows: its text wrapped at its width, as a word-wrapped label
+    // draws it.
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label && label->wordWrap());
+    const int width = label->contentsRect().width() - 2 * label->margin();
+    QStringList lines;
+    for (const QString &paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    const QString shown = lines.join(QLatin1Char('\n'));
+    for (const char *whole : {"\nman marlovex\n", "\nman marlovex-ratio\n", "\n/usr/share/doc/marlovex"})
+        QVERIFY2(shown.contains(QLatin1String(whole)), qPrintable(shown));
     box->accept();
 }
 

@@ -1,5 +1,6 @@
 #include "support/TestMain.h"
 #include "app/MainWindow.h"
+#include "app/StartupOptions.h"
 #include "app/StatusLine.h"
 #include "plot/view/ScanView.h"
 #include "scan/ScanFile.h"
@@ -71,6 +72,14 @@ void TestWindowStatus::initTestCase()
     dir.write(QStringLiteral("small.dat"), "1 100\n2 100\n3 100\n4 1\n");
     dir.write(QStringLiteral("zero.dat"), "1 5\n2 5\n3 5\n4 0\n");
     dir.write(QStringLiteral("text.dat"), "1 10\n2 abc\n3 30\n4 4,5\n");
+    dir.write(QStringLiteral("infinite.dat"), "1 10\n2 inf\n3 30\nnan 40\n");
+    // The points of high.dat, then NUL bytes, which no text file holds: a line too short, read past.
+    dir.write(QStringLiteral("binary.dat"), QByteArray("1 5\n2 5\n3 5\n4 5\n\0\0\0\n", 20));
+    // UTF-16 with its byte-order mark: NUL bytes in every character, and a text file.
+    QByteArray utf16("\xff\xfe", 2);
+    for (const QChar c : QStringLiteral("1 5\n2 5\n3 5\n4 5\n"))
+        utf16 += QByteArray(reinterpret_cast<const char *>(&c), 2);
+    dir.write(QStringLiteral("utf16.dat"), utf16);
     QByteArray lines;
     for (int i = 0; i < 100000; ++i)
         lines += QByteArray::number(i) + ' ' + QByteArray::number(i % 7) + '\n';
@@ -114,6 +123,11 @@ void TestWindowStatus::statusTexts_data()
         << QStringList{"text.dat", "high.dat"} << false << doubt << "Doubtful maximum: fields that are not numbers"
         << QStringList{"Fields that are not numbers were read as 0: 2 in the low-energy scan, 0 in the high-energy "
                        "scan."};
+    QTest::newRow("points that are not finite")
+        << QStringList{"infinite.dat", "high.dat"} << false << doubt << "Doubtful maximum: points that are not finite"
+        << QStringList{"Points whose X or Y is not a finite number (NaN or infinity): 2 in the low-energy scan, 0 in "
+                       "the high-energy scan. The curves break there; the axes (View > Axes and legend) and the "
+                       "exported figure are scaled to the finite values."};
     QTest::newRow("the real Cu pair: three doubts")
         << QStringList{"!mutrans", "@cu_metal_10K.xdi", "@cu_metal_rt.xdi"} << false << doubt
         << "Doubtful maximum: points paired at different X, unequal point counts, small denominator"
@@ -146,6 +160,16 @@ void TestWindowStatus::statusTexts_data()
         << QStringList{"low.dat", "high.dat", "extra.dat"} << false << failure << "extra.dat not loaded"
         << QStringList{"\"%DIR%/extra.dat\" was not loaded, nor any file named after it: the window compares two "
                        "scans, the low-energy and the high-energy one."};
+    QTest::newRow("an unknown option")
+        << QStringList{"-E", "low.dat", "high.dat"} << false << failure << "Unknown option -E"
+        << QStringList{"Unknown option -E on the command line: nothing was loaded for it. A file of that name loads "
+                       "when \"--\" comes before it."};
+    QTest::newRow("not a text file")
+        << QStringList{"low.dat", "binary.dat"} << false << failure << "binary.dat is not a text file"
+        << QStringList{"Scan file \"%DIR%/binary.dat\" is not a text file: its first 64 KiB hold NUL bytes. It was "
+                       "loaded as any file is, and its points are hardly scan data."};
+    QTest::newRow("UTF-16 with its byte-order mark is text")
+        << QStringList{"low.dat", "utf16.dat"} << false << none << QString() << QStringList();
     QTest::newRow("a failure, then doubts")
         << QStringList{"low.dat", "short.dat", "!again", "missing.dat"} << false << failure
         << "Cannot open missing.dat | Doubtful maximum: unequal point counts"
@@ -163,6 +187,16 @@ void TestWindowStatus::statusTexts_data()
         << QStringList{"スキャンの点の数が違います（低エネルギー 4、高エネルギー 5）。番号で組になるのは最初の 4 点だけです。",
                        "最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は 0 で、絶対値が 1e-10 "
                        "未満のため、比は 1e-10 で割っています。"};
+    QTest::newRow("Japanese: points that are not finite")
+        << QStringList{"infinite.dat", "high.dat"} << true << doubt << "疑わしい最大値: 有限でない値の点"
+        << QStringList{"X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで 2 個、高エネルギースキャンで 0 "
+                       "個です。曲線はそこで途切れます。軸（表示 > 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。"};
+    QTest::newRow("Japanese: an unknown option")
+        << QStringList{"-E", "low.dat", "high.dat"} << true << failure << "不明なオプション -E"
+        << QStringList{"コマンドラインの -E は不明なオプションです。これについては何も読み込んでいません。この名前のファイルは、前に「--」を置くと読み込めます。"};
+    QTest::newRow("Japanese: not a text file")
+        << QStringList{"low.dat", "binary.dat"} << true << failure << "binary.dat はテキストファイルではありません"
+        << QStringList{"スキャンファイル「%DIR%/binary.dat」はテキストファイルではありません。先頭の 64 KiB に NUL バイトがあります。ほかのファイルと同じように読み込みましたが、その点はスキャンのデータとは考えにくいものです。"};
     QTest::newRow("Japanese: cannot open")
         << QStringList{"missing.dat"} << true << failure << "missing.dat を開けません"
         << QStringList{"スキャンファイル「%DIR%/missing.dat」を開けません: %REASON%。スキャンは元のままです。"};
@@ -219,7 +253,10 @@ void TestWindowStatus::statusTexts()
     std::unique_ptr<DuringLoad> canceling;
     QStringList batch;
     const auto loadBatch = [&] {
-        window.loadFiles(batch);
+        // As the command line hands them over: options loaded as no file, and said to be unknown.
+        const StartupArguments given = startupArguments(QStringList{QStringLiteral("marlovex")} + batch);
+        window.loadFiles(given.files);
+        window.refuseOptions(given.unknownOptions);
         batch.clear();
         // The painting finds the maximum, and the doubts follow it.
         window.panel()->findChild<ScanView *>()->repaint();
@@ -237,6 +274,8 @@ void TestWindowStatus::statusTexts()
             canceling = std::make_unique<DuringLoad>(&window, [](int, QProgressDialog *dialog) { pressCancel(dialog); });
         } else if (file == QLatin1String("!again")) {
             loadBatch();
+        } else if (file.startsWith(QLatin1Char('-'))) {
+            batch << file;
         } else if (file == QLatin1String("@zero-short")) {
             batch << path(QStringLiteral("zero-short.dat"));
         } else if (file.startsWith(QLatin1Char('@'))) {

@@ -39,6 +39,25 @@
         <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
         <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
     </message>
+    <message>
+        <source>points that are not finite</source>
+        <translation>有限でない値の点</translation>
+    </message>
+    <message>
+        <source>Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, %2 in the high-energy scan. The curves break there; the axes (View &gt; Axes and legend) and the exported figure are scaled to the finite values.</source>
+        <translation>X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。曲線はそこで途切れます。軸（表示 &gt; 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。</translation>
+    </message>
+</context>
+<context>
+    <name>ExportJob</name>
+    <message>
+        <source>Writing the figure to "%1"...</source>
+        <translation>図を「%1」に書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>Export figure</source>
+        <translation>図の書き出し</translation>
+    </message>
 </context>
 <context>
     <name>FigureExport</name>
@@ -73,6 +92,14 @@
     <message>
         <source>Cannot export to "%1": %2.</source>
         <translation>「%1」に書き出せません: %2。</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": it is a named pipe that no program reads from.</source>
+        <translation>「%1」に書き込めません。それは名前付きパイプで、読み出しているプログラムがありません。</translation>
+    </message>
+    <message>
+        <source>The export to "%1" was canceled.</source>
+        <translation>「%1」への書き出しを取り消しました。</translation>
     </message>
 </context>
 <context>
@@ -198,14 +225,24 @@ Compares a low-energy and a high-energy scan of one sample and finds their large
 
 Copyright 2026 Marlovex maintainers. Free software under the MIT licence.
 
-The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the licence's full text are in /usr/share/doc/marlovex once the package is installed.</source>
+The manuals of the window and of the command line:
+man marlovex
+man marlovex-ratio
+
+The README and the licence's full text, once the package is installed:
+/usr/share/doc/marlovex</source>
         <translation>Marlovex %1
 
 一つの試料の低エネルギーと高エネルギーのスキャンを比べ、比の最大を求めます。
 
 Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフトウェアです。
 
-マニュアル: ウィンドウは man marlovex、コマンドラインは man marlovex-ratio。README とライセンスの全文は、パッケージを入れると /usr/share/doc/marlovex にあります。</translation>
+ウィンドウとコマンドラインのマニュアル:
+man marlovex
+man marlovex-ratio
+
+README とライセンスの全文（パッケージを入れた後）:
+/usr/share/doc/marlovex</translation>
     </message>
     <message>
         <source>About Marlovex</source>
@@ -254,6 +291,10 @@ Copyright 2026 Marlovex maintainers。MIT ライセンスのフリーソフト�
     <message>
         <source>Zoom out to the whole scans, as a double-click on the plot does</source>
         <translation>スキャン全体まで縮小します（プロットのダブルクリックと同じ）</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": another export is being written.</source>
+        <translation>「%1」に書き出せません。別の図を書き出している最中です。</translation>
     </message>
 </context>
 <context>
@@ -371,6 +412,22 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>"%1" was not loaded, nor any file named after it: the window compares two scans, the low-energy and the high-energy one.</source>
         <translation>「%1」とその後に指定したファイルは読み込んでいません。このウィンドウが比べるのは低エネルギーと高エネルギーの二つのスキャンです。</translation>
+    </message>
+    <message>
+        <source>Unknown option %1</source>
+        <translation>不明なオプション %1</translation>
+    </message>
+    <message>
+        <source>Unknown option %1 on the command line: nothing was loaded for it. A file of that name loads when "--" comes before it.</source>
+        <translation>コマンドラインの %1 は不明なオプションです。これについては何も読み込んでいません。この名前のファイルは、前に「--」を置くと読み込めます。</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file</source>
+        <translation>%1 はテキストファイルではありません</translation>
+    </message>
+    <message>
+        <source>Scan file "%1" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as any file is, and its points are hardly scan data.</source>
+        <translation>スキャンファイル「%1」はテキストファイルではありません。先頭の %2 KiB に NUL バイトがあります。ほかのファイルと同じように読み込みましたが、その点はスキャンのデータとは考えにくいものです。</translation>
     </message>
     <message>
         <source>Doubtful maximum: %1</source>

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ExportJob.h"
 #include "app/FigureExport.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
@@ -122,8 +123,7 @@ MainWindow::MainWindow()
     connect(controls, &ViewControls::shown, this, [this] { showShownRatio(); });
     connect(controls, &ViewControls::zoomChanged, zoomHomeAction, &QAction::setEnabled);
     connect(scanPanel->status(), &PanelStatus::changed, this, [this] { showStatus(); });
-    connect(scanPanel->status(), &PanelStatus::loadsEnded, this,
-            [this] { exportAction->setEnabled(scanPanel->hasMaximum()); });
+    connect(scanPanel->status(), &PanelStatus::loadsEnded, this, [this] { enableExport(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -263,6 +263,16 @@ void MainWindow::loadFiles(const QStringList &files)
     }
 }
 
+void MainWindow::refuseOptions(const QStringList &options)
+{
+    if (options.isEmpty())
+        return;
+    for (const QString &option : options)
+        qWarning("Unknown option \"%s\": nothing was loaded for it; a file of that name loads after \"--\"",
+                 qUtf8Printable(option));
+    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()});
+}
+
 QString MainWindow::exportFigure(const QString &path) const
 {
     return FigureExport::write(path, *scanPanel);
@@ -291,13 +301,38 @@ void MainWindow::chooseExportFile()
     dialog->open();
 }
 
+void MainWindow::enableExport()
+{
+    exportAction->setEnabled(scanPanel->hasMaximum() && !exportJob);
+}
+
 void MainWindow::finishExport(const QString &path)
 {
-    const QString error = exportFigure(path);
-    if (error.isEmpty()) {
-        statusbar->showMessage(tr("Figure written to %1").arg(path), 10000);
-        return;
-    }
+    // The action waits for the export under way; a dialog still open from before it is refused.
+    if (exportJob)
+        return showExportFailure(tr("Cannot export to \"%1\": another export is being written.").arg(path));
+    FigureExport::Prepared prepared = FigureExport::prepare(path, *scanPanel);
+    if (!prepared.error.isEmpty())
+        return showExportFailure(prepared.error);
+    // Made from the scans as they are now: loads meanwhile change nothing of it.
+    exportJob = new ExportJob(this, std::move(prepared));
+    connect(exportJob, &ExportJob::done, this, [this, path](const QString &error, bool canceled) {
+        exportJob->deleteLater();
+        exportJob = nullptr;
+        enableExport();
+        if (error.isEmpty())
+            statusbar->showMessage(tr("Figure written to %1").arg(path), 10000);
+        else if (canceled)
+            statusbar->showMessage(error, 10000);
+        else
+            showExportFailure(error);
+    });
+    enableExport();
+    exportJob->start();
+}
+
+void MainWindow::showExportFailure(const QString &error)
+{
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Export figure"), error, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("exportFailure"));
@@ -306,12 +341,17 @@ void MainWindow::finishExport(const QString &path)
 
 void MainWindow::showAbout()
 {
+    // Each command and the path on a line of its own, so that the box's wrapping never breaks one
+    // (at a hyphen or a slash) however narrow the box.
     const QString text =
         tr("Marlovex %1\n\n"
            "Compares a low-energy and a high-energy scan of one sample and finds their largest ratio.\n\n"
            "Copyright 2026 Marlovex maintainers. Free software under the MIT licence.\n\n"
-           "The manual: man marlovex for the window, man marlovex-ratio for the command line. The README and the "
-           "licence's full text are in /usr/share/doc/marlovex once the package is installed.")
+           "The manuals of the window and of the command line:\n"
+           "man marlovex\n"
+           "man marlovex-ratio\n\n"
+           "The README and the licence's full text, once the package is installed:\n"
+           "/usr/share/doc/marlovex")
             .arg(QStringLiteral(MARLOVEX_VERSION));
     auto *box = new QMessageBox(QMessageBox::Information, tr("About Marlovex"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

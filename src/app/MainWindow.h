@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
+class ExportJob;
 class QAction;
 class QMenu;
 class ScanBase;
@@ -31,8 +32,12 @@ public:
     // the low-energy scan, the second into the high-energy one. Further names are not loaded,
     // which the status bar says.
     void loadFiles(const QStringList &files);
+    // Says on standard error and in the status bar that these options of the command line are
+    // unknown, and that nothing was loaded for them; nothing for none.
+    void refuseOptions(const QStringList &options);
 
-    // Writes the panel's figure to path (FigureExport): empty when written, else why not.
+    // Writes the panel's figure to path (FigureExport) on this thread: empty when written, else
+    // why not. The File menu's export writes it on a thread of its own (ExportJob).
     QString exportFigure(const QString &path) const;
 
 private:
@@ -49,6 +54,9 @@ private:
     // Asks for a file name in a dialog of this window and exports the figure there.
     void chooseExportFile();
     void finishExport(const QString &path);
+    void showExportFailure(const QString &error);
+    // Export waits for both scans, and for the export under way to end.
+    void enableExport();
     void showAbout();
     // A second, independent window, deleted once closed and done loading.
     void openNewWindow();
@@ -57,6 +65,7 @@ private:
     ScanBase *scanPanel = nullptr;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
+    ExportJob *exportJob = nullptr; // the export under way
     // The View menu's modes, in its order.
     QVector<QAction *> viewModeActions;
     QAction *zoomHomeAction = nullptr;

@@ -18,12 +18,20 @@ bool catalogueSwitch(int argc, const char *const *argv)
     return on;
 }
 
-QStringList fileArguments(const QStringList &arguments)
+StartupArguments startupArguments(const QStringList &arguments)
 {
-    QStringList files;
+    StartupArguments given;
+    bool options = true;
     for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] != QLatin1String("-j") && arguments[i] != QLatin1String("-e"))
-            files << arguments[i];
+        const QString &arg = arguments[i];
+        if (options && arg == QLatin1String("--"))
+            options = false;
+        else if (options && (arg == QLatin1String("-j") || arg == QLatin1String("-e")))
+            continue;
+        else if (options && arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-"))
+            given.unknownOptions << arg;
+        else
+            given.files << arg;
     }
-    return files;
+    return given;
 }

@@ -14,6 +14,15 @@ inline constexpr const char *englishMarker = "qMBEce";
 // any other argument is ignored. The marker anywhere in argv[0] turns it off.
 bool catalogueSwitch(int argc, const char *const *argv);
 
-// The scan files named on the command line, in order: every argument after the program's name
-// but "-j" and "-e", once the application object has taken its own options out.
-QStringList fileArguments(const QStringList &arguments);
+// What the command line asks of the window once the application object has taken its own
+// options (-style, -platform, ...) out: the scan files it names, in order, and the options it
+// does not know, which name no file. After the program's name, "-j" and "-e" are the language's;
+// any other argument that starts with "-" but "-" itself is an option until "--", which is none;
+// after "--" every argument names a file, so that a file named "-E" can be loaded.
+struct StartupArguments
+{
+    QStringList files;
+    QStringList unknownOptions;
+};
+
+StartupArguments startupArguments(const QStringList &arguments);

@@ -4,6 +4,7 @@
 #include "ratio/Comparison.h"
 #include "ratio/DoubtWords.h"
 #include "ratio/MaxLabels.h"
+#include "scan/ScanFile.h"
 #include "scan/panel/PanelStatus.h"
 
 #include <QFileInfo>
@@ -52,6 +53,19 @@ StatusText StatusTexts::of(const PanelStatus &status)
                             "low-energy and the high-energy one.")
                              .arg(path);
             break;
+        case PanelStatus::Problem::UnknownOption:
+            briefs << tr("Unknown option %1").arg(path);
+            sentences << tr("Unknown option %1 on the command line: nothing was loaded for it. A file of that name "
+                            "loads when \"--\" comes before it.")
+                             .arg(path);
+            break;
+        case PanelStatus::Problem::NotText:
+            briefs << tr("%1 is not a text file").arg(name);
+            sentences << tr("Scan file \"%1\" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as "
+                            "any file is, and its points are hardly scan data.")
+                             .arg(path)
+                             .arg(ScanFile::textCheckBytes >> 10);
+            break;
         }
     }
 
@@ -80,7 +94,8 @@ QString StatusTexts::readout(const CursorReadout &r)
         return text;
     if (r.ratio)
         return text + tr(" | point %1: %2 / %3 = %4")
-                          .arg(QString::number(r.index), MaxLabels::number(r.lowY), MaxLabels::number(*r.highY), MaxLabels::number(*r.ratio));
+                          .arg(QString::number(r.index), MaxLabels::number(r.lowY), MaxLabels::number(*r.highY),
+                               MaxLabels::number(*r.ratio));
     return text + tr(" | point %1: low Y %2, no pair").arg(QString::number(r.index), MaxLabels::number(r.lowY));
 }
 

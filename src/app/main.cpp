@@ -39,10 +39,17 @@ int main(int argc, char **argv)
     // The window lives until the process ends; its tree is never torn down explicitly.
     auto *window = new MainWindow;
     window->show();
-    // Files named on the command line load once the window is up, as if chosen in its dialogs.
-    const QStringList files = fileArguments(QCoreApplication::arguments());
-    if (!files.isEmpty())
-        QMetaObject::invokeMethod(window, [window, files] { window->loadFiles(files); }, Qt::QueuedConnection);
+    // Files named on the command line load once the window is up, as if chosen in its dialogs;
+    // a mistyped option loads nothing, and says so.
+    const StartupArguments given = startupArguments(QCoreApplication::arguments());
+    if (!given.files.isEmpty() || !given.unknownOptions.isEmpty())
+        QMetaObject::invokeMethod(
+            window,
+            [window, given] {
+                window->loadFiles(given.files);
+                window->refuseOptions(given.unknownOptions);
+            },
+            Qt::QueuedConnection);
     const int status = app.exec();
     MessageBuffer::flush();
     return status;

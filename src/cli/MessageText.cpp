@@ -1,5 +1,7 @@
 #include "cli/MessageText.h"
 
+#include "platform/FileNameCodec.h"
+
 namespace MessageText {
 
 QString oneLine(const QString &text)
@@ -7,7 +9,14 @@ QString oneLine(const QString &text)
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
-        const ushort code = c.unicode();
+        // A byte of an invalid sequence that a file name or a header kept stands for itself: a
+        // C1 control among them is escaped as that byte.
+        const int kept = FileNameCodec::keptByte(c);
+        const ushort code = kept >= 0 ? ushort(kept) : c.unicode();
+        if (kept >= 0 && code >= 0xa0) {
+            shown += c;
+            continue;
+        }
         // C0, DEL and C1: the C1 controls include a one-character CSI that some terminals obey.
         if (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code < 0xa0)) {
             shown += c;

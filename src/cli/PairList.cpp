@@ -10,6 +10,11 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr qint64 blockSize = qint64(1) << 16;
@@ -81,6 +86,34 @@ std::optional<PairList::Entry> PairList::next(const std::atomic<bool> &stop, QSt
     if (entry && entry->error.isEmpty() && namesOutputs && entry->name.isEmpty())
         entry->error = QStringLiteral("the pair's name, which {} stands for, is empty");
     return entry;
+}
+
+std::optional<qint64> PairList::rereadableFrom(QIODevice &device)
+{
+#ifdef Q_OS_UNIX
+    // The descriptor itself, which the reads use (readSome).
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->handle() >= 0) {
+        struct stat info;
+        if (::fstat(file->handle(), &info) != 0 || !S_ISREG(info.st_mode))
+            return std::nullopt;
+        const off_t at = ::lseek(file->handle(), 0, SEEK_CUR);
+        return at < 0 ? std::nullopt : std::optional<qint64>(at);
+    }
+#endif
+    if (device.isSequential())
+        return std::nullopt;
+    return device.pos();
+}
+
+bool PairList::rewind(QIODevice &device, qint64 position)
+{
+#ifdef Q_OS_UNIX
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->handle() >= 0)
+        return ::lseek(file->handle(), off_t(position), SEEK_SET) == off_t(position);
+#endif
+    return device.seek(position);
 }
 
 std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *tooLong, QString *error)

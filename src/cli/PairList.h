@@ -39,6 +39,11 @@ public:
     // to read) or when reading the list failed, which *error says; after a failure, none again.
     std::optional<Entry> next(const std::atomic<bool> &stop, QString *error);
 
+    // Where the device's next read starts, when it is a regular file that can be read again from
+    // there (rewind); none for a pipe, a terminal or a device.
+    static std::optional<qint64> rereadableFrom(QIODevice &device);
+    static bool rewind(QIODevice &device, qint64 position);
+
 private:
     // The next record's bytes without its end; none at the end. *tooLong when it was cut.
     std::optional<QByteArray> record(const std::atomic<bool> &stop, bool *tooLong, QString *error);

@@ -45,6 +45,7 @@ QString failureText(const QString &line)
 RatioBatch::RatioBatch(const RatioOptions &options, QIODevice *standardInput)
     : options(options)
     , standardInput(standardInput)
+    , outputs(options.pictureOption)
 {
 }
 
@@ -65,6 +66,9 @@ int RatioBatch::exec(QTextStream &out, QTextStream &err)
         err << programLead() << "cannot read " << listName << ": there is none\n";
         return RatioFailure;
     }
+    outputs.addList(fromStandardInput ? FileSystem::idOfStandardInput() : FileSystem::idOf(options.pairsFile));
+    if (!options.picture.isEmpty() || !options.table.isEmpty())
+        addScansFirst(*device);
     PairList list(*device, options.nullSeparated,
                   options.picture.contains(placeholder) || options.table.contains(placeholder));
 
@@ -98,6 +102,26 @@ int RatioBatch::exec(QTextStream &out, QTextStream &err)
     return status;
 }
 
+void RatioBatch::addScansFirst(QIODevice &device)
+{
+    // A stream (a pipe, a terminal) is read once, as its pairs come.
+    const std::optional<qint64> start = PairList::rereadableFrom(device);
+    if (!start)
+        return;
+    PairList list(device, options.nullSeparated,
+                  options.picture.contains(placeholder) || options.table.contains(placeholder));
+    const std::atomic<bool> never{false};
+    QString unused; // a list that cannot be read is reported by the batch's own reading
+    for (qint64 number = 0;; ++number) {
+        const std::optional<PairList::Entry> entry = list.next(never, &unused);
+        if (!entry)
+            break;
+        if (entry->error.isEmpty())
+            outputs.addScans(number, entry->low, entry->high);
+    }
+    PairList::rewind(device, *start);
+}
+
 bool RatioBatch::pairOptions(const PairList::Entry &entry, RatioOptions &pair, QString *error) const
 {
     if (!entry.error.isEmpty())
@@ -128,20 +152,34 @@ bool RatioBatch::pairOptions(const PairList::Entry &entry, RatioOptions &pair, Q
     return true;
 }
 
-RatioBatch::Result RatioBatch::run(const PairList::Entry &entry) const
+RatioBatch::Taken RatioBatch::take(qint64 number, const PairList::Entry &entry)
 {
+    Taken record{entry, options, QString(), std::nullopt, std::nullopt};
+    if (!pairOptions(entry, record.options, &record.failure))
+        return record;
+    BatchOutputs::Claim claim =
+        outputs.claim(number, entry.low, entry.high, record.options.picture, record.options.table);
+    record.failure = claim.refusal;
+    record.picture = std::move(claim.picture);
+    record.table = std::move(claim.table);
+    return record;
+}
+
+RatioBatch::Result RatioBatch::run(const Taken &taken) const
+{
+    const PairList::Entry &entry = taken.entry;
     Result result;
     QJsonObject fields;
-    QString failure;
+    QString failure = taken.failure;
     try {
-        RatioOptions pair = options;
-        if (pairOptions(entry, pair, &failure)) {
+        if (failure.isEmpty()) {
             // The single run's own output: its table on standard output is refused above.
             QString unused;
             QString errors;
             QTextStream outStream(&unused);
             QTextStream errStream(&errors);
-            RatioRun single(pair, nullptr);
+            RatioRun single(taken.options, nullptr);
+            single.useOutputs(taken.picture, taken.table);
             const RatioRun::Outcome outcome = single.run(outStream, errStream);
             errStream.flush();
             result.status = outcome.status;
@@ -178,21 +216,25 @@ void RatioBatch::work(PairList &list)
                     return;
                 ++inFlight;
             }
-            std::optional<PairList::Entry> entry;
+            std::optional<Taken> record;
             qint64 number = 0;
             {
                 const std::lock_guard<std::mutex> lock(listLock);
+                std::optional<PairList::Entry> entry;
                 if (!listEnded)
                     entry = list.next(stop, &listError);
                 listEnded = !entry;
                 number = taken;
-                taken += entry ? 1 : 0;
+                if (entry) {
+                    record = take(number, *entry);
+                    ++taken;
+                }
             }
-            if (!entry) {
+            if (!record) {
                 release();
                 return;
             }
-            deliver(number, run(*entry));
+            deliver(number, run(*record));
         }
     } catch (const std::bad_alloc &) {
         const std::lock_guard<std::mutex> lock(outputLock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/BatchOutputs.h"
 #include "cli/PairList.h"
 #include "cli/RatioOptions.h"
 
@@ -19,7 +20,8 @@ class QTextStream;
 // one JSON object with --json's fields, low, high, status and error, is written in the list's
 // order as soon as the pairs before it are written too, and standard output is flushed and checked
 // after each, so that a batch that is ended keeps every line it wrote. At most a few pairs per
-// thread are read and not yet written, so memory stays bounded whatever the list's length. A pair
+// thread are read and not yet written; beyond them the batch keeps only what BatchOutputs needs to
+// refuse a pair whose output is a scan of the batch, the list, or another pair's output. A pair
 // that fails gives its reason in its line and the batch goes on.
 class RatioBatch
 {
@@ -39,12 +41,26 @@ public:
         QString warnings; // lines that start with the pair's names
         QString line;     // the JSON object and its line feed
     };
-    // Runs one record of the list; safe on any number of threads at once.
-    Result run(const PairList::Entry &entry) const;
 
 private:
+    // A record of the list as it was taken: the pair's options and its output files resolved and
+    // claimed, or why it cannot run.
+    struct Taken
+    {
+        PairList::Entry entry;
+        RatioOptions options;
+        QString failure;
+        std::optional<OutputFile> picture;
+        std::optional<OutputFile> table;
+    };
+    // Under the list's lock, in the list's order.
+    Taken take(qint64 number, const PairList::Entry &entry);
+    // Runs one record; safe on any number of threads at once.
+    Result run(const Taken &taken) const;
     // The options of one pair's single run; false when it cannot run, with the reason in *error.
     bool pairOptions(const PairList::Entry &entry, RatioOptions &pair, QString *error) const;
+    // Adds the scans of a list that can be read twice, all before the first pair runs.
+    void addScansFirst(QIODevice &device);
     // Each thread's loop: take the next record, run it, deliver its result.
     void work(PairList &list);
     // Keeps the result until every one before it is written, then writes it.
@@ -61,6 +77,7 @@ private:
 
     // Taking the next record.
     std::mutex listLock;
+    BatchOutputs outputs;
     qint64 taken = 0;
     bool listEnded = false;
     QString listError; // why the list could not be read to its end

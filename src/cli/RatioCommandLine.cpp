@@ -77,6 +77,10 @@ QString description()
                                  "number too small for a double) reads as 0, as in the window; they are counted. "
                                  "Lines too short for the columns are skipped and counted too (--json only)."),
                   2)
+        + wrapped(QStringLiteral("- points that are not finite: a point whose X or Y is NaN or an infinity has no "
+                                 "place in a picture, whose curves break there and whose axes span the finite values "
+                                 "alone; they are counted."),
+                  2)
         + wrapped(QStringLiteral("LOW or HIGH may be - for standard input (not both), which is kept in a temporary "
                                  "file of at most %1 MiB, so that its header and its data come from the one reading; "
                                  "so is a FIFO whose column names are needed.")
@@ -91,20 +95,23 @@ QString description()
             "the high-energy X range by --pair-by x, --min-denominator leaves none, or no ratio is a number (with "
             "--columns: the header names no column); 2 a usage error (an unknown or ambiguous column name, or a column "
             "expression that cannot be read, among them), a high-energy X that is not "
-            "monotonic for --pair-by x, a file that cannot be opened, read or written, a result that cannot be "
+            "monotonic for --pair-by x, a file that cannot be opened, read or written, a scan that is not a text file "
+            "(a NUL byte in its first 64 KiB, without a byte-order mark of UTF-16 or UTF-32), a result that cannot be "
             "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
             "failure is one line on standard error."))
         + wrapped(QStringLiteral(
             "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio, and "
             "with 2 when its list cannot be read or a line cannot be written to standard output; a pair that fails "
-            "says why in its line and the batch goes on."))
+            "says why in its line and the batch goes on. A pair whose output is a scan of the batch, its list or a "
+            "file an earlier pair writes fails with 2 and writes nothing."))
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
             "succeeds (the picture is made first and written last, after the table); a device, FIFO or /dev/stdout "
             "is written into; an input is never overwritten. A file with further hard links (or whose owner cannot "
             "be given to a new file, or in a folder that takes no new file) is rewritten in place instead, under a "
-            "lock, so that runs onto it take turns; SIGINT, SIGTERM and SIGHUP wait until that rewrite is done, but "
-            "SIGKILL or a crash during it leaves the file part new, part old."));
+            "lock, so that runs onto it take turns (a lock held for more than a minute fails the run); SIGINT, "
+            "SIGTERM and SIGHUP wait until that rewrite is done, but SIGKILL or a crash during it leaves the file part "
+            "new, part old."));
 }
 
 // Qt's own options, for --help-all. The program never hands its command line to Qt (see
@@ -199,9 +206,9 @@ RatioCommandLine::RatioCommandLine()
     , jsonOption(QStringLiteral("json"),
                  QStringLiteral("Print one JSON object instead: index, lowX, highX, lowPoints, highPoints and ratio, "
                                 "and what the maximum rests on: lowY, highY, xGap (|lowX - highX| there), maxXGap "
-                                "(the largest over the pairs), pairs, nonNumeric and shortLines (each {low, high}) "
-                                "and smallDenominator; a value that is not a finite number is null. No warnings "
-                                "then."))
+                                "(the largest over the pairs), pairs, nonNumeric, shortLines and nonFinite (each "
+                                "{low, high}) and smallDenominator; a value that is not a finite number is null. No "
+                                "warnings then."))
     , quietOption(QStringLiteral("quiet"), QStringLiteral("Print no warnings."))
     , tableOption(QStringLiteral("table"),
                   QStringLiteral("Also write the whole ratio curve, every pair whatever --x-range, to FILE: "
@@ -209,8 +216,8 @@ RatioCommandLine::RatioCommandLine()
                                  "per pair. - writes it to standard output instead of the result line."),
                   QStringLiteral("FILE"))
     , pngOption(QStringLiteral("png"),
-                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it. "
-                               "Nothing is written unless the run succeeds."),
+                QStringLiteral("Write the plot to FILE as PNG; plain, it is painted as the window paints it, "
+                               "scaled to the finite values. Nothing is written unless the run succeeds."),
                 QStringLiteral("FILE"))
     , plotOption(QStringLiteral("plot"),
                  QStringLiteral("Write the plot to FILE in the format its extension names: %1 (curves as vector "
@@ -290,7 +297,9 @@ RatioCommandLine::RatioCommandLine()
                                  "one JSON object per pair, in the list's order, each as soon as its pair and those "
                                  "before it are done: --json's fields with low, high, status (the pair's exit "
                                  "status) and error (why it failed). Every other option applies to each pair; "
-                                 "warnings start with the pair's names."),
+                                 "warnings start with the pair's names. No pair writes over a scan of the batch, the "
+                                 "list, or a file an earlier pair writes (a list that comes as a stream is checked "
+                                 "as it comes)."),
                   QStringLiteral("FILE"))
     , nullOption(QStringLiteral("null"),
                  QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "

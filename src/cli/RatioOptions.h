@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // One column as an option gives it: a number, a name that the file's header gives a column, or
@@ -23,9 +24,15 @@ struct ColumnChoice
     QString problem;
 
     bool isName() const { return !name.isEmpty(); }
-    // Whether the header decides what the text is: it may be a name (names hold no white space),
-    // or it is an expression that names columns.
-    bool needsNames() const { return isName() && (!expression || !expression->names().isEmpty()); }
+    // Whether the text could be a name the header gives, whole: names hold no white space. "$1"
+    // and "a-b" could, and are that column where the header names one so.
+    bool mayBeName() const
+    {
+        return isName() && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
+    }
+    // Whether the header decides what the text is: it may be a name, or it is an expression that
+    // names columns.
+    bool needsNames() const { return mayBeName() || (expression && !expression->names().isEmpty()); }
 };
 
 // What one run of marlovex-ratio is asked to do, as its command line gave it.

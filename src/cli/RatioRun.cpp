@@ -48,9 +48,9 @@ int RatioRun::exec(QTextStream &out, QTextStream &err)
 
 RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
 {
-    if (!options.table.isEmpty() && options.table != QLatin1String("-"))
+    if (!tableFile && !options.table.isEmpty() && options.table != QLatin1String("-"))
         tableFile.emplace(options.table);
-    if (!options.picture.isEmpty())
+    if (!pictureFile && !options.picture.isEmpty())
         pictureFile.emplace(options.picture);
     if (!refuseOutputs(err) || !refuseTableOverPicture(err))
         return {RatioFailure, std::nullopt};
@@ -86,6 +86,12 @@ RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
     if (!writeFiles(comparison, out, err))
         return {RatioFailure, std::nullopt};
     return {RatioFound, RatioReport(maximum, diagnostics)};
+}
+
+void RatioRun::useOutputs(const std::optional<OutputFile> &picture, const std::optional<OutputFile> &table)
+{
+    pictureFile = picture;
+    tableFile = table;
 }
 
 QString RatioRun::warnings(const RatioReport &report) const
@@ -236,6 +242,8 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     const ScanInput &input = inputs[fno];
     ScanFile file(formula(fno));
     file.setCounts(&counts[fno]);
+    // An executable or an image would give a "result" of zeros and text read as 0.
+    file.setRefuseNotText(true);
     const char *problem = nullptr;
     QString why;
     switch (file.read(input.path(), scans[fno].points, nullptr, &why)) {
@@ -246,6 +254,7 @@ bool RatioRun::readScan(int fno, QTextStream &err)
         problem = "cannot open";
         break;
     case ScanFile::Status::ReadFailed:
+    case ScanFile::Status::NotText:
         problem = "cannot read";
         break;
     case ScanFile::Status::OutOfMemory:

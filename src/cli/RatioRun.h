@@ -42,6 +42,9 @@ public:
         std::optional<RatioReport> report; // when a ratio was found
     };
     Outcome run(QTextStream &out, QTextStream &err);
+    // The output files already resolved for this run (a batch resolves every pair's as it takes
+    // it); what is not given is resolved when the run starts.
+    void useOutputs(const std::optional<OutputFile> &picture, const std::optional<OutputFile> &table);
     // The report's warning lines, after the scans' names where the options ask for them.
     QString warnings(const RatioReport &report) const;
 

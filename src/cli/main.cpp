@@ -10,10 +10,8 @@
 #include "platform/BrokenPipe.h"
 #include "platform/FileNameCodec.h"
 
-#include <QTemporaryDir>
 #include <QTextStream>
 
-#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -35,7 +33,7 @@ int main(int argc, char *argv[])
     // The command line is read before any application object exists, by our own parser only.
     RatioCommand command(*arguments);
     // Outside a login session a platform would warn about its runtime folder on every run.
-    std::unique_ptr<QTemporaryDir> runtimeFolder;
+    PrivateRuntimeFolder runtimeFolder;
     if (command.paints()) {
         // The picture code, with the toolkit's painting libraries, is loaded by painting runs only.
         QString why;
@@ -43,9 +41,10 @@ int main(int argc, char *argv[])
             err << "marlovex-ratio: " << why << '\n';
             return RatioFailure;
         }
-        runtimeFolder = providePrivateRuntimeFolder();
+        runtimeFolder.provide();
     }
     const auto app = startApplication(command.paints(), argc > 0 ? argv[0] : nullptr);
+    runtimeFolder.end();
 
     // A result that cannot be written to standard output is a failure like any other.
     StandardOutput out;

@@ -2,8 +2,9 @@
 
 #include "files/FileSystem.h"
 
-DescriptorDevice::DescriptorDevice(int descriptor)
+DescriptorDevice::DescriptorDevice(int descriptor, const std::atomic<bool> *cancel)
     : fd(descriptor)
+    , cancel(cancel)
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -25,7 +26,7 @@ qint64 DescriptorDevice::readData(char *, qint64)
 qint64 DescriptorDevice::writeData(const char *data, qint64 size)
 {
     QString why;
-    if (FileSystem::writeAll(fd, data, size, &why))
+    if (FileSystem::writeAll(fd, data, size, &why, cancel))
         return size;
     setErrorString(why);
     return -1;

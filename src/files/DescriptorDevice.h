@@ -2,14 +2,17 @@
 
 #include <QIODevice>
 
+#include <atomic>
+
 // A write-only device on a descriptor the caller holds open, unbuffered: every write is completed
 // (a short write continued, an interrupted one retried) or fails with the system's reason as its
 // error string ("No space left on device", "Broken pipe"), never a count that falls short
-// silently. The descriptor stays open.
+// silently. The descriptor stays open. With cancel, a descriptor that takes no more for now is
+// waited on in short steps until *cancel is set (FileSystem::writeAll).
 class DescriptorDevice : public QIODevice
 {
 public:
-    explicit DescriptorDevice(int descriptor);
+    explicit DescriptorDevice(int descriptor, const std::atomic<bool> *cancel = nullptr);
 
     int descriptor() const { return fd; }
 
@@ -23,4 +26,5 @@ protected:
 
 private:
     int fd;
+    const std::atomic<bool> *cancel;
 };

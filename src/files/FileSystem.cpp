@@ -1,5 +1,6 @@
 #include "files/FileSystem.h"
 
+#include "files/SignalCleanup.h"
 #include "platform/Failure.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -48,6 +50,16 @@ QString reason(int error)
     const char *text = std::strerror(error); // the C runtime keeps the text per thread
 #endif
     return text && *text ? QString::fromLocal8Bit(text) : QStringLiteral("error %1").arg(error);
+}
+
+QString canceledReason()
+{
+    return QStringLiteral("canceled");
+}
+
+bool unnamedUnsupported(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 #ifdef Q_OS_UNIX
@@ -117,6 +129,28 @@ QString followed(const QString &link, const QString &target)
     return QDir::isAbsolutePath(target) ? target : QFileInfo(link).dir().filePath(target);
 }
 
+// The last name of the chain of symlinks that starts at name: the one a replacement takes the
+// place of, and where a write to a symlink to nothing creates its file. False for a chain longer
+// than the system follows.
+bool endOfLinks(const QString &name, QString *end)
+{
+    QString current = name;
+    for (int links = 0;; ++links) {
+        const QString next = linkTarget(current);
+        if (next.isEmpty())
+            break;
+        if (links == symlinkLimit)
+            return false;
+        current = followed(current, next);
+    }
+    *end = current;
+    return true;
+}
+
+// How often a name whose file is replaced between two looks (another run renaming its new file
+// over it) is looked at again before it counts as changing without end.
+constexpr int mostLooks = 64;
+
 // The name of a file that does not exist yet with its folder in canonical form, where the
 // folder exists.
 QString inCanonicalFolder(const QString &path)
@@ -148,53 +182,59 @@ Target resolveOutput(const QString &name)
             target.id = idFrom(info);
         return target;
     }
-    // The system's own resolution, as the write's open repeats it: what it refuses (a loop, a
-    // chain past its limit, a folder that cannot be searched) is refused now.
-    int error = 0;
+    // Two looks at the name: the system's own resolution, as the write's open repeats it, so that
+    // what it refuses (a loop, a chain past its limit, a folder that cannot be searched) is
+    // refused now; and the walk along its symlinks to the name a replacement takes the place of.
+    // Between them another run may rename its new file over the target, which is looked at again;
+    // a walk that ends elsewhere the second time means a symlink on the way changed.
+    for (int look = 1;; ++look) {
+        int error = 0;
 #ifdef O_PATH
-    const int opened = ::open(QFile::encodeName(name).constData(), O_PATH | O_CLOEXEC);
-    if (opened < 0 || ::fstat(opened, &info) != 0)
-        error = errno;
-    if (opened >= 0)
-        ::close(opened);
+        const int opened = ::open(QFile::encodeName(name).constData(), O_PATH | O_CLOEXEC);
+        if (opened < 0 || ::fstat(opened, &info) != 0)
+            error = errno;
+        if (opened >= 0)
+            ::close(opened);
 #else
-    if (!statOf(name, info))
-        error = errno;
+        if (!statOf(name, info))
+            error = errno;
 #endif
-    if (error != 0 && error != ENOENT) {
-        target.error = reason(error);
-        return target;
-    }
-    // The last name of the chain of symlinks: the one a replacement takes the place of, and
-    // where a write to a symlink to nothing creates its file.
-    QString current = name;
-    for (int links = 0;; ++links) {
-        const QString next = linkTarget(current);
-        if (next.isEmpty())
-            break;
-        if (links == symlinkLimit) {
+        if (error != 0 && error != ENOENT) {
+            target.error = reason(error);
+            return target;
+        }
+        QString end;
+        if (!endOfLinks(name, &end)) {
             target.error = reason(ELOOP);
             return target;
         }
-        current = followed(current, next);
+        if (error == ENOENT) {
+            target.path = inCanonicalFolder(end);
+            return target;
+        }
+        const QString path = QFileInfo(end).canonicalFilePath();
+        struct stat last;
+        if (::lstat(QFile::encodeName(path).constData(), &last) == 0 && idFrom(last) == idFrom(info)) {
+            target.path = path;
+            target.kind = kindFrom(info);
+            target.id = idFrom(info);
+            target.links = int(info.st_nlink);
+            target.owner = info.st_uid;
+            target.group = info.st_gid;
+            target.mode = info.st_mode & 07777;
+            target.pipe = S_ISFIFO(info.st_mode);
+            return target;
+        }
+        QString again;
+        if (!endOfLinks(name, &again) || QFileInfo(again).canonicalFilePath() != path) {
+            target.error = QStringLiteral("a symlink on its way changed while it was followed");
+            return target;
+        }
+        if (look == mostLooks) {
+            target.error = QStringLiteral("it was replaced again and again while it was looked at");
+            return target;
+        }
     }
-    if (error == ENOENT) {
-        target.path = inCanonicalFolder(current);
-        return target;
-    }
-    target.path = QFileInfo(current).canonicalFilePath();
-    struct stat last;
-    if (::lstat(QFile::encodeName(target.path).constData(), &last) != 0 || idFrom(last) != idFrom(info)) {
-        target.error = QStringLiteral("it changed while its symlinks were followed");
-        return target;
-    }
-    target.kind = kindFrom(info);
-    target.id = idFrom(info);
-    target.links = int(info.st_nlink);
-    target.owner = info.st_uid;
-    target.group = info.st_gid;
-    target.mode = info.st_mode & 07777;
-    return target;
 }
 
 FileId idOf(const QString &path)
@@ -226,12 +266,28 @@ int descriptorNamed(const QString &path)
     return -1;
 }
 
-bool writeAll(int descriptor, const char *data, qint64 size, QString *error)
+bool writeAll(int descriptor, const char *data, qint64 size, QString *error, const std::atomic<bool> *cancel)
 {
+    // How long one wait for room lasts before it looks at *cancel.
+    constexpr int waitStep = 100;
     while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+        qint64 most = qint64(1) << 30;
+        if (cancel) {
+            // Only once there is room, and no more than a pipe takes then without waiting, so that
+            // also a descriptor that blocks (one the process was given) never holds the caller.
+            if (cancel->load())
+                return fail(error, canceledReason());
+            pollfd room{descriptor, POLLOUT, 0};
+            const int ready = ::poll(&room, 1, waitStep);
+            if (ready < 0 && errno != EINTR)
+                return fail(error, reason(errno));
+            if (ready <= 0)
+                continue;
+            most = PIPE_BUF;
+        }
+        const ssize_t written = ::write(descriptor, data, size_t(std::min(size, most)));
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR || (cancel && (errno == EAGAIN || errno == EWOULDBLOCK)))
                 continue;
             return fail(error, reason(errno));
         }
@@ -273,47 +329,50 @@ void guardStandardStreams()
     }
 }
 
-QString createUnnamed(QFile &file, const QString &folder, const QString &nameTemplate, bool *named, QString *error)
+int openUnnamed(const QString &folder, int access, int mode)
 {
-    *named = false;
-    int fd = -1;
 #if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+    static const bool named = qEnvironmentVariableIntValue("MARLOVEX_NAMED_TEMPORARIES") == 1;
+    if (!named)
+        return ::open(QFile::encodeName(folder).constData(), O_TMPFILE | access | O_CLOEXEC, mode_t(mode));
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(access);
+    Q_UNUSED(mode);
+#endif
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+QString createUnnamed(QFile &file, const QString &folder, const QString &stem, SignalCleanup::TemporaryName *kept,
+                      QString *error)
+{
     // Without a name from the start; a file system that cannot do that gets a name, removed at
     // once. Either way the file is read through /proc, where that is mounted.
     const bool reopenable = ::access("/proc/self/fd", X_OK) == 0;
-    if (reopenable) {
-        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            *error = reason(errno);
-            return QString();
-        }
+    int fd = reopenable ? openUnnamed(folder, O_RDWR, 0600) : -1;
+    if (fd < 0 && reopenable && !unnamedUnsupported(errno)) {
+        *error = reason(errno);
+        return QString();
     }
-#else
-    const bool reopenable = false;
-#endif
-    QByteArray name;
     if (fd < 0) {
-        name = QFile::encodeName(QDir(folder).filePath(nameTemplate));
-        fd = ::mkstemp(name.data());
+        fd = kept->createFile(QFile::encodeName(QDir(folder).filePath(stem)), O_RDWR | O_CLOEXEC, 0600);
         if (fd < 0) {
             *error = reason(errno);
             return QString();
         }
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         if (reopenable)
-            ::unlink(name.constData());
+            kept->remove();
     }
     if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         *error = file.errorString();
         ::close(fd);
-        if (!reopenable && !name.isEmpty())
-            ::unlink(name.constData());
+        kept->remove();
         return QString();
     }
     if (reopenable)
         return QStringLiteral("/proc/self/fd/%1").arg(fd);
-    *named = true;
-    return QFile::decodeName(name);
+    return QFile::decodeName(kept->path());
 }
 
 #else // no such calls: what Qt offers portably
@@ -360,7 +419,7 @@ int descriptorNamed(const QString &)
     return -1;
 }
 
-bool writeAll(int descriptor, const char *data, qint64 size, QString *error)
+bool writeAll(int descriptor, const char *data, qint64 size, QString *error, const std::atomic<bool> *)
 {
     QFile file;
     if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
@@ -384,9 +443,15 @@ void guardStandardStreams()
 {
 }
 
-QString createUnnamed(QFile &file, const QString &folder, const QString &nameTemplate, bool *named, QString *error)
+int openUnnamed(const QString &, int, int)
 {
-    QTemporaryFile made(QDir(folder).filePath(nameTemplate));
+    return -1;
+}
+
+QString createUnnamed(QFile &file, const QString &folder, const QString &stem, SignalCleanup::TemporaryName *kept,
+                      QString *error)
+{
+    QTemporaryFile made(QDir(folder).filePath(stem + QStringLiteral("XXXXXX")));
     made.setAutoRemove(false);
     if (!made.open()) {
         *error = made.errorString();
@@ -400,7 +465,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &nameTem
         QFile::remove(path);
         return QString();
     }
-    *named = true;
+    kept->adopt(QFile::encodeName(path));
     return path;
 }
 

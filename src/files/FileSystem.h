@@ -3,7 +3,13 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+
 class QFile;
+
+namespace SignalCleanup {
+class TemporaryName;
+}
 
 // What the programs' output files need from the file system beyond Qt's portable calls: the kind
 // and identity of a file, what a name leads to, its owner, the descriptors the process was given,
@@ -50,6 +56,7 @@ struct Target
     uint owner = 0;
     uint group = 0;
     uint mode = 0;
+    bool pipe = false; // a FIFO, which only a reader lets a write go on
     // The descriptor the name stands for when it names one the process holds open
     // (/dev/stdout, /dev/fd/N, /proc/self/fd/N, or a symlink to one of them), else -1.
     int descriptor = -1;
@@ -75,8 +82,11 @@ FileId idOfStandardInput();
 int descriptorNamed(const QString &path);
 
 // Writes all size bytes to the descriptor, a short write continued and an interrupted one
-// retried.
-bool writeAll(int descriptor, const char *data, qint64 size, QString *error);
+// retried. A descriptor that takes no more for now (one opened without blocking) is waited on,
+// in short steps that look at *cancel where given, which ends the write with canceledReason().
+bool writeAll(int descriptor, const char *data, qint64 size, QString *error,
+              const std::atomic<bool> *cancel = nullptr);
+QString canceledReason();
 
 // Writes a regular file's data through to its disk, so that a late failure shows; nothing for
 // pipes, terminals and devices.
@@ -87,11 +97,20 @@ bool syncToDisk(int descriptor, QString *error);
 // fails instead of landing in that file.
 void guardStandardStreams();
 
+// A new file in folder that has no name there (Linux's O_TMPFILE), opened with open(2)'s access
+// flags and mode bits: its descriptor, or -1 with errno, EOPNOTSUPP where the system or the
+// folder's file system has no such files. MARLOVEX_NAMED_TEMPORARIES=1 in the environment says
+// the same everywhere, so that the named files of those file systems can be tried on any.
+int openUnnamed(const QString &folder, int access, int mode);
+// Whether errno, after openUnnamed failed, says only that there are no unnamed files there.
+bool unnamedUnsupported(int error);
+
 // Opens a new, empty file in folder for reading and writing and returns the name it is read by.
 // Where the system allows, the file has no name in the folder at all (Linux: the name is
 // /proc/self/fd/N), so that nothing is left behind however the process ends; elsewhere it is
-// named after nameTemplate (ending in XXXXXX), *named is set, and the caller removes it. Empty
-// with the reason in error when no file could be made.
-QString createUnnamed(QFile &file, const QString &folder, const QString &nameTemplate, bool *named, QString *error);
+// named stem followed by six random characters and kept holds it, which removes it in the end or
+// on a signal. Empty with the reason in error when no file could be made.
+QString createUnnamed(QFile &file, const QString &folder, const QString &stem, SignalCleanup::TemporaryName *kept,
+                      QString *error);
 
 } // namespace FileSystem

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
-#include <QRandomGenerator>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,6 +24,10 @@
 #endif
 
 namespace {
+
+constexpr int defaultLockWait = 60000;
+// Read by every thread that rewrites a file, set by tests between runs.
+std::atomic<int> lockWait{defaultLockWait};
 
 // The writer's whole output in memory: the new content of a file rewritten in place, complete
 // before the first byte of the file changes.
@@ -62,32 +68,6 @@ bool isTheFile(int fd, const FileSystem::FileId &id)
 
 const QString changedMeanwhile = QStringLiteral("it was replaced by another file while the run went on");
 
-// A file's name removed again if a signal ends the process while the entry is held.
-class RemovedOnSignal
-{
-public:
-    RemovedOnSignal() = default;
-    ~RemovedOnSignal() { SignalCleanup::release(entry); }
-    RemovedOnSignal(const RemovedOnSignal &) = delete;
-    RemovedOnSignal &operator=(const RemovedOnSignal &) = delete;
-
-    void hold(const QByteArray &name) { entry = SignalCleanup::removeOnSignal(QFile::decodeName(name)); }
-
-private:
-    int entry = -1;
-};
-
-// "folder/.name.XXXXXX" with six random letters: a name beside the target for its replacement.
-QByteArray nameBeside(const QString &folder, const QString &name)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(6, 'x');
-    for (char &c : suffix)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')))
-        + suffix;
-}
-
 // The process's file mode creation mask. The only way to read it sets it, and while it is 0 a file
 // that another thread creates gets every permission bit, so it is read once, while the program
 // starts and no thread of its own runs yet; the program never changes it.
@@ -105,50 +85,26 @@ mode_t newFileMode()
     return 0666 & ~creationMask;
 }
 
+// "folder/.name.": the stem of the names beside the target for its replacement.
+QByteArray stemBeside(const QString &folder, const QString &name)
+{
+    return QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')));
+}
+
 // A new file in the folder for writing, without a name where the system can give it one later
 // (*unnamed set); else under a name beside the target, held for removal on a signal. -1 with
 // errno when the folder takes no new file.
-int createBeside(const QString &folder, const QString &name, bool *unnamed, QByteArray *tempName,
-                 RemovedOnSignal *removal)
+int createBeside(const QString &folder, const QString &name, bool *unnamed, SignalCleanup::TemporaryName *temporary)
 {
     *unnamed = false;
-#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        const int fd = FileSystem::openUnnamed(folder, O_WRONLY, 0666);
+        if (fd >= 0 || !FileSystem::unnamedUnsupported(errno)) {
             *unnamed = fd >= 0;
             return fd;
         }
     }
-#endif
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempName = nameBeside(folder, name);
-        const int fd = ::open(tempName->constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            removal->hold(*tempName);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-// Gives the complete, unnamed file a name beside the target.
-bool giveName(int fd, const QString &folder, const QString &name, QByteArray *tempName, RemovedOnSignal *removal,
-              QString *error)
-{
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempName = nameBeside(folder, name);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempName->constData(), AT_SYMLINK_FOLLOW) == 0) {
-            removal->hold(*tempName);
-            return true;
-        }
-        if (errno != EEXIST)
-            return fail(error, FileSystem::reason(errno));
-    }
-    return fail(error, FileSystem::reason(EEXIST));
+    return temporary->createFile(stemBeside(folder, name), O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
 // Gives the open new file the old one's owner, group and permission bits. False when the
@@ -164,15 +120,29 @@ bool takeOwnerAndMode(int fd, const FileSystem::Target &old)
     return ::fchmod(fd, old.mode) == 0;
 }
 
-// Waits for the exclusive lock on the file; a file system without locks is written without.
-bool lockExclusively(int fd, QString *error)
+// Waits for the exclusive lock on the file, as long as another run's rewrite takes and no longer
+// than the time limit; a file system without locks is written without.
+bool lockExclusively(int fd, const std::atomic<bool> *cancel, QString *error)
 {
-    while (::flock(fd, LOCK_EX) != 0) {
+    const int limit = lockWait.load();
+    QElapsedTimer waited;
+    waited.start();
+    long pause = 1000000; // ns, doubled up to a tenth of a second
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
             break;
-        return fail(error, FileSystem::reason(errno));
+        if (errno != EWOULDBLOCK)
+            return fail(error, FileSystem::reason(errno));
+        if (cancel && cancel->load())
+            return fail(error, FileSystem::canceledReason());
+        if (waited.elapsed() >= limit)
+            return fail(error, QStringLiteral("another program has held its lock for more than %1 seconds")
+                                   .arg(limit / 1000.0));
+        const timespec step{0, pause};
+        ::nanosleep(&step, nullptr);
+        pause = std::min(pause * 2, 100000000L);
     }
     return true;
 }
@@ -234,7 +204,23 @@ bool OutputFile::write(const QByteArray &bytes, QString *error)
     return write([&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
 }
 
+void OutputFile::setLockWait(int msec)
+{
+    lockWait = msec > 0 ? msec : defaultLockWait;
+}
+
 bool OutputFile::write(const Writer &writer, QString *error)
+{
+    lastFailure = Failure::None;
+    QString why;
+    if (writeTo(writer, &why))
+        return true;
+    if (lastFailure == Failure::None)
+        lastFailure = canceled() ? Failure::Canceled : Failure::Other;
+    return fail(error, why);
+}
+
+bool OutputFile::writeTo(const Writer &writer, QString *error)
 {
     if (!resolved(error))
         return false;
@@ -255,20 +241,25 @@ bool OutputFile::write(const Writer &writer, QString *error)
 
 #ifdef Q_OS_UNIX
 
-// Opening a FIFO waits for its reader, as every program writing into one does.
+// Opening a FIFO waits for its reader, as every program writing into one does; one that must
+// never wait opens it without waiting, which a FIFO without a reader refuses.
 bool OutputFile::writeDirectly(const Writer &writer, QString *error)
 {
     Descriptor opened;
     int fd = target.descriptor;
     if (fd < 0) {
-        opened.fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (opened.fd < 0)
+        const int waiting = cancel ? O_NONBLOCK : 0;
+        opened.fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | waiting);
+        if (opened.fd < 0) {
+            if (cancel && errno == ENXIO && target.pipe)
+                lastFailure = Failure::NoReader;
             return fail(error, FileSystem::reason(errno));
+        }
         if (!isTheFile(opened.fd, target.id))
             return fail(error, changedMeanwhile);
         fd = opened.fd;
     }
-    DescriptorDevice device(fd);
+    DescriptorDevice device(fd, cancel);
     if (!writer(device) || !device.sync())
         return fail(error, device.errorString());
     return true;
@@ -281,37 +272,28 @@ bool OutputFile::replace(const Writer &writer, QString *error)
     const QString folder = info.absolutePath();
     const QString name = info.fileName();
     bool unnamed = false;
-    QByteArray tempName;
-    RemovedOnSignal removal;
-    Descriptor file(createBeside(folder, name, &unnamed, &tempName, &removal));
+    // Removed with the object, unless renamed over the target.
+    SignalCleanup::TemporaryName temporary;
+    Descriptor file(createBeside(folder, name, &unnamed, &temporary));
     if (file.fd < 0) {
         // A writable file in a folder that takes no new file can still be written.
         return exists ? rewriteInPlace(writer, error) : fail(error, FileSystem::reason(errno));
     }
-    const auto removeNew = [&] {
-        if (!unnamed)
-            ::unlink(tempName.constData());
-    };
-    const auto discard = [&](const QString &why) {
-        removeNew();
-        return fail(error, why);
-    };
     if (exists && !takeOwnerAndMode(file.fd, target)) {
-        removeNew();
+        temporary.remove();
         return rewriteInPlace(writer, error);
     }
     if (!exists && !unnamed && ::fchmod(file.fd, newFileMode()) != 0)
-        return discard(FileSystem::reason(errno));
-    DescriptorDevice device(file.fd);
+        return fail(error, FileSystem::reason(errno));
+    DescriptorDevice device(file.fd, cancel);
     if (!writer(device) || !device.sync())
-        return discard(device.errorString());
-    if (unnamed) {
-        if (!giveName(file.fd, folder, name, &tempName, &removal, error))
-            return false;
-        unnamed = false;
-    }
-    if (::rename(tempName.constData(), QFile::encodeName(target.path).constData()) != 0)
-        return discard(FileSystem::reason(errno));
+        return fail(error, device.errorString());
+    if (canceled())
+        return fail(error, FileSystem::canceledReason());
+    if (unnamed && !temporary.link(file.fd, stemBeside(folder, name)))
+        return fail(error, FileSystem::reason(errno));
+    if (!temporary.renameTo(QFile::encodeName(target.path)))
+        return fail(error, FileSystem::reason(errno));
     // The new name itself on the disk too, where the folder can be synced.
     const Descriptor folderHandle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderHandle.fd >= 0)
@@ -333,7 +315,7 @@ bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
         return fail(error, FileSystem::reason(errno));
     if (!isTheFile(file.fd, target.id))
         return fail(error, changedMeanwhile);
-    if (!lockExclusively(file.fd, error))
+    if (!lockExclusively(file.fd, cancel, error))
         return false;
     const SignalCleanup::Held held;
     return reserve(file.fd, bytes.size(), error) && seekToStart(file.fd, error)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QIODevice;
@@ -27,18 +28,36 @@ class QIODevice;
 //   as /dev/stdout or /dev/fd/N) is opened and written directly, every write checked, never
 //   replaced.
 // Every write and the final sync are checked: a failure leaves a regular file as it was and
-// says why in the system's words.
+// says why in the system's words. Waiting for another program's lock has a time limit.
 class OutputFile
 {
 public:
     // Writes everything to the device; false when a write fails (the device tells why).
     using Writer = std::function<bool(QIODevice &device)>;
 
+    // What a failed write ran into, for a caller that words some failures itself.
+    enum class Failure { None, NoReader, Canceled, Other };
+
     explicit OutputFile(const QString &path);
+
+    // For a window, which must never wait on another program: a FIFO or a device is opened
+    // without waiting, so that a FIFO no program reads is refused at once (Failure::NoReader),
+    // and every wait (for room in a pipe or a terminal, for the lock of a file rewritten in place)
+    // looks at *cancel, whose setting ends the write (Failure::Canceled) and leaves a replaced
+    // file as it was. cancel outlives the writes.
+    void neverWait(const std::atomic<bool> *cancel) { this->cancel = cancel; }
+    Failure failure() const { return lastFailure; }
+
+    // How long a rewrite in place waits for the lock another program holds on the file before it
+    // fails (a minute); tests shorten it. 0 restores the default.
+    static void setLockWait(int msec);
 
     // Whether the name leads to something that can be written; if not, error gets why ("Too
     // many levels of symbolic links").
     bool resolved(QString *error) const;
+
+    // What the name was resolved to.
+    const FileSystem::Target &resolution() const { return target; }
 
     // Whether writing would go into or replace the file of that identity.
     bool writesOnto(const FileSystem::FileId &file) const { return target.id == file; }
@@ -53,10 +72,14 @@ public:
     bool write(const Writer &writer, QString *error);
 
 private:
+    bool writeTo(const Writer &writer, QString *error);
     bool writeDirectly(const Writer &writer, QString *error);
     bool replace(const Writer &writer, QString *error);
     bool rewriteInPlace(const Writer &writer, QString *error);
+    bool canceled() const { return cancel && cancel->load(); }
 
     QString path;
     FileSystem::Target target;
+    const std::atomic<bool> *cancel = nullptr;
+    Failure lastFailure = Failure::None;
 };

@@ -1,5 +1,7 @@
 #include "platform/FileNameCodec.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr ushort escapeBase = 0xDC00; // + the byte, 0x80 to 0xFF
@@ -62,6 +64,32 @@ QTextCodec *FileNameCodec::contentsCodec()
     if (locale && locale->mibEnum() == mib)
         return QTextCodec::codecForMib(utf8Mib);
     return locale;
+}
+
+QTextCodec *FileNameCodec::namesCodec()
+{
+    QTextCodec *const locale = QTextCodec::codecForLocale();
+    if (locale && locale->mibEnum() == mib)
+        return locale;
+    return contentsCodec();
+}
+
+int FileNameCodec::keptByte(QChar c)
+{
+    const ushort unit = c.unicode();
+    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF ? unit - escapeBase : -1;
+}
+
+QString FileNameCodec::readable(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return keptByte(c) >= 0; }))
+        return text;
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (keptByte(c) >= 0)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
 }
 
 QByteArray FileNameCodec::name() const

@@ -29,6 +29,15 @@ public:
     // The codec a file's contents are read with when no byte-order mark says otherwise: UTF-8
     // where this codec is the locale's (it is only for names), else the locale's codec.
     static QTextCodec *contentsCodec();
+    // The codec a header's column names are read with: this codec where it is the locale's, so
+    // that a name keeps the bytes of an invalid sequence as the arguments do, and an option names
+    // the column by its very bytes; else the contents codec, as the arguments are the locale's.
+    static QTextCodec *namesCodec();
+    // The text with each kept byte of an invalid sequence as U+FFFD, as a UTF-8 decoder shows
+    // it: for text to draw, where a byte has no glyph.
+    static QString readable(const QString &text);
+    // The byte a kept character stands for, or -1 for any other character.
+    static int keptByte(QChar c);
 
 protected:
     QString convertToUnicode(const char *in, int length, ConverterState *state) const override;

@@ -52,6 +52,39 @@ AxisTicks::Step AxisTicks::roundedStep(double count, double a, double b)
 
 namespace {
 
+// 10^decade, exact for decades 0 to 22, where every power of ten is a double.
+double powerOfTen(int decade)
+{
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return decade >= 0 && decade <= 22 ? exact[decade] : std::pow(10.0, decade);
+}
+
+// step / 10^decade.
+double scaledDown(double step, int decade)
+{
+    return decade >= 0 ? step / powerOfTen(decade) : step * powerOfTen(-decade);
+}
+
+// A step as digits x 10^decade with digits a whole number from 1 to 9; false for a step of any
+// other form (or one that is not a positive finite number).
+bool decimalStep(double step, double &digits, int &decade)
+{
+    if (!(step > 0.0) || !std::isfinite(step))
+        return false;
+    decade = int(std::floor(std::log10(step)));
+    double scaled = scaledDown(step, decade);
+    // log10 may land a decade off next to a power of ten.
+    if (scaled >= 9.5)
+        scaled = scaledDown(step, ++decade);
+    else if (scaled < 0.95)
+        scaled = scaledDown(step, --decade);
+    if (!std::isfinite(scaled))
+        return false;
+    digits = std::round(scaled);
+    return digits >= 1.0 && digits <= 9.0 && std::fabs(scaled - digits) <= 1e-12 * digits;
+}
+
 // A tick value with as many digits as the step needs; largest is the largest magnitude among
 // the axis's ticks.
 QString tickLabel(double value, double step, double largest)
@@ -73,28 +106,43 @@ AxisTicks AxisTicks::of(double low, double high, double length, double textHeigh
     return within(low, high, roundedStep(std::max(1.0, length / (perTick * textHeight)), low, high));
 }
 
+double AxisTicks::multiple(double n, double step)
+{
+    double digits = 0.0;
+    int decade = 0;
+    // n x digits is a whole number below 2^53, so exact; the one rounding is the scaling by the
+    // power of ten, which for decades beyond +-22 is itself rounded once more.
+    if (!decimalStep(step, digits, decade) || !(std::fabs(n) < 0x1p49))
+        return n * step;
+    const double scale = powerOfTen(std::abs(decade));
+    if (!std::isfinite(scale) || scale == 0.0)
+        return n * step;
+    return decade >= 0 ? n * digits * scale : n * digits / scale;
+}
+
 AxisTicks AxisTicks::within(double low, double high, const Step &rounded)
 {
     AxisTicks ticks;
     if (!(low <= high))
         return ticks;
-    double first = rounded.first;
     const double step = rounded.step;
-    if (!std::isfinite(first) || !std::isfinite(step) || !(step > 0.0))
+    if (!std::isfinite(rounded.first) || !std::isfinite(step) || !(step > 0.0))
         return ticks;
     // The rounded step's first tick lies above the lower end and may pass a multiple over; step
-    // back to the lowest multiple still inside. A step lost in the precision of first cannot step
-    // back.
-    for (int back = 0; back < 2 && first - step >= low && first - step < first; ++back)
-        first -= step;
+    // back to the lowest multiple still inside.
+    double n = std::round(rounded.first / step);
+    if (!(std::fabs(n) < 0x1p52))
+        return ticks;
+    for (int back = 0; back < 2 && multiple(n - 1.0, step) >= low; ++back)
+        n -= 1.0;
+    if (multiple(n, step) < low)
+        n += 1.0;
     ticks.step = step;
     for (int i = 0; i < maxTicks; ++i) {
-        double value = first + i * step;
-        if (value > high)
+        const double value = multiple(n + i, step);
+        // A step lost in the precision of the values adds no tick.
+        if (value > high || (!ticks.values.isEmpty() && !(value > ticks.values.constLast())))
             break;
-        // 3 * 0.1 - 0.3 is not quite zero; it is labelled 0, not -5.55112e-17.
-        if (std::fabs(value) < step * 1e-9)
-            value = 0.0;
         ticks.values.append(value);
     }
     if (ticks.values.isEmpty())

@@ -28,9 +28,16 @@ struct AxisTicks
     // A bound on the ticks of one axis, whatever the span and the step.
     static constexpr int maxTicks = 1000;
 
+    // The n-th multiple of a step, n an integer: for a step of an integer (up to 9) times a power
+    // of ten, rounded once from the exact product, so that a multiple that is a short decimal is
+    // that decimal (6 x 5e-10 is 3e-9, where the product in doubles is 3.0000000000000004e-9);
+    // n x step for any other step.
+    static double multiple(double n, double step);
+
     // The ticks of [low, high] along an axis length units long, where text is textHeight units
     // high: about one tick per perTick text heights, and at least one interval. The values are
-    // every multiple of the rounded step inside the span, ascending; the labels have as many
+    // every multiple of the rounded step inside the span, ends included, ascending, each worked
+    // out on its own as multiple() gives it, never by adding steps up; the labels have as many
     // digits as the step needs, the same for every tick: fixed decimals for values of ordinary
     // size (0.5, 1.0, 1.5), else an exponent with enough significant digits to tell neighbours
     // apart (1.0005e+06). No ticks at all (step 0) where the span is empty, reversed, not finite

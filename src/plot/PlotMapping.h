@@ -30,4 +30,8 @@ struct PlotMapping
     // The ratio curve there: the scans' X range, and the ratio's own range on Y, so that the
     // curve fills the full height whatever the scale of the scans.
     static PlotMapping ratio(int w, int h, const PlotFindings &found);
+    // Both on the ranges of the finite values (PlotFindings::finiteScans), as pictures place
+    // the curves: a value at an infinity then has no place, and its curve breaks there.
+    static PlotMapping finiteScans(int w, int h, const PlotFindings &found);
+    static PlotMapping finiteRatio(int w, int h, const PlotFindings &found);
 };

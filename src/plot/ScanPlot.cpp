@@ -113,10 +113,19 @@ std::optional<PlotMapping> ScanPlot::lastMapping(QSize size) const
 {
     if (!curves.low.loaded && !curves.high.loaded)
         return std::nullopt;
-    const PlotFindings painted = findings();
-    if (curves.low.loaded && curves.high.loaded)
-        return PlotMapping::ratio(size.width(), size.height(), painted);
-    return PlotMapping::scans(size.width(), size.height(), painted.scans);
+    const Mappings placed = mappingsAt(size, findings());
+    return curves.low.loaded && curves.high.loaded ? placed.ratio : placed.scans;
+}
+
+ScanPlot::Mappings ScanPlot::mappingsAt(QSize size, const PlotFindings &painted) const
+{
+    if (mappings)
+        return *mappings;
+    const int w = size.width();
+    const int h = size.height();
+    if (finiteRanges)
+        return {PlotMapping::finiteScans(w, h, painted), PlotMapping::finiteRatio(w, h, painted)};
+    return {PlotMapping::scans(w, h, painted.scans), PlotMapping::ratio(w, h, painted)};
 }
 
 PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
@@ -124,8 +133,7 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
     const PlotFindings painted = findings();
     const int w = size.width();
     const int h = size.height();
-    const Mappings placed = mappings.value_or(
-        Mappings{PlotMapping::scans(w, h, painted.scans), PlotMapping::ratio(w, h, painted)});
+    const Mappings placed = mappingsAt(size, painted);
     const PlotMapping &scans = placed.scans;
     const PlotMapping &ratio = placed.ratio;
 

@@ -79,8 +79,11 @@ public:
     // What PlotFindings::of gives for the curves, where the caller has it at hand; it must
     // outlive the plot. Null: each painting works it out.
     const PlotFindings *found = nullptr;
-    // None: the scans' own range, and the ratio's own on Y, at the size painted.
+    // None: the scans' own range, and the ratio's own on Y, at the size painted: over every value
+    // as the window paints, or, with finiteRanges, over the finite values alone as pictures are
+    // drawn, so that a value at an infinity breaks its curve as a NaN does.
     std::optional<Mappings> mappings;
+    bool finiteRanges = false;
 
     // Paints the whole size; returns what the painting found (nothing when no scan is loaded).
     PlotFindings paint(QPainter *painter, QSize size) const;
@@ -90,6 +93,7 @@ public:
 
 private:
     PlotFindings findings() const;
+    Mappings mappingsAt(QSize size, const PlotFindings &painted) const;
 
     PlotCurves curves;
 };

@@ -47,6 +47,14 @@ const Words wordsOfDoubts[] = {
      QT_TRANSLATE_NOOP("DoubtWords", "fields that are not numbers"),
      QT_TRANSLATE_NOOP("DoubtWords", "Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in "
                                      "the high-energy scan.")},
+    {Kind::NonFinitePoints,
+     "points whose X or Y is not a finite number (NaN or infinity) are left out of the pictures: %1 in the low-energy "
+     "scan, %2 in the high-energy scan",
+     QT_TRANSLATE_NOOP("DoubtWords", "points that are not finite"),
+     QT_TRANSLATE_NOOP("DoubtWords", "Points whose X or Y is not a finite number (NaN or infinity): %1 in the "
+                                     "low-energy scan, %2 in the high-energy scan. The curves break there; the axes "
+                                     "(View > Axes and legend) and the exported figure are scaled to the finite "
+                                     "values.")},
 };
 
 const Words &wordsOf(Kind kind)
@@ -116,6 +124,9 @@ void DoubtWords::addJson(QJsonObject &object, const QVector<RatioDoubt> &facts)
             break;
         case Kind::NonNumericFields:
             object.insert(QStringLiteral("nonNumeric"), perScan(fact));
+            break;
+        case Kind::NonFinitePoints:
+            object.insert(QStringLiteral("nonFinite"), perScan(fact));
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include "scan/ScanSet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +39,59 @@ void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
     found.best = largest.position(0);
 }
 
+bool isFinite(const ValueBounds &b)
+{
+    return std::isfinite(b.minX) && std::isfinite(b.maxX) && std::isfinite(b.minY) && std::isfinite(b.maxY);
+}
+
+// The bounds widened by the points' finite coordinates only; a point's finite X counts where its
+// Y does not, as NaN is passed over on its own axis.
+ValueBounds widenedFinite(ValueBounds b, const QVector<QPointF> &points)
+{
+    for (const QPointF &p : points) {
+        const double x = p.x(), y = p.y();
+        if (std::isfinite(x)) {
+            b.minX = std::min(b.minX, x);
+            b.maxX = std::max(b.maxX, x);
+        }
+        if (std::isfinite(y)) {
+            b.minY = std::min(b.minY, y);
+            b.maxY = std::max(b.maxY, y);
+        }
+    }
+    return b;
+}
+
+// The ranges of the finite values. Only an infinity makes them differ from the plain ranges,
+// and an infinity puts itself at one of their ends, so finite plain ranges are taken as they are
+// and the points are gone over again only where one is not.
+void findFiniteRanges(PlotFindings &found, const ScanSet &low, const ScanSet &high, const QPointF *lp,
+                      const QPointF *hp)
+{
+    found.finiteScans = found.scans;
+    if (!isFinite(found.scans)) {
+        found.finiteScans = ValueBounds();
+        for (const ScanSet *set : {&low, &high}) {
+            if (set->loaded)
+                found.finiteScans = widenedFinite(found.finiteScans, set->points);
+        }
+    }
+    found.finiteRatioMin = found.ratioMin;
+    found.finiteRatioMax = found.ratioMax;
+    if (std::isfinite(found.ratioMin) && std::isfinite(found.ratioMax))
+        return;
+    double rmin = 1e300, rmax = -1e300;
+    for (int i = 0; i < found.pairs; ++i) {
+        const double r = scanRatio(lp[i].y(), hp[i].y());
+        if (std::isfinite(r)) {
+            rmin = std::min(rmin, r);
+            rmax = std::max(rmax, r);
+        }
+    }
+    found.finiteRatioMin = rmin;
+    found.finiteRatioMax = rmax;
+}
+
 } // namespace
 
 PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high)
@@ -53,8 +107,10 @@ PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high, const Sca
         if (set->loaded)
             found.scans = widened(found.scans, set->points);
     }
-    if (!low.loaded || !high.loaded)
+    if (!low.loaded || !high.loaded) {
+        findFiniteRanges(found, low, high, nullptr, nullptr);
         return found;
+    }
 
     const QVector<QPointF> &lp = ratioLow.points;
     const QVector<QPointF> &hp = ratioHigh.points;
@@ -67,5 +123,6 @@ PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high, const Sca
         found.highX = hp[b].x();
         found.ratio = scanRatio(lp[b].y(), hp[b].y());
     }
+    findFiniteRanges(found, low, high, lp.constData(), hp.constData());
     return found;
 }

@@ -39,6 +39,14 @@ struct PlotFindings
     double highX = 0.0;
     double ratio = 0.0;
 
+    // The same ranges over the finite values alone: the scans' over every finite X and every
+    // finite Y, the ratio's over the finite ratios. Pictures are scaled to these, so that a value
+    // at an infinity breaks its curve as a NaN does instead of taking the whole scale; the
+    // window's plain painting keeps the ranges above. Equal to them where no value is infinite.
+    ValueBounds finiteScans;
+    double finiteRatioMin = 1e300;
+    double finiteRatioMax = -1e300;
+
     static PlotFindings of(const ScanSet &low, const ScanSet &high);
     // The same where the ratio divides sets of its own (a picture of some pairs only): the range
     // over the scans, the ratio over ratioLow and ratioHigh, which count as loaded when the scans

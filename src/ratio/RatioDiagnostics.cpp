@@ -133,6 +133,12 @@ double RatioDiagnostics::yRange(const QVector<QPointF> &points)
     return bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
 }
 
+int RatioDiagnostics::nonFinite(const QVector<QPointF> &points)
+{
+    return int(std::count_if(points.cbegin(), points.cend(),
+                             [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }));
+}
+
 QString RatioDiagnostics::smallDenominatorRule()
 {
     return QStringLiteral("The denominator at the maximum counts as small when the high-energy Y there is, in "
@@ -160,6 +166,8 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
     d.lowCounts = lowCounts;
     d.highCounts = highCounts;
     d.highYRange = yRange(pairs.high());
+    d.lowNonFinite = nonFinite(pairs.low());
+    d.highNonFinite = nonFinite(pairs.high());
     if (maximum.found) {
         d.lowY = maximum.pair.lowY;
         d.highY = maximum.pair.highY;
@@ -199,6 +207,7 @@ QVector<RatioDoubt> RatioDiagnostics::facts() const
         {Kind::DenominatorBelowFloor, smallDenominator && belowFloor, {real(highY)}},
         {Kind::NonNumericFields, lowCounts.nonNumeric > 0 || highCounts.nonNumeric > 0,
          {whole(lowCounts.nonNumeric), whole(highCounts.nonNumeric)}},
+        {Kind::NonFinitePoints, lowNonFinite > 0 || highNonFinite > 0, {whole(lowNonFinite), whole(highNonFinite)}},
     };
 }
 

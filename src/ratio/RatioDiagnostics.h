@@ -18,6 +18,7 @@ struct RatioDoubt
         SmallDenominator,      // the high Y at the maximum, the fraction in percent, the high Y range
         DenominatorBelowFloor, // the high Y at the maximum, which the ratio replaced by its floor
         NonNumericFields,      // fields read as 0 in the low scan, in the high scan
+        NonFinitePoints,       // points whose X or Y is no finite number in the low scan, in the high scan
     };
     // A count or an index is whole; every other number is a measured value.
     struct Number
@@ -49,6 +50,8 @@ struct RatioDiagnostics
     static double xGapTolerance(const QVector<QPointF> &low);
     // The largest minus the smallest finite Y of the points; 0 when none is finite.
     static double yRange(const QVector<QPointF> &points);
+    // How many of the points have an X or a Y that is not finite.
+    static int nonFinite(const QVector<QPointF> &points);
     // Both rules in words, for --help.
     static QString smallDenominatorRule();
     static QString xGapRule();
@@ -80,6 +83,11 @@ struct RatioDiagnostics
     // What the reading of each scan skipped or read as 0, as handed in.
     ScanReadCounts lowCounts;
     ScanReadCounts highCounts;
+    // Each scan's points whose X or Y is not a finite number (NaN, an infinity): no picture can
+    // place them, so their curves break there, and an infinity takes the window's plain plot's
+    // whole scale.
+    int lowNonFinite = 0;
+    int highNonFinite = 0;
 
     // For a maximum that was found (maximum.found).
     static RatioDiagnostics of(const RatioPairs &pairs, const RatioMaximum &maximum, const XWindow &window = XWindow(),
@@ -88,7 +96,7 @@ struct RatioDiagnostics
     // Every doubt as a fact, whether it holds or not, one for each kind in this order: points
     // paired at different X, unequal point counts (both hold when paired by index only), a small
     // denominator at the maximum (relative to the Y range, or below the ratio's floor), fields that
-    // are not numbers.
+    // are not numbers, points that are not finite.
     QVector<RatioDoubt> facts() const;
     // The facts that hold, in the same order.
     QVector<RatioDoubt> doubts() const;

@@ -2,6 +2,7 @@
 
 #include "platform/FileNameCodec.h"
 #include "scan/LineSyntax.h"
+#include "scan/ScanSource.h"
 #include "scan/TextModeGuard.h"
 
 #include <QFile>
@@ -55,11 +56,19 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
 {
     ColumnNames names;
     const TextModeGuard textMode(device, true);
-    // The stream decodes as the reader does: the encoding a byte-order mark announces, otherwise
-    // the contents codec; the device drops carriage returns.
+    // The stream decodes as the reader does, the encoding a byte-order mark announces, otherwise
+    // UTF-8 or the locale's; the device drops carriage returns. Where the locale's codec keeps
+    // the bytes of invalid sequences, so does the stream, so that a name is listed as its bytes
+    // and an option names it by them (see FileNameCodec::namesCodec). A UTF-8 mark would turn the
+    // stream to plain UTF-8: it is passed over here, as the reader passes over it.
     QTextStream stream(&device);
-    if (QTextCodec *const contents = FileNameCodec::contentsCodec())
-        stream.setCodec(contents);
+    if (QTextCodec *const codec = FileNameCodec::namesCodec()) {
+        stream.setCodec(codec);
+        if (codec->mibEnum() == FileNameCodec::mib && device.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF")) {
+            device.skip(3);
+            stream.setAutoDetectUnicode(false);
+        }
+    }
     QString pending; // the unfinished line
     int taken = 0;
     // One character past the limit tells an incomplete header from a stream that ends there.
@@ -93,9 +102,10 @@ ColumnNames::FileStatus ColumnNames::readFile(const QString &path, ColumnNames &
                                               int largerColumn)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // The toolkit would print a warning of its own for an empty name.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (error)
-            *error = file.errorString();
+            *error = path.isEmpty() ? ScanSource::noNameReason() : file.errorString();
         return FileStatus::CannotOpen;
     }
     names = read(file, largerColumn);

@@ -4,6 +4,7 @@
 #include "scan/FastScanReader.h"
 #include "scan/PointSink.h"
 #include "scan/ScanSource.h"
+#include "scan/TextModeGuard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,20 @@ namespace {
 
 // Read by every thread that reads a scan, set by tests between reads.
 std::atomic<int> testPointLimit{0};
+
+// Whether the device's first bytes hold a NUL byte that no byte-order mark of UTF-16 or UTF-32
+// explains. Peeked, raw, so that the reader still gets every byte; a source that waits for its
+// writer waits here as the reader would for its first block.
+bool startsWithNoText(QIODevice &device)
+{
+    const TextModeGuard raw(device, false);
+    const QByteArray head = device.peek(ScanFile::textCheckBytes);
+    const bool unicodeMark = head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")
+        || head.startsWith(QByteArray("\x00\x00\xFE\xFF", 4));
+    if (unicodeMark)
+        return false;
+    return head.contains('\0');
+}
 
 } // namespace
 
@@ -51,10 +66,18 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
 {
     pendingPoints.clear();
     pendingCounts = ScanReadCounts();
+    sawNotText = false;
     ScanSource file(fname);
     if (!file.openForReading(progress)) {
         fail(error, file.errorString());
         return Status::CannotOpen;
+    }
+    sawNotText = startsWithNoText(file);
+    if (file.canceled())
+        return Status::Canceled;
+    if (sawNotText && refuseNotText) {
+        fail(error, QStringLiteral("not a text file (its first %1 KiB hold NUL bytes)").arg(textCheckBytes >> 10));
+        return Status::NotText;
     }
 
     const int limit = pointLimit();

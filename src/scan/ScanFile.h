@@ -25,8 +25,14 @@ public:
         ReadFailed,    // opened, but reading stopped with an error: the points before it were appended
         OutOfMemory,   // no memory for the points: nothing was appended
         TooManyPoints, // the points would not fit one scan (see pointLimit): nothing was appended
-        Canceled       // progress asked to stop: nothing was appended
+        Canceled,      // progress asked to stop: nothing was appended
+        NotText        // refused (see setRefuseNotText): its first bytes are no text; nothing was appended
     };
+
+    // How many bytes at a file's start tell text from other data (an executable, an image): a
+    // NUL byte among them is in no text file, unless a byte-order mark at the first byte
+    // announces UTF-16 or UTF-32, whose characters hold NUL bytes.
+    static constexpr int textCheckBytes = 1 << 16;
 
     ScanFile(int xColumn, int yColumn);
     // Points made by a formula of the columns (see PointFormula).
@@ -57,6 +63,12 @@ public:
     // nothing.
     void setCounts(ScanReadCounts *counts) { this->counts = counts; }
 
+    // Whether reads refuse a file whose first textCheckBytes are no text, with NotText, before
+    // reading any point; by default such a file is read as any other, and notText() says so.
+    void setRefuseNotText(bool refuse) { refuseNotText = refuse; }
+    // Whether the last read's file began with bytes that are no text.
+    bool notText() const { return sawNotText; }
+
     // The most points one scan holds: the container's limit, or a smaller one a test sets to
     // stand in for it (0 restores the container's).
     static int pointLimit();
@@ -65,6 +77,8 @@ public:
 private:
     PointFormula formula;
     ScanReadCounts *counts = nullptr;
+    bool refuseNotText = false;
+    bool sawNotText = false;
     QVector<QPointF> pendingPoints;
     ScanReadCounts pendingCounts;
 };

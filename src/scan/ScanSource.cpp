@@ -23,6 +23,10 @@ ScanSource::~ScanSource() = default;
 bool ScanSource::openForReading(ReadProgress *progress)
 {
     this->progress = progress;
+    if (fileName().isEmpty()) {
+        setErrorString(noNameReason());
+        return false;
+    }
     const int fd = openWaitingSource(QFile::encodeName(fileName()));
     if (fd < 0)
         return open(scanMode);

@@ -22,6 +22,9 @@ public:
     // reads.
     bool openForReading(ReadProgress *progress);
 
+    // Why an empty name opens nothing: the toolkit's own words, which it would also print.
+    static QString noNameReason() { return QStringLiteral("No file name specified"); }
+
     // Whether progress gave up during a read, which then returned -1: what came before is only a
     // part of the source.
     bool canceled() const { return gaveUp; }

@@ -5,7 +5,8 @@
 # holds the black, blue and red curves. Then a named pipe through the next dialog, and a second
 # file typed into that dialog while the pipe's load waits: both load, in the order chosen. Then
 # the program started with both scans named on its command line shows them, and the View menu
-# switches its axes on and off from the keyboard. Exit 77
+# switches its axes on and off from the keyboard. Last, the window manager's close of the window
+# during a long load, under the progress dialog, ends the load and the program. Exit 77
 # (skipped) only when no X server can be started.
 #
 #   window_test.sh BUILD_DIR SOURCE_DIR
@@ -139,3 +140,29 @@ xdotool windowfocus --sync "$window"
 xdotool key alt+v a
 wait_for 50 same_as_plain || fail "Alt+V, A again did not bring the plain plot back"
 echo "PASS: the View menu switches the axes on and off from the keyboard"
+
+# The window manager's close of the window during a 4M-line load, while the window-modal progress
+# dialog blocks the window: the load ends as Cancel ends it and the program with it, status 0, as
+# File > Quit. Xvfb runs no window manager; close_request sends what one sends for its close
+# button.
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+wait_for 100 gone '^MainWindow$' || fail "the window started with two scans did not go"
+[[ -x "$build/tests/close_request" ]] || fail "no $build/tests/close_request (built where xcb's headers are installed)"
+awk 'BEGIN { for (i = 0; i < 4000000; ++i) printf "%d %d\n", i, i % 1000 }' >"$work/long.dat"
+# Without OpenGL, which the window does not paint with: Mesa's software driver, which the X11
+# platform loads otherwise and unloads at the end, leaves a block behind that the sanitizer
+# build's leak check reports as the process ends, with status 1.
+QT_XCB_GL_INTEGRATION=none "$work/prefix/bin/marlovex" -e "$work/long.dat" 2>"$work/stderr.log" &
+app=$!
+wait_for 200 shown '^MainWindow$' || fail "no window appeared for marlovex -e LONG"
+window="$(visible_window '^MainWindow$')"
+wait_for 100 shown '^Loading a scan$' || fail "no progress dialog during the 4M-line load"
+"$build/tests/close_request" "$window" || fail "close_request could not send the window manager's close"
+ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_for 100 ended || fail "the window manager's close during the load did not end the program"
+wait "$app"
+status=$?
+[[ $status -eq 0 ]] || fail "the program ended with status $status after the window manager's close"
+[[ "$(points)" -lt 4000000 ]] || fail "the load ran to its end: the close did not end it"
+echo "PASS: the window manager's close during a load ended it and the program, status 0"

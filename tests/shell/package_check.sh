@@ -2,9 +2,10 @@
 # The Debian package checked as Debian would check it: lintian with no error and no warning (its
 # infos are shown), then what it installs: both manual pages render, the AppStream metadata sits
 # where software centres look and validates, the desktop entry validates, no MIME type is
-# claimed, Qt's translations are a dependency, and marlovex-ratio paints from the unpacked tree
-# (its picture module found where the package puts it). Exit 77 (skipped) when a checking tool is
-# missing; ./scripts/deps test installs them all.
+# claimed, Qt's translations are a dependency, marlovex-ratio paints from the unpacked tree
+# (its picture module found where the package puts it), and every file the installed README names
+# is in the package. Exit 77 (skipped) when a checking tool is missing; ./scripts/deps test
+# installs them all.
 #
 #   package_check.sh DEB             checks a built package (scripts/package does)
 #   package_check.sh --pack BUILD    packs that build's programs with cpack first (the test suite)
@@ -15,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-for tool in lintian dpkg-deb dpkg-shlibdeps man appstreamcli desktop-file-validate; do
+for tool in lintian dpkg-deb dpkg-shlibdeps man appstreamcli desktop-file-validate jq; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (./scripts/deps test)"; exit 77; }
 done
 
@@ -59,6 +60,33 @@ printf '1 2\n2 4\n3 3\n' >"$work/low.dat"
 printf '1 1\n2 1\n3 2\n' >"$work/high.dat"
 "$tree/usr/bin/marlovex-ratio" --png "$work/plot.png" "$work/low.dat" "$work/high.dat" >/dev/null 2>"$work/paint" &&
     [[ -s $work/plot.png ]] || fail "the packaged marlovex-ratio does not paint: $(cat "$work/paint")"
+
+# The installed README names no file the package lacks. A file of the sources is named by its
+# path from the top of the sources (examples/low_energy.dat, docs/screenshot.png, ./scripts/test)
+# or of a build folder (./build/src/marlovex); every such path must lie under the README's folder.
+# Its command lines run there as it says, with the package's marlovex-ratio.
+sources="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+doc="$tree/usr/share/doc/marlovex"
+if [[ -f $doc/README.md ]]; then
+    folders="$(find "$sources" -mindepth 1 -maxdepth 1 -type d ! -name .git -printf '%f\n')"
+    named=0
+    while IFS= read -r name; do
+        first="${name%%/*}"
+        grep -qxF -- "$first" <<<"$folders" || [[ $first == build* ]] || continue
+        named=$((named + 1))
+        if [[ $name == *'*'* ]]; then
+            compgen -G "$doc/$name" >/dev/null
+        else
+            [[ -e $doc/$name ]]
+        fi || fail "the installed README names $name, which the package does not hold"
+    done < <(grep -oE '(^|[^A-Za-z0-9_.$-])[A-Za-z0-9_.-]+/([A-Za-z0-9_.*-]+/?)*' "$doc/README.md" |
+        sed -E 's|^[^A-Za-z0-9_.-]||; s|^\./||' | sort -u)
+    [[ $named -ge 5 ]] || fail "the installed README names only $named files of the sources: is it the README?"
+    bash "$sources/tests/shell/readme_check.sh" package "$sources" "$tree" ||
+        fail "the installed README's command lines do not run as written"
+else
+    fail "no README in /usr/share/doc/marlovex"
+fi
 
 [[ $failed -eq 0 ]] && echo "PASS: lintian clean, installed documentation and metadata valid"
 exit "$failed"

@@ -15,11 +15,16 @@
 #               sources kept in the build folder (so that its build, made anew the first time and
 #               only where sources changed after that, is never the build that runs this suite),
 #               on the offscreen platform: it builds the window and shows it, and the window keeps
-#               running. It installs nothing: where scripts/deps would, the test is skipped.
+#               running. It installs nothing: where scripts/deps would, the test is skipped;
+#   package     the README of an unpacked Debian package (TREE/usr/share/doc/marlovex): every
+#               "$ command" of its console blocks, with the package's marlovex-ratio first on the
+#               PATH, in a folder that holds a copy of the package's examples as that README says,
+#               prints exactly the lines below it, as under examples.
 #
 #   readme_check.sh examples SOURCE_DIR BUILD_DIR RATIO_PROGRAM WINDOW_PROGRAM
 #   readme_check.sh many-pairs SOURCE_DIR BUILD_DIR RATIO_PROGRAM
 #   readme_check.sh start SOURCE_DIR BUILD_DIR
+#   readme_check.sh package SOURCE_DIR TREE
 set -uo pipefail
 
 mode="$1"
@@ -27,7 +32,6 @@ source="$2"
 build="$3"
 [[ -n ${4:-} ]] && export PATH="$(dirname "$4"):$PATH"
 window_program="${5:-}"
-readme="$source/README.md"
 work="$(mktemp -d)"
 # Every window started is ended with its session (xvfb-run's X server included).
 sessions=()
@@ -44,6 +48,17 @@ trap 'end_sessions; rm -rf "$work"' EXIT
 trap 'exit 143' TERM INT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+
+# The README as a clone shows it: without the comments that only the package's copy turns into
+# text (packaging/readme.cmake); or the package's own.
+if [[ $mode == package ]]; then
+    readme="$build/usr/share/doc/marlovex/README.md"
+    export PATH="$build/usr/bin:$PATH"
+else
+    readme="$work/clone-README.md"
+    cmake -DIN="$source/README.md" -DOUT="$readme" -DFOR=clone -P "$source/packaging/readme.cmake" ||
+        { echo "FAIL: packaging/readme.cmake cannot read the README"; exit 1; }
+fi
 
 [[ $mode == start ]] || command -v jq >/dev/null || { echo "SKIP: jq is not installed (./scripts/deps test)"; exit 77; }
 
@@ -157,17 +172,15 @@ make_pairs() {
     cp "$source/examples/low_energy.dat" scans/lonely_low.dat
 }
 
-cd "$work" || exit 1
-case "$mode" in
-examples)
-    ln -s "$source/examples" examples
-    mkdir tests && ln -s "$source/tests/data" tests/data
-    commands=0
+# Runs every "$ command" of the console blocks of "Command line: marlovex-ratio" in the current
+# folder: each exits 0 and prints exactly the lines below it, and nothing on standard error.
+run_console_blocks() {
+    local line command="" expected="" commands=0 status
     # Each command with the lines it must print, as "$ command" then its output.
     blocks console "Command line: marlovex-ratio" >transcript
     while IFS= read -r line || [[ -n $line ]]; do
         if [[ $line == '$ '* || $line == @@END@@ ]]; then
-            if [[ -n ${command:-} ]]; then
+            if [[ -n $command ]]; then
                 bash -c "$command" >out 2>err
                 status=$?
                 [[ $status -eq 0 ]] || fail "'$command' exited with $status: $(cat err)"
@@ -183,6 +196,14 @@ examples)
         fi
     done <transcript
     [[ $commands -ge 4 ]] || fail "only $commands commands found in the README's console blocks"
+}
+
+cd "$work" || exit 1
+case "$mode" in
+examples)
+    ln -s "$source/examples" examples
+    mkdir tests && ln -s "$source/tests/data" tests/data
+    run_console_blocks
 
     loop="$(block_with sh "Command line: marlovex-ratio" 'for low in')"
     [[ -n $loop ]] || fail "no batch loop in the README"
@@ -263,10 +284,10 @@ many-pairs)
         fail "the table's rows: $(cat maxima.tsv)"
     grep -q $'^scans/example pair_low.dat\tscans/example pair_high.dat\t62\t8981\t8981\t' maxima.tsv ||
         fail "the example pair's row is wrong: $(cat maxima.tsv)"
-    for doubt in smallDenominator xGap maxXGap nonNumeric shortLines error; do
+    for doubt in smallDenominator xGap maxXGap nonNumeric shortLines nonFinite error; do
         head -n 1 maxima.tsv | tr '\t' '\n' | grep -qx "$doubt" || fail "the table has no $doubt column: $(head -n 1 maxima.tsv)"
     done
-    grep -q $'^scans/example pair_low.dat\t.*\tfalse\t0\t0\t121\t121\t0\t0\t$' maxima.tsv ||
+    grep -q $'^scans/example pair_low.dat\t.*\tfalse\t0\t0\t121\t121\t0\t0\t0\t$' maxima.tsv ||
         fail "the example pair's doubts are wrong: $(grep '^scans/example' maxima.tsv)"
 
     # With a picture of each pair that has a result, beside its scans.
@@ -309,6 +330,10 @@ start)
         [[ $window_exe == "$(realpath "$built")" ]] ||
             fail "'$line' runs '$window_exe', not the window it built, $built"
     fi
+    ;;
+package)
+    cp -r "$build/usr/share/doc/marlovex/examples" . || { fail "the package holds no examples folder"; exit 1; }
+    run_console_blocks
     ;;
 *)
     echo "unknown mode $mode"

@@ -1,9 +1,12 @@
 #include "support/LoadDriver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+
+#include <cstring>
 
 DuringLoad::DuringLoad(QWidget *window, std::function<void(int, QProgressDialog *)> act)
     : window(window)
@@ -38,4 +41,38 @@ void chooseInDialog(QFileDialog *dialog, const QString &path)
         name->setText(path);
     // The dialog's Enter: QFileDialog's own accept, reached through QDialog's public one.
     static_cast<QDialog *>(dialog)->accept();
+}
+
+void useTestXAtoms()
+{
+    CloseRequestFilter::setXAtoms(testXAtoms);
+}
+
+QByteArray xClientMessage(quint32 window, quint32 type, quint32 firstWord, quint8 format, quint8 code)
+{
+    QByteArray event(32, '\0');
+    event[0] = char(code);
+    event[1] = char(format);
+    std::memcpy(event.data() + 4, &window, 4);
+    std::memcpy(event.data() + 8, &type, 4);
+    std::memcpy(event.data() + 12, &firstWord, 4);
+    return event;
+}
+
+bool filterNativeEvent(const QByteArray &eventType, QByteArray event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    qintptr result = 0;
+#else
+    long result = 0;
+#endif
+    return QAbstractEventDispatcher::instance()->filterNativeEvent(eventType, event.data(), &result);
+}
+
+bool sendWindowManagerClose(QWidget *window)
+{
+    useTestXAtoms();
+    return filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"),
+                             xClientMessage(quint32(window->internalWinId()), testXAtoms.protocols,
+                                            testXAtoms.deleteWindow));
 }

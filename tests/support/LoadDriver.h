@@ -1,5 +1,8 @@
 #pragma once
 
+#include "scan/panel/CloseRequestFilter.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
@@ -36,3 +39,18 @@ QPushButton *dropButton(QProgressDialog *dialog);
 // (if it was not shown yet), takes the name and accepts it. It reports the choice before it hides,
 // so a load that the choice starts runs while the dialog is still open.
 void chooseInDialog(QFileDialog *dialog, const QString &path);
+
+// The atoms that stand in for an X server's WM_PROTOCOLS and WM_DELETE_WINDOW in the tests, once
+// useTestXAtoms() set them.
+constexpr CloseRequestFilter::XAtoms testXAtoms{0x1a1, 0x1a2};
+void useTestXAtoms();
+
+// An X11 client message event, 32 bytes as the X protocol lays them out: code 0xA1 is a
+// ClientMessage another client sent, as window managers send theirs.
+QByteArray xClientMessage(quint32 window, quint32 type, quint32 firstWord, quint8 format = 32, quint8 code = 0xA1);
+// Hands a native event of the type named to the application's native event filters, as the
+// platform hands its events; true when one took it.
+bool filterNativeEvent(const QByteArray &eventType, QByteArray event);
+// The request an X11 window manager sends when the window's close button is pressed, handed to
+// the filters with the test atoms: true when one took it. The toolkit itself never sees it.
+bool sendWindowManagerClose(QWidget *window);

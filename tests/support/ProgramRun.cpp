@@ -13,9 +13,10 @@ QProcessEnvironment scriptEnvironment()
     return environment;
 }
 
-ProgramRun runProgram(QProcess &process, const QString &program, const QStringList &arguments)
+namespace {
+
+ProgramRun finished(QProcess &process)
 {
-    process.start(program, arguments);
     ProgramRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -23,4 +24,21 @@ ProgramRun runProgram(QProcess &process, const QString &program, const QStringLi
     run.out = process.readAllStandardOutput();
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+} // namespace
+
+ProgramRun runProgram(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.start(program, arguments);
+    return finished(process);
+}
+
+ProgramRun runProgram(QProcess &process, const QString &program, const QStringList &arguments,
+                      const QByteArray &input)
+{
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    return finished(process);
 }

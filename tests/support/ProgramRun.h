@@ -25,3 +25,6 @@ QProcessEnvironment scriptEnvironment();
 // Starts the program in process, which the caller has set up (environment, working folder,
 // files for its streams), and waits for its end.
 ProgramRun runProgram(QProcess &process, const QString &program, const QStringList &arguments);
+// The same with input written to a pipe that is its standard input, then closed.
+ProgramRun runProgram(QProcess &process, const QString &program, const QStringList &arguments,
+                      const QByteArray &input);

@@ -39,20 +39,15 @@ void InputSpool::setLimit(qint64 bytes)
 InputSpool::~InputSpool()
 {
     file.close();
-    if (named)
-        QFile::remove(name);
-    SignalCleanup::release(removal);
+    kept.remove();
 }
 
 bool InputSpool::take(QIODevice &source, QString *error)
 {
     QString why;
-    name = FileSystem::createUnnamed(file, QDir::tempPath(), QStringLiteral("marlovex-ratio-input.XXXXXX"), &named,
-                                     &why);
+    name = FileSystem::createUnnamed(file, QDir::tempPath(), QStringLiteral("marlovex-ratio-input."), &kept, &why);
     if (name.isEmpty())
         return fail(error, QStringLiteral("no temporary file to keep it in: ") + why);
-    if (named)
-        removal = SignalCleanup::removeOnSignal(name);
     const qint64 most = limit();
     QByteArray block(int(blockSize), Qt::Uninitialized);
     qint64 total = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/SignalCleanup.h"
+
 #include <QFile>
 #include <QString>
 
@@ -38,6 +40,5 @@ public:
 private:
     QFile file;
     QString name;
-    bool named = false;
-    int removal = -1;
+    SignalCleanup::TemporaryName kept; // the file's name where it has one
 };

@@ -95,13 +95,18 @@ Candidate chosen(double low, double high, const FigureAxis::Room &room)
 }
 
 // The end moved out to the next multiple of step beyond it, when that adds less than the part of
-// span allowed; else the end itself.
+// span allowed; else the end itself, also when it is a multiple already.
 double widened(double end, double step, double span, bool upward)
 {
     if (!(step > 0.0))
         return end;
-    const double k = upward ? std::ceil(end / step) : std::floor(end / step);
-    const double tick = k * step;
+    // The quotient may land on either side of a whole number; the multiples decide.
+    double k = upward ? std::ceil(end / step) : std::floor(end / step);
+    if (upward && AxisTicks::multiple(k - 1.0, step) >= end)
+        k -= 1.0;
+    else if (!upward && AxisTicks::multiple(k + 1.0, step) <= end)
+        k += 1.0;
+    const double tick = AxisTicks::multiple(k, step);
     return std::isfinite(tick) && std::fabs(tick - end) < widening * span ? tick : end;
 }
 

@@ -286,9 +286,12 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     };
     const FigureAxis::Room yRoom = room(plotHeight, yPitch, yGap * l.textLine,
                                         [&l](const QString &) { return double(l.textLine); });
-    l.y = FigureAxis::of(found.scans.minY, found.scans.maxY, figure.yLimits, yRoom);
+    // The axes span the finite values: a value at an infinity has no place on them, and its
+    // curve breaks there as at a NaN.
+    const ValueBounds &finite = found.finiteScans;
+    l.y = FigureAxis::of(finite.minY, finite.maxY, figure.yLimits, yRoom);
     if (l.hasRatio)
-        l.ratio = FigureAxis::of(found.ratioMin, found.ratioMax, figure.ratioLimits, yRoom);
+        l.ratio = FigureAxis::of(found.finiteRatioMin, found.finiteRatioMax, figure.ratioLimits, yRoom);
     const double yLabels = widest(l.y.labels, text);
     const double ratioLabels = widest(l.ratio.labels, text);
     int left = int(std::ceil(sideMargin(n, !figure.yTitle.isEmpty(), yLabels)));
@@ -299,7 +302,7 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     const auto labelWidth = [&text](const QString &label) { return text.width(label); };
     for (int pass = 0; pass < 2; ++pass) {
         const int plotWidth = std::max(1, w - left - right);
-        l.x = FigureAxis::of(found.scans.minX, found.scans.maxX, figure.xLimits,
+        l.x = FigureAxis::of(finite.minX, finite.maxX, figure.xLimits,
                              room(plotWidth, xPitch, xGap * l.em, labelWidth));
         int wideLeft = left, wideRight = right;
         for (const FigureAxis::Label &label : qAsConst(l.x.labels)) {

@@ -1,5 +1,6 @@
 #include "plot/figure/FigureTitles.h"
 
+#include "platform/FileNameCodec.h"
 #include "scan/ColumnNames.h"
 #include "scan/ScanOrigin.h"
 
@@ -8,8 +9,11 @@ namespace FigureTitles {
 QString column(const ColumnNames &names, int column)
 {
     for (const ColumnNames::Column &named : names.columns()) {
-        if (named.number == column)
-            return named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
+        if (named.number != column)
+            continue;
+        const QString title = named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
+        // A byte of an invalid sequence has no glyph: it is drawn as U+FFFD.
+        return FileNameCodec::readable(title);
     }
     return QStringLiteral("column %1").arg(column);
 }

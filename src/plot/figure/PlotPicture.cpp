@@ -117,10 +117,12 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, con
         plot.paint(painter, curves, painted, colors, layout);
         return plot.fits() ? painted : PlotFindings();
     }
+    // The window's painting, on the ranges of the finite values.
     ScanPlot plot(curves);
     plot.colors = colors;
     plot.colors.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
     plot.found = found;
+    plot.finiteRanges = true;
     return plot.paint(painter, size);
 }
 

@@ -18,8 +18,10 @@ struct PlotCurves;
 struct ScanSet;
 
 // A picture of two scans as a file in one of the formats (FigureFormat): a PNG image, or an SVG
-// or PDF file in which the curves are vector lines and the text is text. Plain, it is the window's painting at the picture's size
-// (in a PNG at 96 DPI pixel for pixel the window's); decorated, the DecoratedPlot of the figure.
+// or PDF file in which the curves are vector lines and the text is text. Plain, it is the window's
+// painting at the picture's size (in a PNG at 96 DPI pixel for pixel the window's) on the ranges
+// of the finite values, so that a value at an infinity breaks its curve as a NaN does; decorated,
+// the DecoratedPlot of the figure.
 // The figure's DPI sets the physical size, which each format states: the PNG's resolution, the
 // SVG's width and height, the PDF's one page are the size in pixels at that DPI. It also widens
 // the curves, so a plain picture at 96 DPI is the only one with the window's thin lines.

@@ -1,5 +1,6 @@
 #include "scan/panel/LoadProgress.h"
 
+#include "scan/panel/CloseRequestFilter.h"
 #include "scan/panel/LoadQueue.h"
 
 #include <QEventLoop>
@@ -161,6 +162,14 @@ bool LoadProgress::report(const QString &text, int value, int maximum)
         shown->setAutoClose(false);
         shown->setAutoReset(false);
         windowWasShown = window && window->isVisible();
+        if (windowWasShown) {
+            // Closed once this report has handled its events, as close() from the window's own
+            // code would: the load then ends here at the next report.
+            closeRequests = std::make_unique<CloseRequestFilter>(window->internalWinId(), [target = window] {
+                if (target)
+                    QMetaObject::invokeMethod(target, [target] { target->close(); }, Qt::QueuedConnection);
+            });
+        }
         shown->show();
     } else if (now - refreshed < refreshInterval) {
         return true;

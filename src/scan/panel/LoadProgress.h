@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
+class CloseRequestFilter;
 class LoadQueue;
 class QProgressDialog;
 class QWidget;
@@ -21,7 +24,8 @@ class QWidget;
 //
 // Loads asked for meanwhile wait in the panel's queue: the dialog says how many, and a second
 // button drops them. Cancel ends this load only. When the application is asked to quit, or the
-// window that was shown is closed, the load ends as if canceled and ending() says so.
+// window that was shown is closed, the load ends as if canceled and ending() says so: also by the
+// window manager's close, which the toolkit would drop while the dialog blocks the window.
 class LoadProgress : public ReadProgress
 {
     Q_DECLARE_TR_FUNCTIONS(LoadProgress)
@@ -63,6 +67,8 @@ private:
     QString label; // what the dialog shows, once it shows
     int range = 0;
     QPointer<QProgressDialog> dialog;
+    // While the dialog shows: the window manager's close of the window closes it.
+    std::unique_ptr<CloseRequestFilter> closeRequests;
     bool windowWasShown = false; // the window was on screen when the dialog came
     bool canceled = false;
     bool ended = false;

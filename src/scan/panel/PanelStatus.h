@@ -22,7 +22,9 @@ public:
         OutOfMemory,   // nothing of the file was loaded
         TooManyPoints, // refused: the scan would hold more points than it can
         Canceled,      // canceled in the progress dialog: nothing of the file was loaded
-        NotTaken       // named beyond the two scans the window compares: not loaded at all
+        NotTaken,      // named beyond the two scans the window compares: not loaded at all
+        UnknownOption, // fileName holds options of the command line that are unknown: no file loaded for them
+        NotText        // loaded as any file, but its first block holds NUL bytes, as no text file does
     };
 
     struct Failure

@@ -185,6 +185,11 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
     const ScanFile::Status status = file.readPending(fname, scan.points, &progress, &why);
     switch (status) {
     case ScanFile::Status::Read:
+        // Loaded as every file is; the status says that it is no text file all the same.
+        if (file.notText())
+            panelStatus->setFailure({Problem::NotText, fname, QString()});
+        break;
+    case ScanFile::Status::NotText: // the window refuses no file for its bytes
         break;
     case ScanFile::Status::CannotOpen:
         // The scan set stays as it was; the log and the status bar say why.
