@@ -481,8 +481,8 @@ bool RatioCommandLine::readPicture(QString *error)
         }
         const FigureFormat *named = FigureFormat::named(parser.value(formatOption));
         if (!named) {
-            refuse(error, QStringLiteral("--format: \"%1\" is none of %2")
-                              .arg(parser.value(formatOption), FigureFormat::names(QStringLiteral(", "), QStringLiteral(" and "))));
+            const QString names = FigureFormat::names(QStringLiteral(", "), QStringLiteral(" and "));
+            refuse(error, QStringLiteral("--format: \"%1\" is none of %2").arg(parser.value(formatOption), names));
             return false;
         }
         parsed.format = named->id;
@@ -492,8 +492,9 @@ bool RatioCommandLine::readPicture(QString *error)
         // In a batch, a name such as "{}" takes its format from each pair's name.
         const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
         if (!ofFile && !perPair) {
+            const QString suffixes = FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or "));
             refuse(error, QStringLiteral("--plot: \"%1\" does not end in %2; name the format with --format")
-                              .arg(parsed.picture, FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or "))));
+                              .arg(parsed.picture, suffixes));
             return false;
         }
         parsed.format = ofFile ? ofFile->id : parsed.format;

@@ -103,7 +103,8 @@ QString DoubtWords::sentence(const RatioDoubt &doubt)
 void DoubtWords::addJson(QJsonObject &object, const QVector<RatioDoubt> &facts)
 {
     const auto perScan = [](const RatioDoubt &fact) {
-        return QJsonObject{{QStringLiteral("low"), fact.numbers[0].value}, {QStringLiteral("high"), fact.numbers[1].value}};
+        return QJsonObject{{QStringLiteral("low"), fact.numbers[0].value},
+                           {QStringLiteral("high"), fact.numbers[1].value}};
     };
     for (const RatioDoubt &fact : facts) {
         switch (fact.kind) {

@@ -200,7 +200,8 @@ QVector<RatioDoubt> RatioDiagnostics::facts() const
     const auto whole = [](qint64 value) { return RatioDoubt::Number{double(value), true}; };
     const bool belowFloor = std::fabs(highY) < ratioFloor;
     return {
-        {Kind::PairedAtDifferentX, pairedAtDifferentX, {real(maxXGap), whole(maxXGapIndex), real(xGap), real(xTolerance)}},
+        {Kind::PairedAtDifferentX, pairedAtDifferentX,
+         {real(maxXGap), whole(maxXGapIndex), real(xGap), real(xTolerance)}},
         {Kind::UnequalPointCounts, unequalPointCounts, {whole(lowPoints), whole(highPoints), whole(pairs)}},
         {Kind::SmallDenominator, smallDenominator && !belowFloor,
          {real(highY), real(smallDenominatorFraction * 100), real(highYRange)}},

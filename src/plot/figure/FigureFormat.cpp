@@ -22,8 +22,8 @@ QString listed(ItemsOf itemsOf, const QString &separator, const QString &last)
 const QVector<FigureFormat> &FigureFormat::all()
 {
     static const QVector<FigureFormat> formats{
-        {Id::Png, QStringLiteral("png"), {QStringLiteral("png")}, QT_TRANSLATE_NOOP("FigureFormat", "PNG image (*.png)"),
-         Writer::Image},
+        {Id::Png, QStringLiteral("png"), {QStringLiteral("png")},
+         QT_TRANSLATE_NOOP("FigureFormat", "PNG image (*.png)"), Writer::Image},
         {Id::Svg, QStringLiteral("svg"), {QStringLiteral("svg")},
          QT_TRANSLATE_NOOP("FigureFormat", "SVG drawing (*.svg)"), Writer::Svg},
         {Id::Pdf, QStringLiteral("pdf"), {QStringLiteral("pdf")},

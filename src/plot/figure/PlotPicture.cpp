@@ -187,7 +187,8 @@ bool PlotPicture::writeImage(QIODevice *device, const FigureFormat &format, cons
         return false;
     QImageWriter writer(device, format.name.toLatin1());
     if (!writer.write(picture))
-        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(format.name.toUpper(), writer.errorString()));
+        return fail(error,
+                    QStringLiteral("cannot write the %1 file: %2").arg(format.name.toUpper(), writer.errorString()));
     if (found)
         *found = painted;
     return true;
