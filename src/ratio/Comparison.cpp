@@ -106,12 +106,16 @@ struct Comparison::State
             window = XWindow();
             maximum = RatioMaximum::of(*pairs, window, minDenominator);
         }
+        // What the painting finds goes with the curves: a window that only bounds the search
+        // leaves both as they are.
         if (asked.curvesWithinWindow) {
             curves.emplace(*pairs, window);
             curvesCut = true;
+            found.reset();
         } else if (!curves || curvesCut) {
             curves.emplace(*pairs, XWindow());
             curvesCut = false;
+            found.reset();
         }
         markAt = plain() || !maximum.found ? -1 : curves->position(maximum.pair.index);
     }
@@ -178,7 +182,8 @@ void Comparison::refresh() const
     State &s = *state;
     s.scans = now;
     s.asked = asked;
-    s.found.reset();
+    if (repair)
+        s.found.reset();
     s.doubts.reset();
     s.paired = hasScans() && scans[0]->loaded && scans[1]->loaded;
     if (!s.paired) {
