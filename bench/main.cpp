@@ -261,7 +261,7 @@ void benchReading(const QString &path, int pairs, const QString &python, bool wi
     const QVector<QPointF> fast = readScanFilePoints(path, 0, 1);
     const std::vector<QPointF> floor = readFloor(path);
     const QString floorDiff = pointDifference(QVector<QPointF>(floor.begin(), floor.end()), fast);
-    std::printf("  %s: %.1f MB, %d points%s\n", qPrintable(name), double(QFileInfo(path).size()) / mega, fast.size(),
+    std::printf("  %s: %.1f MB, %lld points%s\n", qPrintable(name), double(QFileInfo(path).size()) / mega, qint64(fast.size()),
                 floorDiff.isEmpty() ? "" : qPrintable(QStringLiteral("; the floor's points DIFFER: ") + floorDiff));
     if (withReference)
         comparePairs("reference pipeline", pairs, "fast", read("fast"), "reference", read("reference"), 10.0, true);
@@ -280,7 +280,7 @@ void benchExpression(const QString &path, int pairs)
     const auto read = [&path](const char *mode) {
         return [&path, mode]() { return timedChild({QStringLiteral("--read"), QLatin1String(mode), path}); };
     };
-    std::printf("  %s, %d points\n", qPrintable(QFileInfo(path).fileName()), readExpressionPoints(path).size());
+    std::printf("  %s, %lld points\n", qPrintable(QFileInfo(path).fileName()), qint64(readExpressionPoints(path).size()));
     comparePairs("Y = $1/$2 against Y = column 1", pairs, "plain", read("fast"), "expression", read("expression"),
                  1.3, false);
 }
@@ -473,7 +473,7 @@ int loadOnly(const QString &path)
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const qint64 peak = peakResidentBytes();
     const qint64 rise = before < 0 || peak < 0 ? -1 : std::max<qint64>(peak - before, 0);
-    std::printf("%d %lld %.6f\n", scan.points.size(), rise, seconds);
+    std::printf("%lld %lld %.6f\n", qint64(scan.points.size()), rise, seconds);
     return 0;
 }
 
@@ -650,6 +650,20 @@ void benchStartup(int pairs)
                 beyond.isEmpty() ? "(none)" : qPrintable(beyond.join(QLatin1Char(' '))));
 }
 
+// This build's marlovex-ratio against another build's (the Qt 5 build's, when this one is on Qt 6):
+// a text run of the example pair, 20 starts in a row, in alternating pairs, against the target of
+// at most 1.2 times the other's time.
+void benchStartupAgainst(const QString &other, int pairs)
+{
+    constexpr int starts = 20;
+    const QStringList textRun{QStringLiteral(MARLOVEX_EXAMPLES "/low_energy.dat"),
+                              QStringLiteral(MARLOVEX_EXAMPLES "/high_energy.dat")};
+    const QByteArray ours = "Qt " QT_VERSION_STR;
+    comparePairs("the example pair's result line, 20 starts", pairs, ours.constData(),
+                 [&]() { return startBatch(ratioProgram, textRun, starts); }, "the other build",
+                 [&]() { return startBatch(other, textRun, starts); }, 1.0 / 1.2, true);
+}
+
 // The child side of a command-line job: marlovex-ratio's whole run, in this process, on LOW (X 0,
 // Y 1) and HIGH (X 0, Y 2), paired by index or by X. Prints the points of both scans, the rise of
 // the peak resident memory and the seconds, as loadOnly does.
@@ -724,6 +738,11 @@ int main(int argc, char *argv[])
                                    QStringLiteral("n"), QStringLiteral("7"));
     const QCommandLineOption memory64m(QStringLiteral("memory-64m"),
                                        QStringLiteral("Also load a 64M-line file (1.7 GB) and report its peak memory."));
+    const QCommandLineOption largeScan(QStringLiteral("large-scan"),
+                                       QStringLiteral("Only load a 200M-line file (about 3 GB) and give its maximum, "
+                                                      "with the peak memory per point, and time marlovex-ratio's "
+                                                      "start-up against <program>, another build's."),
+                                       QStringLiteral("program"));
     const QCommandLineOption python(QStringLiteral("python"),
                                     QStringLiteral("A python3 with numpy, to compare numpy.loadtxt."),
                                     QStringLiteral("program"));
@@ -740,7 +759,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption ratioJobOption(QStringLiteral("ratio-job"),
                                             QStringLiteral("Internal: run marlovex-ratio paired by <pairing> on LOW HIGH."),
                                             QStringLiteral("pairing"));
-    parser.addOptions({dataDir, pairs, memory64m, python, generateOnly, load, read, messages, ratioJobOption});
+    parser.addOptions({dataDir, pairs, memory64m, largeScan, python, generateOnly, load, read, messages, ratioJobOption});
     parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Internal."));
     parser.process(app);
 
@@ -760,6 +779,24 @@ int main(int argc, char *argv[])
     const QDir dir(parser.isSet(dataDir) ? parser.value(dataDir) : temporary.path());
     if (!dir.exists() && !QDir().mkpath(dir.path()))
         qFatal("cannot create %s", qPrintable(dir.path()));
+    const int runs = std::max(5, parser.value(pairs).toInt());
+#if defined(MARLOVEX_RATIO_PROGRAM)
+    if (parser.isSet(largeScan)) {
+        // Past the 134,217,726 points a Qt 5 vector holds.
+        const QString file200m = scanFile(dir, 200 * million);
+        if (parser.isSet(generateOnly))
+            return 0;
+        std::printf("\nA scan of 200M points on Qt %s: loaded as the window loads it, then marlovex-ratio's whole job\n"
+                    "on it against itself (both scans' points counted), each in a process of its own\n", QT_VERSION_STR);
+        benchLoading({file200m}, runs);
+        QVector<LoadKind> job{{QStringLiteral("%1 with itself, paired by index").arg(QFileInfo(file200m).fileName()),
+                               {QStringLiteral("--ratio-job"), QStringLiteral("index"), file200m, file200m}}};
+        benchLoads(job, runs);
+        std::printf("\nmarlovex-ratio's start-up on Qt %s against the other build's\n", QT_VERSION_STR);
+        benchStartupAgainst(parser.value(largeScan), runs);
+        return 0;
+    }
+#endif
     const QString file1m = scanFile(dir, million);
     const QString file10m = scanFile(dir, 10 * million);
     const QString file64m = parser.isSet(memory64m) ? scanFile(dir, 64 * million) : QString();
@@ -769,7 +806,6 @@ int main(int argc, char *argv[])
     if (parser.isSet(generateOnly))
         return 0;
 
-    const int runs = std::max(5, parser.value(pairs).toInt());
     std::printf("\nMarlovex benchmark: each comparison times both sides in %d alternating pairs and gives the median\n"
                 "ratio with its spread. Load average at start %s, %d processors\n",
                 runs, qPrintable(loadAverage()), QThread::idealThreadCount());

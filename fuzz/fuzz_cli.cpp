@@ -13,7 +13,7 @@
 //
 // Free text is a file name relative to the scratch folder, never a path: '/' and NUL become '_',
 // so nothing outside it is ever written. It is decoded as the program decodes its arguments
-// (FileNameCodec), whose round trip back to the bytes is checked too. Pictures larger than the
+// (FileNames), whose round trip back to the bytes is checked too. Pictures larger than the
 // default are not run, for speed; the parser still sees every size.
 //
 // What must hold: no crash or sanitizer report; exit status 0, 1 or 2; a failure is one line on
@@ -30,7 +30,7 @@
 #include "cli/RatioCommand.h"
 #include "cli/RatioCommandLine.h"
 #include "cli/RatioOptions.h"
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
 #include "support/ScanFiles.h"
 
 #include <QBuffer>
@@ -143,8 +143,8 @@ QString freeText(FuzzInput &in)
         const char c = char(in.byte());
         bytes += (c == '/' || c == '\0') ? '_' : c;
     }
-    const QString text = QFile::decodeName(bytes);
-    if (QFile::encodeName(text) != bytes)
+    const QString text = FileNames::decode(bytes);
+    if (FileNames::encode(text) != bytes)
         fail("a name does not turn back into its bytes", QString::fromLatin1(bytes.toHex()));
     return text;
 }
@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // Decoded as the program decodes its arguments, under UTF-8 whatever the environment says.
     qputenv("LC_ALL", "C.UTF-8");
-    FileNameCodec::install();
+    FileNames::keepBytes();
     startRatioApplication();
     if (!scratch().isValid())
         fail("no scratch folder", scratch().path());

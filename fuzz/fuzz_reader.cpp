@@ -17,13 +17,13 @@
 // scripts/fuzz lets inputs grow past the 16 KiB edges, the fast reader's 256 KiB blocks and its
 // 1 MiB threshold for streaming a line; a seed crosses the 1 MiB mark.
 
+#include "platform/TextDecoder.h"
 #include "scan/FastScanReader.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int utf8Mib = 106;
 constexpr size_t toolkitReadBlock = 16384;
 constexpr size_t continuationMask = 0xC0;
 
@@ -64,10 +63,9 @@ QVector<QPointF> fastPoints(int x, int y, const FastScanReader::Limits &limits)
 
 bool validUtf8(const uint8_t *data, size_t size)
 {
-    static QTextCodec *const utf8 = QTextCodec::codecForMib(utf8Mib);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    utf8->toUnicode(reinterpret_cast<const char *>(data), int(size), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    TextDecoder utf8 = TextDecoder::utf8KeepingMark();
+    utf8.decode(reinterpret_cast<const char *>(data), qsizetype(size));
+    return utf8.invalidCharacters() == 0 && !utf8.holdsBytes();
 }
 
 // Whether the file is read as UTF-8: no UTF-16 or UTF-32 byte-order mark at its start (the
@@ -117,7 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // The fast path decodes UTF-8 itself and hands the whole file to the toolkit under any other
     // local encoding, so it is fuzzed under UTF-8 whatever the environment says: otherwise the
     // toolkit would be compared with itself.
-    QTextCodec::setCodecForLocale(QTextCodec::codecForMib(utf8Mib));
+    qputenv("LC_ALL", "C.UTF-8");
     // One file, rewritten for every input; the directory goes when the process exits.
     static QTemporaryDir dir;
     if (!dir.isValid()) {

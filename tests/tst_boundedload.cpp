@@ -1,3 +1,5 @@
+#include "platform/UsableMemory.h"
+#include "scan/PointSink.h"
 #include "scan/ScanFile.h"
 #include "scan/panel/LoadProgress.h"
 #include "scan/panel/ScanBase.h"
@@ -19,7 +21,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <atomic>
@@ -239,8 +240,6 @@ private:
 void TestBoundedLoad::initTestCase()
 {
     QVERIFY(dir.isValid());
-    // The long line's expected points are those of UTF-8, whatever the caller's locale says.
-    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     // The dialog shows at the first report, so that every load here handles events as it runs.
     LoadProgress::setTimes(0, 0);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
@@ -251,7 +250,6 @@ void TestBoundedLoad::initTestCase()
 
 void TestBoundedLoad::cleanupTestCase()
 {
-    QTextCodec::setCodecForLocale(nullptr);
     LoadProgress::setTimes(500, 50);
     QLoggingCategory::setFilterRules(QString());
 }
@@ -434,9 +432,17 @@ void TestBoundedLoad::pastPointLimit()
     }
     QCOMPARE(panel.scanSet(1).points.size(), goodPoints.size());
 
-    // The container's own limit is the one a scan has without the stand-in.
+    // The container's own limit is the one a scan has without the stand-in: on Qt 6 as many
+    // points as the memory the process may use holds, past Qt 5's 134217726 where there is that
+    // much.
     ScanFile::setPointLimit(0);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const qint64 memory = usableMemory();
+    QVERIFY(memory < 0 || ScanFile::pointLimit() == std::min<qint64>(memory / 16, PointSink::containerLimit));
+    QVERIFY(memory / 16 <= 134217726 || ScanFile::pointLimit() > 134217726);
+#else
     QCOMPARE(ScanFile::pointLimit(), 134217726);
+#endif
 }
 
 // The window, and the command-line program, in a process of its own with little address space

@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <cmath>
@@ -47,8 +46,23 @@ QString unlike(const ProgramRun &run, int status, const QString &out, const QStr
 // Text in UTF-16 or UTF-32, little- or big-endian, after its byte-order mark.
 QByteArray encoded(const QString &text, const char *codec)
 {
-    QTextCodec *const c = QTextCodec::codecForName(codec);
-    return c->fromUnicode(text); // the codecs for a byte order of their own write the mark first
+    const QByteArray name(codec);
+    const int width = name.startsWith("UTF-32") ? 4 : 2;
+    const bool little = name.endsWith("LE");
+    QByteArray bytes;
+    const auto append = [&](uint unit) {
+        for (int i = 0; i < width; ++i)
+            bytes += char((unit >> (8 * (little ? i : width - 1 - i))) & 0xFF);
+    };
+    append(0xFEFF);
+    if (width == 4) {
+        for (const uint code : text.toUcs4())
+            append(code);
+    } else {
+        for (const QChar unit : text)
+            append(unit.unicode());
+    }
+    return bytes;
 }
 
 QJsonObject perScan(int low, int high)

@@ -1,6 +1,6 @@
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
-#include "support/TestEnvironment.h"
+#include "support/TestMain.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
     // This process sees the other font first (initTestCase shows what that does to text); the
     // programs it starts get the configuration each run names.
     qputenv("FONTCONFIG_FILE", MARLOVEX_OTHER_FONT_FIRST);
-    QTEST_MAIN_IMPL(TestCliFonts)
+    MARLOVEX_TEST_RUN(TestCliFonts)
 }
 
 #include "tst_cli_fonts.moc"

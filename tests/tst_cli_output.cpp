@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
 
@@ -673,10 +673,9 @@ void TestCliOutput::fileNameCodec_data()
 void TestCliOutput::fileNameCodec()
 {
     QFETCH(QByteArray, bytes);
-    static QTextCodec *const codec = new FileNameCodec; // kept by Qt until it exits
 
-    const QString text = codec->toUnicode(bytes);
-    QCOMPARE(codec->fromUnicode(text), bytes);
+    const QString text = FileNames::decodeKeepingBytes(bytes.constData(), bytes.size());
+    QCOMPARE(FileNames::encodeKeepingBytes(text.constData(), text.size()), bytes);
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     const QString utf8 = QString::fromUtf8(bytes);
     if (!utf8.contains(QChar::ReplacementCharacter))
@@ -686,15 +685,15 @@ void TestCliOutput::fileNameCodec()
     // the text.
     const QByteArray stream = bytes + '.';
     for (int cut = 0; cut <= stream.size(); ++cut) {
-        QTextCodec::ConverterState in;
-        QString pieces = codec->toUnicode(stream.constData(), cut, &in);
-        pieces += codec->toUnicode(stream.constData() + cut, stream.size() - cut, &in);
+        FileNames::State in;
+        QString pieces = FileNames::decodeKeepingBytes(stream.constData(), cut, &in);
+        pieces += FileNames::decodeKeepingBytes(stream.constData() + cut, stream.size() - cut, &in);
         QCOMPARE(pieces, text + QLatin1Char('.'));
     }
     for (int cut = 0; cut <= text.size(); ++cut) {
-        QTextCodec::ConverterState out;
-        QByteArray pieces = codec->fromUnicode(text.constData(), cut, &out);
-        pieces += codec->fromUnicode(text.constData() + cut, text.size() - cut, &out);
+        FileNames::State out;
+        QByteArray pieces = FileNames::encodeKeepingBytes(text.constData(), cut, &out);
+        pieces += FileNames::encodeKeepingBytes(text.constData() + cut, text.size() - cut, &out);
         QCOMPARE(pieces, bytes);
     }
 }

@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
 #include "plot/figure/FigureTitles.h"
 #include "scan/ColumnNames.h"
 #include "support/ScanFiles.h"
@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
@@ -234,21 +233,19 @@ void TestColumnNames::headersUnderTheFileNameCodec()
     QFETCH(QString, columns);
     QFETCH(ColumnNames::Source, source);
     QFETCH(int, fields);
-    struct LocalCodec
+    struct KeptBytes
     {
-        QTextCodec *const was = QTextCodec::codecForLocale();
-        ~LocalCodec() { QTextCodec::setCodecForLocale(was); }
+        ~KeptBytes() { FileNames::keepBytes(false); }
     } restore;
-    FileNameCodec::install();
-    QTextCodec *const codec = QTextCodec::codecForLocale();
-    QCOMPARE(codec->mibEnum(), FileNameCodec::mib);
+    FileNames::keepBytes();
+    QVERIFY(FileNames::keepsBytes());
 
     const ColumnNames names = namesOf(bytes, largerColumn);
-    QCOMPARE(FileNameCodec::readable(described(names)), columns);
+    QCOMPARE(FileNames::readable(described(names)), columns);
     for (const ColumnNames::Column &column : names.columns()) {
-        QVERIFY2(bytes.contains(codec->fromUnicode(column.name)), qPrintable(column.name));
+        QVERIFY2(bytes.contains(FileNames::encode(column.name)), qPrintable(column.name));
         const QString title = FigureTitles::column(names, column.number);
-        QVERIFY(std::none_of(title.begin(), title.end(), [](QChar c) { return FileNameCodec::keptByte(c) >= 0; }));
+        QVERIFY(std::none_of(title.begin(), title.end(), [](QChar c) { return FileNames::keptByte(c) >= 0; }));
     }
     QCOMPARE(names.source(), source);
     QCOMPARE(names.dataFields(), fields);

@@ -31,6 +31,7 @@ private slots:
     void painterSetups();
     void pixelPolylines_data();
     void pixelPolylines();
+    void viewMatchesReference_data();
     void viewMatchesReference();
     void mapMatchesChCoord();
 };
@@ -148,7 +149,7 @@ void compareBothWays(const ScanSet &low, const ScanSet &high, QSize size, Setup 
     const Painted want = paint(low, high, size, LineDrawing::PerSegment, setup);
     const Painted got = paint(low, high, size, LineDrawing::Merged, setup);
     const QString diff = firstDifference(got.image, want.image);
-    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff + QStringLiteral(" at a device pixel ratio of %1").arg(got.image.devicePixelRatio())));
     QCOMPARE(resultState(got.result), resultState(want.result));
     QCOMPARE(got.coord, want.coord);
     QCOMPARE(got.clipping, want.clipping);
@@ -215,7 +216,11 @@ void TestFastPaint::scanPlots()
     QFETCH(ScanSet, low);
     QFETCH(ScanSet, high);
     QFETCH(QSize, size);
-    compareBothWays(low, high, size);
+    for (const Setup setup : {Setup::Plain, Setup::DevicePixelRatio2}) {
+        compareBothWays(low, high, size, setup);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 // Painters on which merging would change pixels draw per segment; the others merge. Either way
@@ -305,9 +310,18 @@ void TestFastPaint::pixelPolylines()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
-// The window's own painting, through a widget painter, merges too.
+void TestFastPaint::viewMatchesReference_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::newRow("one device pixel per pixel") << 1;
+    QTest::newRow("two device pixels per pixel") << 2;
+}
+
+// The window's own painting, through a widget painter, merges too, and keeps its picture at the
+// device's ratio: painted again, the copy has the same pixels.
 void TestFastPaint::viewMatchesReference()
 {
+    QFETCH(int, ratio);
     QRandomGenerator random(19);
     ScanSet sets[2];
     sets[0] = loaded(points(50000, [](int i) { return i; }, [&](int i) { return std::sin(i * 1e-4) + random.generateDouble(); }));
@@ -315,10 +329,16 @@ void TestFastPaint::viewMatchesReference()
     ScanView view;
     view.resize(300, 200);
     view.scanSets = sets;
-    const QImage got = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const Painted want = paint(sets[0], sets[1], view.size(), LineDrawing::PerSegment);
-    const QString diff = firstDifference(got, want.image);
-    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    const Painted want = paint(sets[0], sets[1], view.size(), LineDrawing::PerSegment,
+                               ratio == 2 ? Setup::DevicePixelRatio2 : Setup::Plain);
+    for (const char *painting : {"first painting", "kept picture"}) {
+        QImage got(view.size() * ratio, QImage::Format_RGB32);
+        got.setDevicePixelRatio(ratio);
+        got.fill(Qt::green);
+        view.render(&got);
+        const QString diff = firstDifference(got, want.image);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff + QLatin1String(", ") + QLatin1String(painting)));
+    }
 }
 
 // The map works out the scale once; its reals must be ChCoord's, bit for bit.

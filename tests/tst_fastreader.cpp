@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 #include <cstdio>
@@ -374,8 +373,10 @@ void TestFastReader::namedPipe_data()
     QRandomGenerator random(2305);
     const QByteArray hostile = HostileScan::lines(random, 3000);
     const QByteArray text = HostileScan::lines(random, 3000, {false});
-    QByteArray utf16 = QTextCodec::codecForName("UTF-16LE")->fromUnicode(QString::fromUtf8(text.constData(), text.size()));
-    utf16.prepend("\xFF\xFE");
+    // UTF-16LE after its byte-order mark.
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QString::fromUtf8(text.constData(), text.size()))
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     for (const bool withProgress : {false, true}) {
         const char *const heard = withProgress ? "progress" : "no progress";
         QTest::addRow("UTF-8, %s", heard) << hostile << withProgress;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -118,10 +117,10 @@ void TestFirstStart::dialogButtons()
     QFETCH(QString, open);
     QFETCH(QString, cancel);
 
-    const QString qtFile = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1Char('/')
+    const QString qtFile = qtTranslationsFolder() + QLatin1Char('/')
                            + QLatin1String(qtCatalogueName) + QLatin1String(".qm");
     if (japanese && !QFile::exists(qtFile))
-        QSKIP(qPrintable(qtFile + QStringLiteral(" is not installed (Debian: qttranslations5-l10n)")));
+        QSKIP(qPrintable(qtFile + QStringLiteral(" is not installed (Debian: qttranslations5-l10n or qt6-translations-l10n)")));
 
     std::unique_ptr<JapaneseCatalogue> catalogue;
     if (japanese)

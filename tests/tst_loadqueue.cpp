@@ -518,8 +518,8 @@ int endingChild(int argc, char *argv[])
     QTimer::singleShot(0, panel, [&] { chooseInDialog(panel->fileDialog(0), folder + QStringLiteral("/long.dat")); });
     const int status = QApplication::exec();
     MessageBuffer::flush();
-    std::printf("acted %d, low %d, high %d\n", int(acted), panel->scanSet(0).points.size(),
-                panel->scanSet(1).points.size());
+    std::printf("acted %d, low %lld, high %lld\n", int(acted), qint64(panel->scanSet(0).points.size()),
+                qint64(panel->scanSet(1).points.size()));
     return status;
 }
 

@@ -250,7 +250,7 @@ void TestRatioPairs::byXWalk()
     if (order == QLatin1String("back and forth")) {
         // Rising runs of every length, each starting back below where the last one ended.
         for (int from = 0, length = 1; from < low.size(); from += length, length = length * 3 % 4097)
-            std::reverse(low.begin() + from, low.begin() + std::min(from + length, low.size()));
+            std::reverse(low.begin() + from, low.begin() + std::min(from + length, int(low.size())));
         low = reversed(low);
     }
     for (int i = 0; i < low.size(); i += 23)

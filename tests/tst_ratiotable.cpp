@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "ratio/JsonText.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/RatioTable.h"
 #include "scan/ColumnNames.h"
@@ -20,10 +21,15 @@ namespace {
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 
-// The text QJsonDocument writes for the number.
+// The text the JSON output writes for the number; on Qt 5, whose QJsonDocument that output
+// copies, the same as QJsonDocument's.
 QByteArray jsonText(double value)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QByteArray array = JsonText::compact(QJsonArray{value});
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    if (array != QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+        return QByteArrayLiteral("not as QJsonDocument writes it");
+#endif
     return array.mid(1, array.size() - 2);
 }
 
@@ -80,6 +86,8 @@ private slots:
     void numbers_data();
     void numbers();
     void numbersAsJsonWritesThem();
+    void jsonObjects_data();
+    void jsonObjects();
     void tables_data();
     void tables();
     void readsBackAsScans();
@@ -145,6 +153,42 @@ void TestRatioTable::numbersAsJsonWritesThem()
         QCOMPARE(text, jsonText(value));
         QVERIFY2(sameBits(QString::fromLatin1(text).toDouble(), value), text.constData());
     }
+}
+
+void TestRatioTable::jsonObjects_data()
+{
+    QTest::addColumn<QJsonObject>("object");
+    QTest::addColumn<QByteArray>("json");
+
+    QTest::newRow("members in key order")
+        << QJsonObject{{QStringLiteral("z"), 1}, {QStringLiteral("a"), true}, {QStringLiteral("m"), QJsonValue()}}
+        << QByteArray(R"({"a":true,"m":null,"z":1})");
+    QTest::newRow("numbers") << QJsonObject{{QStringLiteral("big"), -7.06104e16}, {QStringLiteral("x"), 8981.5},
+                                            {QStringLiteral("nan"), std::nan("")}, {QStringLiteral("i"), qint64(1) << 40}}
+                             << QByteArray(R"({"big":-70610400000000000,"i":1099511627776,"nan":null,"x":8981.5})");
+    QTest::newRow("escapes") << QJsonObject{{QStringLiteral("s"), QStringLiteral("\"\\/\b\f\n\r\t\x01\x1f\x7f")}}
+                             << QByteArray(R"({"s":"\"\\/\b\f\n\r\t\u0001\u001f)" "\x7f" R"("})");
+    QTest::newRow("text beyond ASCII") << QJsonObject{{QStringLiteral("s"), QString::fromUtf8("\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80")}}
+                                       << QByteArray("{\"s\":\"\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80\"}");
+    QString kept = QStringLiteral("high.dat");
+    kept.insert(4, QChar(0xDCFF)); // a file name's byte 0xff, kept
+    kept.append(QChar(0xD800));    // a high surrogate with nothing after it
+    QTest::newRow("units that are no character") << QJsonObject{{QStringLiteral("low"), kept}}
+                                                  << QByteArray(R"({"low":"high\udcff.dat\ud800"})");
+    QTest::newRow("nested") << QJsonObject{{QStringLiteral("o"), QJsonObject{{QStringLiteral("k"), QJsonArray{1, QStringLiteral("v")}}}}}
+                            << QByteArray(R"({"o":{"k":[1,"v"]}})");
+}
+
+// Objects as the JSON output writes them, Qt 5's QJsonDocument byte for byte on either toolkit.
+void TestRatioTable::jsonObjects()
+{
+    QFETCH(QJsonObject, object);
+    QFETCH(QByteArray, json);
+
+    QCOMPARE(JsonText::compact(object), json);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QCOMPARE(QJsonDocument(object).toJson(QJsonDocument::Compact), json);
+#endif
 }
 
 void TestRatioTable::tables_data()

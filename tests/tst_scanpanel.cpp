@@ -127,27 +127,31 @@ void TestScanPanel::gridCells()
 
 void TestScanPanel::maxPFormatting_data()
 {
-    QTest::addColumn<int>("p");
+    QTest::addColumn<qint64>("p");
     QTest::addColumn<double>("x1");
     QTest::addColumn<double>("x2");
     QTest::addColumn<QStringList>("texts");
 
-    QTest::newRow("exponent form") << 3 << 0.5 << 1.5e6 << QStringList{"3", "0.5", "1.5e+06"};
-    QTest::newRow("small values") << 0 << 0.0001 << 1e-05 << QStringList{"0", "0.0001", "1e-05"};
-    QTest::newRow("exponent limit") << 12 << 100000.0 << 12.25 << QStringList{"12", "100000", "12.25"};
-    QTest::newRow("six digits") << 611 << 8786.2043 << -0.1234567 << QStringList{"611", "8786.2", "-0.123457"};
+    QTest::newRow("exponent form") << qint64(3) << 0.5 << 1.5e6 << QStringList{"3", "0.5", "1.5e+06"};
+    QTest::newRow("small values") << qint64(0) << 0.0001 << 1e-05 << QStringList{"0", "0.0001", "1e-05"};
+    QTest::newRow("exponent limit") << qint64(12) << 100000.0 << 12.25 << QStringList{"12", "100000", "12.25"};
+    QTest::newRow("six digits") << qint64(611) << 8786.2043 << -0.1234567 << QStringList{"611", "8786.2", "-0.123457"};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6's scans may hold more points than int counts.
+    QTest::newRow("an index past int") << (qint64(1) << 40) << 1.0 << 2.0 << QStringList{"1099511627776", "1", "2"};
+#endif
 }
 
 void TestScanPanel::maxPFormatting()
 {
-    QFETCH(int, p);
+    QFETCH(qint64, p);
     QFETCH(double, x1);
     QFETCH(double, x2);
     QFETCH(QStringList, texts);
 
     ScanBase panel(nullptr);
     auto *view = panel.findChild<ScanView *>(QStringLiteral("View"));
-    emit view->maxP(p, x1, x2); // reaches the panel through its real connection
+    emit view->maxP(PointIndex(p), x1, x2); // reaches the panel through its real connection
     QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("MaxP"))->text(), texts[0]);
     QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("MaxX1"))->text(), texts[1]);
     QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("MaxX2"))->text(), texts[2]);
@@ -200,8 +204,10 @@ void TestScanPanel::viewConstruction()
     QCOMPARE(view.highColor, QColor(0, 0, 255));
     QCOMPARE(view.highColor.alpha(), 255);
     QCOMPARE(view.metaObject()->methodCount() - view.metaObject()->methodOffset(), 1);
-    QCOMPARE(view.metaObject()->method(view.metaObject()->methodOffset()).methodSignature(),
-             QByteArray("maxP(int,double,double)"));
+    // On Qt 6 the index is 64 bits wide.
+    const QByteArray signature = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) ? "maxP(qlonglong,double,double)"
+                                                                        : "maxP(int,double,double)";
+    QCOMPARE(view.metaObject()->method(view.metaObject()->methodOffset()).methodSignature(), signature);
     QCOMPARE(view.metaObject()->superClass(), &QFrame::staticMetaObject);
 }
 

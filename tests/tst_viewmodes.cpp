@@ -198,9 +198,9 @@ int byXMemoryChild()
     const bool ok = ratio.paired() && ratio.byXRefused() == Comparison::ByXRefused::NoMemory
         && ratio.pairs().pairing() == RatioPairs::Pairing::ByIndex && ratio.maximum().found
         && ratio.maximum().position == whole.position;
-    std::printf("refused %d, by index %d, maximum at %d\n", int(ratio.byXRefused()),
+    std::printf("refused %d, by index %d, maximum at %lld\n", int(ratio.byXRefused()),
                 int(ratio.paired() && ratio.pairs().pairing() == RatioPairs::Pairing::ByIndex),
-                ratio.paired() ? ratio.maximum().position : -1);
+                ratio.paired() ? qint64(ratio.maximum().position) : qint64(-1));
     return ok ? 0 : 1;
 }
 #endif
@@ -854,6 +854,6 @@ int main(int argc, char *argv[])
         return byXMemoryChild();
 #endif
     prepareTestEnvironment();
-    QTEST_MAIN_IMPL(TestViewModes)
+    MARLOVEX_TEST_RUN(TestViewModes)
 }
 #include "tst_viewmodes.moc"

@@ -1,6 +1,7 @@
 #include "cli/BatchOutputs.h"
 
 #include "cli/MessageText.h"
+#include "files/FileNames.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -28,7 +29,7 @@ BatchOutputs::Place BatchOutputs::placeOf(const FileSystem::Target &target)
     // it is its place that stays.
     place.replaced = target.kind == FileSystem::Kind::Regular && target.links == 1;
     // The place by its name's bytes, digested: 16 bytes whatever the name's length.
-    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(target.path), QCryptographicHash::Md5);
+    const QByteArray digest = QCryptographicHash::hash(FileNames::encode(target.path), QCryptographicHash::Md5);
     std::memcpy(&place.path.first, digest.constData(), sizeof place.path.first);
     std::memcpy(&place.path.second, digest.constData() + sizeof place.path.first, sizeof place.path.second);
     return place;

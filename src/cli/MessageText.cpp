@@ -1,6 +1,6 @@
 #include "cli/MessageText.h"
 
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
 
 namespace MessageText {
 
@@ -11,7 +11,7 @@ QString oneLine(const QString &text)
     for (const QChar c : text) {
         // A byte of an invalid sequence that a file name or a header kept stands for itself: a
         // C1 control among them is escaped as that byte.
-        const int kept = FileNameCodec::keptByte(c);
+        const int kept = FileNames::keptByte(c);
         const ushort code = kept >= 0 ? ushort(kept) : c.unicode();
         if (kept >= 0 && code >= 0xa0) {
             shown += c;

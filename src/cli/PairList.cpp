@@ -1,5 +1,6 @@
 #include "cli/PairList.h"
 
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "platform/Failure.h"
 #include "platform/WaitingSource.h"
@@ -48,7 +49,7 @@ qint64 readSome(QIODevice &device, char *data, qint64 size, QString *why)
 
 QString decoded(const QByteArray &name)
 {
-    return QFile::decodeName(name);
+    return FileNames::decode(name);
 }
 
 } // namespace
@@ -120,9 +121,9 @@ std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *
 {
     const char end = nullSeparated ? '\0' : '\n';
     *tooLong = false;
-    int searched = 0; // bytes past position known to hold no end
+    qsizetype searched = 0; // bytes past position known to hold no end
     for (;;) {
-        const int at = buffer.indexOf(end, position + searched);
+        const qsizetype at = buffer.indexOf(end, position + searched);
         if (at >= 0) {
             QByteArray bytes = buffer.mid(position, at - position);
             position = at + 1;

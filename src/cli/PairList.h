@@ -56,7 +56,7 @@ private:
     const bool nullSeparated;
     const bool namesOutputs;
     QByteArray buffer;
-    int position = 0;
+    qsizetype position = 0;
     bool ended = false;
     bool failed = false; // reading the list failed: it has no more records
 };

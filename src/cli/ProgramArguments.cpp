@@ -1,5 +1,6 @@
 #include "cli/ProgramArguments.h"
 
+#include "files/FileNames.h"
 #include "platform/Failure.h"
 
 #include <QFile>
@@ -9,8 +10,8 @@ std::optional<QStringList> ProgramArguments::read(int argc, char **argv, QString
     QStringList arguments;
     for (int i = 0; i < argc && argv[i]; ++i) {
         const QByteArray bytes(argv[i]);
-        const QString text = QFile::decodeName(bytes);
-        if (QFile::encodeName(text) != bytes) {
+        const QString text = FileNames::decode(bytes);
+        if (FileNames::encode(text) != bytes) {
             fail(error, QStringLiteral("argument %1 (\"%2\") is not text in the locale's encoding; rename the file "
                                        "or run in a UTF-8 locale")
                             .arg(i)

@@ -2,13 +2,14 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioRun.h"
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "platform/Failure.h"
 #include "plot/figure/FigureFormat.h"
+#include "ratio/JsonText.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -57,8 +58,9 @@ int RatioBatch::exec(QTextStream &out, QTextStream &err)
     QFile named(options.pairsFile);
     QIODevice *device = standardInput;
     if (!fromStandardInput) {
-        if (!named.open(QIODevice::ReadOnly)) {
-            err << programLead() << "cannot read " << listName << ": " << named.errorString() << '\n';
+        QString reason;
+        if (!FileNames::open(named, QIODevice::ReadOnly, &reason)) {
+            err << programLead() << "cannot read " << listName << ": " << reason << '\n';
             return RatioFailure;
         }
         device = &named;
@@ -201,7 +203,7 @@ RatioBatch::Result RatioBatch::run(const Taken &taken) const
     fields.insert(QStringLiteral("status"), result.status);
     if (!failure.isEmpty())
         fields.insert(QStringLiteral("error"), MessageText::oneLine(failure));
-    result.line = QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    result.line = QString::fromUtf8(JsonText::compact(fields)) + QLatin1Char('\n');
     return result;
 }
 

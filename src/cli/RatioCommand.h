@@ -2,8 +2,9 @@
 
 #include "cli/RatioCommandLine.h"
 
+#include <QStringList>
+
 class QIODevice;
-class QStringList;
 class QTextStream;
 
 // marlovex-ratio from its arguments (the program first) to its exit status: help, version, a

@@ -1,9 +1,9 @@
 #include "cli/RatioReport.h"
 
 #include "ratio/DoubtWords.h"
+#include "ratio/JsonText.h"
 #include "ratio/MaxLabels.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -22,7 +22,7 @@ QString RatioReport::line() const
 
 QString RatioReport::json() const
 {
-    return QString::fromUtf8(QJsonDocument(jsonObject()).toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    return QString::fromUtf8(JsonText::compact(jsonObject())) + QLatin1Char('\n');
 }
 
 QJsonObject RatioReport::jsonObject() const

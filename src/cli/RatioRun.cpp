@@ -233,7 +233,7 @@ QString RatioRun::columnsText(int fno) const
         numbers.append(QString::number(column));
     if (numbers.size() == 1)
         return QStringLiteral("column ") + numbers.constFirst();
-    return QStringLiteral("columns ") + ColumnNames::listedAndCounted(numbers, QStringLiteral(" and "), numbers.size());
+    return QStringLiteral("columns ") + ColumnNames::listedAndCounted(numbers, QStringLiteral(" and "), int(numbers.size()));
 }
 
 bool RatioRun::readScan(int fno, QTextStream &err)

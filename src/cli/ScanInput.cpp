@@ -1,6 +1,7 @@
 #include "cli/ScanInput.h"
 
 #include "cli/MessageText.h"
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "platform/Failure.h"
@@ -41,8 +42,9 @@ bool ScanInput::prepare(bool headerNeeded, QString *error)
         return spool->take(*standardInput, error);
     }
     QFile stream(given);
-    if (!stream.open(QIODevice::ReadOnly))
-        return fail(error, stream.errorString());
+    QString reason;
+    if (!FileNames::open(stream, QIODevice::ReadOnly, &reason))
+        return fail(error, reason);
     return spool->take(stream, error);
 }
 

@@ -5,10 +5,10 @@
 #include "cli/io/RuntimeFolder.h"
 #include "cli/io/StandardOutput.h"
 #include "cli/picture/PictureModule.h"
+#include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "files/SignalCleanup.h"
 #include "platform/BrokenPipe.h"
-#include "platform/FileNameCodec.h"
 
 #include <QTextStream>
 
@@ -21,9 +21,10 @@ int main(int argc, char *argv[])
     FileSystem::guardStandardStreams();
     ignoreBrokenPipe();
     SignalCleanup::install();
-    FileNameCodec::install();
+    FileNames::keepBytes();
 
-    QTextStream err(stderr);
+    FileNames::TextOutput errors(stderr);
+    QTextStream &err = errors.stream();
     QString refused;
     const std::optional<QStringList> arguments = ProgramArguments::read(argc, argv, &refused);
     if (!arguments) {

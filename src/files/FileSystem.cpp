@@ -1,5 +1,6 @@
 #include "files/FileSystem.h"
 
+#include "files/FileNames.h"
 #include "files/SignalCleanup.h"
 #include "platform/Failure.h"
 
@@ -75,7 +76,7 @@ constexpr int symlinkLimit = 32;
 
 bool statOf(const QString &path, struct stat &info)
 {
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::stat(FileNames::encode(path).constData(), &info) == 0;
 }
 
 FileId idFrom(const struct stat &info)
@@ -117,10 +118,10 @@ int spelledDescriptor(const QString &path)
 QString linkTarget(const QString &link)
 {
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    const ssize_t length = ::readlink(FileNames::encode(link).constData(), target, sizeof target);
     if (length <= 0 || length == ssize_t(sizeof target))
         return QString();
-    return QFile::decodeName(QByteArray(target, int(length)));
+    return FileNames::decode(QByteArray(target, int(length)));
 }
 
 // The next name in a chain of symlinks: a relative target counts from the link's folder.
@@ -190,7 +191,7 @@ Target resolveOutput(const QString &name)
     for (int look = 1;; ++look) {
         int error = 0;
 #ifdef O_PATH
-        const int opened = ::open(QFile::encodeName(name).constData(), O_PATH | O_CLOEXEC);
+        const int opened = ::open(FileNames::encode(name).constData(), O_PATH | O_CLOEXEC);
         if (opened < 0 || ::fstat(opened, &info) != 0)
             error = errno;
         if (opened >= 0)
@@ -214,7 +215,7 @@ Target resolveOutput(const QString &name)
         }
         const QString path = QFileInfo(end).canonicalFilePath();
         struct stat last;
-        if (::lstat(QFile::encodeName(path).constData(), &last) == 0 && idFrom(last) == idFrom(info)) {
+        if (::lstat(FileNames::encode(path).constData(), &last) == 0 && idFrom(last) == idFrom(info)) {
             target.path = path;
             target.kind = kindFrom(info);
             target.id = idFrom(info);
@@ -334,7 +335,7 @@ int openUnnamed(const QString &folder, int access, int mode)
 #if defined(Q_OS_LINUX) && defined(O_TMPFILE)
     static const bool named = qEnvironmentVariableIntValue("MARLOVEX_NAMED_TEMPORARIES") == 1;
     if (!named)
-        return ::open(QFile::encodeName(folder).constData(), O_TMPFILE | access | O_CLOEXEC, mode_t(mode));
+        return ::open(FileNames::encode(folder).constData(), O_TMPFILE | access | O_CLOEXEC, mode_t(mode));
 #else
     Q_UNUSED(folder);
     Q_UNUSED(access);
@@ -356,7 +357,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &stem, S
         return QString();
     }
     if (fd < 0) {
-        fd = kept->createFile(QFile::encodeName(QDir(folder).filePath(stem)), O_RDWR | O_CLOEXEC, 0600);
+        fd = kept->createFile(FileNames::encode(QDir(folder).filePath(stem)), O_RDWR | O_CLOEXEC, 0600);
         if (fd < 0) {
             *error = reason(errno);
             return QString();
@@ -372,7 +373,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &stem, S
     }
     if (reopenable)
         return QStringLiteral("/proc/self/fd/%1").arg(fd);
-    return QFile::decodeName(kept->path());
+    return FileNames::decode(kept->path());
 }
 
 #else // no such calls: what Qt offers portably
@@ -465,7 +466,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &stem, S
         QFile::remove(path);
         return QString();
     }
-    kept->adopt(QFile::encodeName(path));
+    kept->adopt(FileNames::encode(path));
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "files/OutputFile.h"
 
 #include "files/DescriptorDevice.h"
+#include "files/FileNames.h"
 #include "files/SignalCleanup.h"
 #include "platform/Failure.h"
 
@@ -88,7 +89,7 @@ mode_t newFileMode()
 // "folder/.name.": the stem of the names beside the target for its replacement.
 QByteArray stemBeside(const QString &folder, const QString &name)
 {
-    return QFile::encodeName(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')));
+    return FileNames::encode(QDir(folder).filePath(QLatin1Char('.') + name + QLatin1Char('.')));
 }
 
 // A new file in the folder for writing, without a name where the system can give it one later
@@ -249,7 +250,7 @@ bool OutputFile::writeDirectly(const Writer &writer, QString *error)
     int fd = target.descriptor;
     if (fd < 0) {
         const int waiting = cancel ? O_NONBLOCK : 0;
-        opened.fd = ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | waiting);
+        opened.fd = ::open(FileNames::encode(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | waiting);
         if (opened.fd < 0) {
             if (cancel && errno == ENXIO && target.pipe)
                 lastFailure = Failure::NoReader;
@@ -292,10 +293,10 @@ bool OutputFile::replace(const Writer &writer, QString *error)
         return fail(error, FileSystem::canceledReason());
     if (unnamed && !temporary.link(file.fd, stemBeside(folder, name)))
         return fail(error, FileSystem::reason(errno));
-    if (!temporary.renameTo(QFile::encodeName(target.path)))
+    if (!temporary.renameTo(FileNames::encode(target.path)))
         return fail(error, FileSystem::reason(errno));
     // The new name itself on the disk too, where the folder can be synced.
-    const Descriptor folderHandle(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folderHandle(::open(FileNames::encode(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderHandle.fd >= 0)
         ::fsync(folderHandle.fd);
     return true;
@@ -310,7 +311,7 @@ bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
     if (!madeInMemory(writer, &bytes, error))
         return false;
     const Descriptor file(
-        ::open(QFile::encodeName(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        ::open(FileNames::encode(target.path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.fd < 0)
         return fail(error, FileSystem::reason(errno));
     if (!isTheFile(file.fd, target.id))

@@ -1,5 +1,7 @@
 #include "files/SignalCleanup.h"
 
+#include "files/FileNames.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -138,7 +140,7 @@ void install()
 
 int removeOnSignal(const QString &path, bool folder)
 {
-    return take(QFile::encodeName(path), folder);
+    return take(FileNames::encode(path), folder);
 }
 
 void release(int entry)
@@ -298,7 +300,7 @@ TemporaryName::~TemporaryName()
 void TemporaryName::remove()
 {
     if (!name.isEmpty())
-        QFile::remove(QFile::decodeName(name));
+        QFile::remove(FileNames::decode(name));
     name.clear();
 }
 

@@ -11,7 +11,7 @@ NearestX::NearestX(const QVector<QPointF> &points)
 {
     bool rising = true;
     bool falling = true;
-    for (int i = 0; i < points.size() && (rising || falling); ++i) {
+    for (PointIndex i = 0; i < points.size() && (rising || falling); ++i) {
         if (!std::isfinite(points[i].x())) {
             rising = falling = false;
         } else if (i > 0) {
@@ -22,12 +22,12 @@ NearestX::NearestX(const QVector<QPointF> &points)
     order = rising ? Order::Rising : falling ? Order::Falling : Order::Unordered;
 }
 
-int NearestX::of(double x) const
+PointIndex NearestX::of(double x) const
 {
     if (!std::isfinite(x) || points.isEmpty())
         return -1;
-    const QPointF *const begin = points.constBegin();
-    const QPointF *const end = points.constEnd();
+    const QPointF *const begin = points.constData();
+    const QPointF *const end = begin + points.size();
     if (order == Order::Unordered) {
         int best = -1;
         double distance = std::numeric_limits<double>::infinity();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/PlotMapping.h"
+#include "scan/PointIndex.h"
 
 #include <QMetaType>
 #include <QPointF>
@@ -20,7 +21,7 @@ public:
     NearestX() = default;
     explicit NearestX(const QVector<QPointF> &points);
 
-    int of(double x) const;
+    PointIndex of(double x) const;
 
 private:
     enum class Order { Rising, Falling, Unordered };
@@ -37,7 +38,7 @@ struct CursorReadout
     double x = 0.0;
     double y = 0.0;
     // The nearest low-energy point; -1 when there is none.
-    int index = -1;
+    PointIndex index = -1;
     double lowX = 0.0;
     double lowY = 0.0;
     // Where the point has a pair: the high-energy X and Y it is divided by (by X, the low X and

@@ -2,6 +2,7 @@
 
 #include "plot/MergedPolyline.h"
 #include "plot/PixelMap.h"
+#include "scan/PointIndex.h"
 
 #include <QPointF>
 
@@ -24,7 +25,7 @@ class QPainter;
 // the same point. When an extreme does not map to a finite real (a degenerate axis), the run's
 // points are placed one by one instead.
 template <typename Line = MergedPolyline, typename PointAt>
-void drawMergedCurve(QPainter *painter, const PixelMap &map, int n, PointAt pointAt)
+void drawMergedCurve(QPainter *painter, const PixelMap &map, PointIndex n, PointAt pointAt)
 {
     if (n < 2)
         return;
@@ -32,7 +33,7 @@ void drawMergedCurve(QPainter *painter, const PixelMap &map, int n, PointAt poin
     const QPointF first = pointAt(0);
     PixelPoint last = map.at(first.x(), first.y());
     line.add(last);
-    int i = 0; // the last point handed over
+    PointIndex i = 0; // the last point handed over
     while (i + 1 < n) {
         const QPointF next = pointAt(i + 1);
         const PixelPoint p = map.at(next.x(), next.y());
@@ -40,7 +41,7 @@ void drawMergedCurve(QPainter *painter, const PixelMap &map, int n, PointAt poin
             double low = 0.0, high = 0.0;
             map.columnSpan(next.x(), low, high);
             double yMin = next.y(), yMax = next.y(), yLast = next.y();
-            int end = i + 2; // the run is points i + 1 .. end - 1
+            PointIndex end = i + 2; // the run is points i + 1 .. end - 1
             for (; end < n; ++end) {
                 const QPointF q = pointAt(end);
                 if (!(q.x() >= low && q.x() <= high && std::fabs(q.y()) <= std::numeric_limits<double>::max()))
@@ -58,7 +59,7 @@ void drawMergedCurve(QPainter *painter, const PixelMap &map, int n, PointAt poin
                     last = {true, p.x, PixelMap::truncated(map.realY(yLast))};
                     line.add(last);
                 } else {
-                    for (int k = i + 1; k < end; ++k) {
+                    for (PointIndex k = i + 1; k < end; ++k) {
                         const QPointF q = pointAt(k);
                         last = map.at(q.x(), q.y());
                         line.add(last);

@@ -80,7 +80,7 @@ void MergedPolyline::queue(int x1, int y1, int x2, int y2)
 
 void MergedPolyline::drawQueued()
 {
-    painter->drawLines(lines.constData(), lines.size());
+    painter->drawLines(lines.constData(), int(lines.size())); // at most batchSize
     lines.clear();
     clearUpperVectorState();
 }
@@ -115,6 +115,6 @@ void PolylinePath::add(const PixelPoint &p)
 void PolylinePath::finish()
 {
     if (points.size() >= 2)
-        painter->drawPolyline(points.constData(), points.size());
+        painter->drawPolyline(points.constData(), int(points.size())); // at most batchSize
     points.clear();
 }

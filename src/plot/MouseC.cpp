@@ -1,5 +1,7 @@
 #include "plot/MouseC.h"
 
+#include "plot/EventPosition.h"
+
 #include <QMouseEvent>
 
 MouseC::MouseC()
@@ -34,15 +36,16 @@ void MouseC::recordExtra(const QMouseEvent *event)
 bool MouseC::hitsLegendBox(const QMouseEvent *event, int x, int y) const
 {
     // Offsets from the anchor in 64 bits, so that no anchor near the ends of int can overflow.
-    const qint64 dx = qint64(event->x()) - x;
-    const qint64 dy = qint64(y) - event->y();
+    const QPoint at = EventPosition::pixel(EventPosition::local(event));
+    const qint64 dx = qint64(at.x()) - x;
+    const qint64 dy = qint64(y) - at.y();
     return 5 < dx && dx <= 18 && 5 < dy && dy <= 18;
 }
 
 void MouseC::record(QPoint &target, const QMouseEvent *event)
 {
-    // x() and y() round the local position with qRound (halves go up).
-    target = QPoint(event->x(), event->y());
+    // The local position rounded as the toolkit's x() and y() did (halves go up).
+    target = EventPosition::pixel(EventPosition::local(event));
     button = event->button();
     modifiers = event->modifiers();
 }

@@ -8,6 +8,7 @@
 #include "scan/ScanSet.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -20,13 +21,13 @@ namespace {
 // One drawLine per segment between consecutive points 0 .. n - 1; a segment with an end that
 // has no pixel is left out.
 template <typename PointAt>
-void drawSegments(QPainter *painter, const PixelMap &map, int n, PointAt pointAt)
+void drawSegments(QPainter *painter, const PixelMap &map, PointIndex n, PointAt pointAt)
 {
     if (n < 2)
         return;
     const QPointF first = pointAt(0);
     PixelPoint from = map.at(first.x(), first.y());
-    for (int i = 1; i < n; ++i) {
+    for (PointIndex i = 1; i < n; ++i) {
         const QPointF p = pointAt(i);
         const PixelPoint to = map.at(p.x(), p.y());
         if (from.drawable && to.drawable)
@@ -39,7 +40,10 @@ void drawSegments(QPainter *painter, const PixelMap &map, int n, PointAt pointAt
 // whole pixels, blended so that a pixel drawn twice looks drawn once. A wider pen keeps this:
 // the segments of a chain along one row or column, each widened with square caps, cover exactly
 // the one line from its lowest to its highest end widened the same way. Anything else
-// (antialiasing, scaling, a fractional offset, another blend) is drawn per segment.
+// (antialiasing, scaling, a fractional offset, another blend) is drawn per segment. So is a device
+// of more than one device pixel per pixel: there Qt draws a segment of length zero (two points on
+// one pixel) as a block wider than the line, which a merged chain leaves out; the view keeps its
+// picture instead (ScanView).
 bool painterMergesExactly(const QPainter *painter)
 {
     const QTransform &t = painter->worldTransform();
@@ -47,7 +51,7 @@ bool painterMergesExactly(const QPainter *painter)
     return !painter->testRenderHint(QPainter::Antialiasing)
         && (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source)
         && t.type() <= QTransform::TxTranslate && t.dx() == std::trunc(t.dx()) && t.dy() == std::trunc(t.dy())
-        && painter->device()->devicePixelRatioF() == 1.0;
+        && paintedPixelRatio(painter) == 1.0;
 }
 
 // Clips the painter to its whole device while the curves are drawn: Qt's aliased lines then
@@ -87,6 +91,13 @@ private:
 };
 
 } // namespace
+
+qreal paintedPixelRatio(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    const QPaintDevice *device = engine && engine->paintDevice() ? engine->paintDevice() : painter->device();
+    return device->devicePixelRatioF();
+}
 
 ScanPlot::ScanPlot(const ScanSet &low, const ScanSet &high)
     : curves(low, high)
@@ -151,7 +162,7 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
         clip.emplace(painter);
     // A pixel drawn twice with a translucent pen is darker than one drawn once. A dashed line is
     // one polyline, so that its dashes run on across the segments.
-    auto drawCurve = [painter, merging](const QColor &color, Qt::PenStyle dash, const PixelMap &map, int n,
+    auto drawCurve = [painter, merging](const QColor &color, Qt::PenStyle dash, const PixelMap &map, PointIndex n,
                                         auto pointAt) {
         if (dash != Qt::SolidLine)
             drawMergedCurve<PolylinePath>(painter, map, n, pointAt);
@@ -167,7 +178,7 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
                                            std::tuple(&high, colors.high, colors.highDash)}) {
         painter->setPen(colors.pen(color, dash));
         if (set->loaded)
-            drawCurve(color, dash, scanMap, set->points.size(), [set = set](int i) { return set->points[i]; });
+            drawCurve(color, dash, scanMap, set->points.size(), [set = set](PointIndex i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
         return painted;
@@ -177,6 +188,6 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
     drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), painted.pairs,
-              [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+              [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
     return painted;
 }

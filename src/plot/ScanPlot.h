@@ -51,6 +51,10 @@ enum class LineDrawing {
     PerSegment,
 };
 
+// Device pixels per pixel where the painter's pixels land: those of the device it paints into,
+// which for a widget rendered into an image is the image, not the widget.
+qreal paintedPixelRatio(const QPainter *painter);
+
 // The plain plot: both scans and, when both are loaded, their ratio scaled to the full height,
 // painted on a pixel area of any painter (a widget, an image) as the window paints them: the scans
 // mapped by PlotMapping::scans, the ratio by PlotMapping::ratio, unless the caller gives mappings

@@ -11,7 +11,7 @@
 struct Comparison::Key
 {
     bool loaded[2] = {false, false};
-    int count[2] = {-1, -1};
+    PointIndex count[2] = {-1, -1};
     const void *points[2] = {nullptr, nullptr};
 
     static Key of(const ScanSet *low, const ScanSet *high)
@@ -55,7 +55,7 @@ struct Comparison::State
     bool windowEmpty = false;
     std::optional<double> minDenominator;
     RatioMaximum maximum;
-    int markAt = -1;
+    PointIndex markAt = -1;
 
     // Worked out when first asked for.
     std::optional<PlotFindings> found;
@@ -266,13 +266,13 @@ bool Comparison::plain() const
     return state->plain();
 }
 
-int Comparison::markAt() const
+PointIndex Comparison::markAt() const
 {
     refresh();
     return state->markAt;
 }
 
-std::optional<RatioPair> Comparison::pairOf(int lowIndex) const
+std::optional<RatioPair> Comparison::pairOf(PointIndex lowIndex) const
 {
     const RatioPairs &all = pairs();
     if (all.pairing() == RatioPairs::Pairing::ByIndex) {
@@ -281,10 +281,10 @@ std::optional<RatioPair> Comparison::pairOf(int lowIndex) const
         return all.at(lowIndex);
     }
     // Paired by X the pairs come in the low scan's order, so their indexes rise.
-    int from = 0;
-    int to = all.size();
+    PointIndex from = 0;
+    PointIndex to = all.size();
     while (from < to) {
-        const int middle = from + (to - from) / 2;
+        const PointIndex middle = from + (to - from) / 2;
         if (all.at(middle).index < lowIndex)
             from = middle + 1;
         else

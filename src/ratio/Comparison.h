@@ -105,9 +105,9 @@ public:
     bool plain() const;
     // The point of the curves' ratio that holds the maximum, for a figure to mark; -1 where the
     // ratio is the plain one, whose painting finds its own, or where there is no maximum.
-    int markAt() const;
+    PointIndex markAt() const;
     // The pair of the low point at lowIndex; none when it has no pair.
-    std::optional<RatioPair> pairOf(int lowIndex) const;
+    std::optional<RatioPair> pairOf(PointIndex lowIndex) const;
 
     // With scans, paired or not: the curves to paint (valid while this object is unchanged) and
     // what their painting finds.

@@ -1,6 +1,6 @@
 #include "ratio/MaxLabels.h"
 
-MaxLabels MaxLabels::of(int p, double x1, double x2)
+MaxLabels MaxLabels::of(PointIndex p, double x1, double x2)
 {
     return {QString::number(p, 10), number(x1), number(x2)};
 }

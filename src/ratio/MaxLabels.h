@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/PointIndex.h"
+
 #include <QString>
 
 // The ratio maximum as the panel's labels show it: the index as a plain decimal integer and
@@ -10,7 +12,7 @@ struct MaxLabels
     QString lowX;
     QString highX;
 
-    static MaxLabels of(int p, double x1, double x2);
+    static MaxLabels of(PointIndex p, double x1, double x2);
     // A value as the labels show it, for every text that gives numbers beside them (the doubts,
     // the cursor readout): six significant digits.
     static QString number(double value);

@@ -37,7 +37,7 @@ PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window)
     }
     low.points = pointsIn(pairs.low(), window);
     high.points = pointsIn(pairs.high(), window);
-    for (int k = 0; k < pairs.size(); ++k) {
+    for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
             continue;
@@ -54,7 +54,7 @@ PlotCurves PictureCurves::curves() const
     return PlotCurves(low, high, ratioLow, ratioHigh, &index);
 }
 
-int PictureCurves::position(int lowIndex) const
+PointIndex PictureCurves::position(PointIndex lowIndex) const
 {
     if (whole)
         return lowIndex;

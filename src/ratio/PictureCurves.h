@@ -25,13 +25,13 @@ public:
     // Valid while this object lives.
     PlotCurves curves() const;
     // Where the pair of a low index lies on the ratio curve; -1 when it is not shown.
-    int position(int lowIndex) const;
+    PointIndex position(PointIndex lowIndex) const;
 
 private:
     ScanSet low;
     ScanSet high;
     ScanSet ratioLow;
     ScanSet ratioHigh;
-    QVector<int> index;
+    QVector<PointIndex> index;
     bool whole = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/PointIndex.h"
+
 #include <QVector>
 
 struct ScanSet;
@@ -26,7 +28,7 @@ struct PlotCurves
     // pairIndex, where given, holds the whole scans' index of each pair; it must outlive the
     // curves.
     PlotCurves(const ScanSet &low, const ScanSet &high, const ScanSet &ratioLow, const ScanSet &ratioHigh,
-               const QVector<int> *pairIndex = nullptr)
+               const QVector<PointIndex> *pairIndex = nullptr)
         : low(low)
         , high(high)
         , ratioLow(ratioLow)
@@ -36,11 +38,11 @@ struct PlotCurves
     }
 
     // The index the result gives pair i.
-    int indexOf(int i) const { return pairIndex && i >= 0 && i < pairIndex->size() ? pairIndex->at(i) : i; }
+    PointIndex indexOf(PointIndex i) const { return pairIndex && i >= 0 && i < pairIndex->size() ? pairIndex->at(i) : i; }
 
     const ScanSet &low;
     const ScanSet &high;
     const ScanSet &ratioLow;
     const ScanSet &ratioHigh;
-    const QVector<int> *pairIndex = nullptr;
+    const QVector<PointIndex> *pairIndex = nullptr;
 };

@@ -28,7 +28,7 @@ void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
 {
     double rmin = found.ratioMin;
     LargestRatio largest;
-    for (int i = 0; i < found.pairs; ++i) {
+    for (PointIndex i = 0; i < found.pairs; ++i) {
         const double r = scanRatio(lp[i].y(), hp[i].y());
         // A strict test, as the maximum's: NaN compares false both ways.
         rmin = rmin > r ? r : rmin;
@@ -81,7 +81,7 @@ void findFiniteRanges(PlotFindings &found, const ScanSet &low, const ScanSet &hi
     if (std::isfinite(found.ratioMin) && std::isfinite(found.ratioMax))
         return;
     double rmin = 1e300, rmax = -1e300;
-    for (int i = 0; i < found.pairs; ++i) {
+    for (PointIndex i = 0; i < found.pairs; ++i) {
         const double r = scanRatio(lp[i].y(), hp[i].y());
         if (std::isfinite(r)) {
             rmin = std::min(rmin, r);
@@ -118,7 +118,7 @@ PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high, const Sca
     findRatio(found, lp.constData(), hp.constData());
     found.hasMax = found.pairs > 0;
     if (found.hasMax) {
-        const int b = found.best;
+        const PointIndex b = found.best;
         found.lowX = lp[b].x();
         found.highX = hp[b].x();
         found.ratio = scanRatio(lp[b].y(), hp[b].y());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ratio/ScanRatio.h"
+#include "scan/PointIndex.h"
 
 struct ScanSet;
 
@@ -24,7 +25,7 @@ struct PlotFindings
     ValueBounds scans;
     // Points paired when both scans are loaded: the smaller of both counts, so neither scan is
     // read past its end. 0 while either is not loaded.
-    int pairs = 0;
+    PointIndex pairs = 0;
     // Bounds over the ratios that are numbers; they keep their start values when none is (the
     // top's is LargestRatio's).
     double ratioMin = 1e300;
@@ -33,7 +34,7 @@ struct PlotFindings
     bool hasMax = false;
     // Index of the largest ratio by LargestRatio's rule: on ties the earliest, and a NaN ratio
     // never wins, so when no ratio is a number it is 0.
-    int best = 0;
+    PointIndex best = 0;
     // Each scan's X at best, and the ratio there (NaN when no ratio is a number).
     double lowX = 0.0;
     double highX = 0.0;

@@ -50,7 +50,7 @@ bool smallDenominatorAmong(double highY, const QVector<QPointF> &points)
 template <typename F>
 void forEachXStep(const QVector<QPointF> &points, F f)
 {
-    for (int i = 1; i < points.size(); ++i) {
+    for (PointIndex i = 1; i < points.size(); ++i) {
         const double before = points[i - 1].x();
         const double after = points[i].x();
         if (std::isfinite(before) && std::isfinite(after)) {
@@ -133,9 +133,9 @@ double RatioDiagnostics::yRange(const QVector<QPointF> &points)
     return bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
 }
 
-int RatioDiagnostics::nonFinite(const QVector<QPointF> &points)
+PointIndex RatioDiagnostics::nonFinite(const QVector<QPointF> &points)
 {
-    return int(std::count_if(points.cbegin(), points.cend(),
+    return PointIndex(std::count_if(points.cbegin(), points.cend(),
                              [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }));
 }
 
@@ -179,7 +179,7 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
 
     d.unequalPointCounts = d.lowPoints != d.highPoints;
     d.xTolerance = xGapTolerance(pairs.low());
-    for (int k = 0; k < pairs.size(); ++k) {
+    for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
             continue;

@@ -51,7 +51,7 @@ struct RatioDiagnostics
     // The largest minus the smallest finite Y of the points; 0 when none is finite.
     static double yRange(const QVector<QPointF> &points);
     // How many of the points have an X or a Y that is not finite.
-    static int nonFinite(const QVector<QPointF> &points);
+    static PointIndex nonFinite(const QVector<QPointF> &points);
     // Both rules in words, for --help.
     static QString smallDenominatorRule();
     static QString xGapRule();
@@ -65,18 +65,18 @@ struct RatioDiagnostics
     // pairs in the window (a gap that is NaN is passed over) and the low index where it is, -1
     // when no gap is above 0; and the X tolerance for the low scan.
     double maxXGap = 0.0;
-    int maxXGapIndex = -1;
+    PointIndex maxXGapIndex = -1;
     double xTolerance = 0.0;
     // Paired by index with some pair in the window farther apart in X than the tolerance.
     bool pairedAtDifferentX = false;
     // All pairs made, and each scan's points.
-    int pairs = 0;
-    int lowPoints = 0;
-    int highPoints = 0;
+    PointIndex pairs = 0;
+    PointIndex lowPoints = 0;
+    PointIndex highPoints = 0;
     // Paired by index with the counts differing: the longer scan's last points have no pair.
     bool unequalPointCounts = false;
     // Low points without a pair (by index: past the high scan's end; by X: outside its X range).
-    int unpairedLow = 0;
+    PointIndex unpairedLow = 0;
     // The high scan's Y range and the small-denominator rule's verdict at the maximum.
     double highYRange = 0.0;
     bool smallDenominator = false;
@@ -86,8 +86,8 @@ struct RatioDiagnostics
     // Each scan's points whose X or Y is not a finite number (NaN, an infinity): no picture can
     // place them, so their curves break there, and an infinity takes the window's plain plot's
     // whole scale.
-    int lowNonFinite = 0;
-    int highNonFinite = 0;
+    PointIndex lowNonFinite = 0;
+    PointIndex highNonFinite = 0;
 
     // For a maximum that was found (maximum.found).
     static RatioDiagnostics of(const RatioPairs &pairs, const RatioMaximum &maximum, const XWindow &window = XWindow(),

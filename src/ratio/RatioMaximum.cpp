@@ -8,8 +8,8 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
     found.minDenominator = minDenominator;
     const double smallest = minDenominator.value_or(0.0);
     LargestRatio largest;
-    int first = -1; // the first pair taken
-    for (int k = 0; k < pairs.size(); ++k) {
+    PointIndex first = -1; // the first pair taken
+    for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
             continue;

@@ -16,8 +16,8 @@ struct RatioMaximum
 {
     // Pairs whose low X lies in the window, those left out among them, and the smallest
     // denominator they were left out by, where one was given.
-    int inWindow = 0;
-    int leftOut = 0;
+    PointIndex inWindow = 0;
+    PointIndex leftOut = 0;
     std::optional<double> minDenominator;
     // Whether there is a maximum to report: a pair in the window that is not left out.
     bool found = false;
@@ -25,7 +25,7 @@ struct RatioMaximum
     bool numeric = false;
     // The maximum's position among the pairs and the pair itself: its index is the low point's
     // index in the whole scan, its X values those of the whole scans.
-    int position = 0;
+    PointIndex position = 0;
     RatioPair pair;
     double ratio = 0.0;
 

@@ -49,7 +49,7 @@ double onLine(const QPointF &a, const QPointF &b, double x)
 // where the system has them: a page fault for each small page of millions of pairs costs more than
 // pairing them on some systems. Storage reserved for exactly the pairs is written whole.
 template <typename T>
-void readyForWriting(QVector<T> &items, int count)
+void readyForWriting(QVector<T> &items, PointIndex count)
 {
     const size_t bytes = size_t(count) * sizeof(T);
     adviseLargePages(items.data(), bytes);
@@ -71,7 +71,7 @@ public:
 
     std::optional<double> yAt(double x)
     {
-        const int past = firstAtOrPast(x);
+        const PointIndex past = firstAtOrPast(x);
         if (past == high.size())
             return std::nullopt;
         if (high[past].x() == x)
@@ -88,30 +88,29 @@ private:
 
     // The first point at or past x in the direction of the scan (its size when none is): the
     // points before x come first, since the X is monotonic.
-    int firstAtOrPast(double x)
+    PointIndex firstAtOrPast(double x)
     {
         const auto isBefore = [this](const QPointF &p, double v) { return before(p, v); };
-        const int size = high.size();
+        const PointIndex size = high.size();
         if (last < size && before(high[last], x)) {
             // On from the last answer, in steps that double, then a search within the last step.
-            int from = last + 1;
-            int probe = from;
-            for (int step = 1; probe < size && before(high[probe], x); step *= 2) {
+            PointIndex from = last + 1;
+            PointIndex probe = from;
+            for (PointIndex step = 1; probe < size && before(high[probe], x); step *= 2) {
                 from = probe + 1;
                 probe = from + step;
             }
-            last = int(std::lower_bound(high.begin() + from, high.begin() + std::min(probe, size), x, isBefore)
-                       - high.begin());
+            last = std::lower_bound(high.begin() + from, high.begin() + std::min(probe, size), x, isBefore) - high.begin();
         } else if (last > 0 && !before(high[last - 1], x)) {
             // x went back: a search before the last answer.
-            last = int(std::lower_bound(high.begin(), high.begin() + last, x, isBefore) - high.begin());
+            last = std::lower_bound(high.begin(), high.begin() + last, x, isBefore) - high.begin();
         }
         return last;
     }
 
     const QVector<QPointF> &high;
     const bool rising;
-    int last = 0; // the last answer
+    PointIndex last = 0; // the last answer
 };
 
 } // namespace
@@ -147,10 +146,10 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
     // does not): counted first, so that the pairs' storage is reserved once.
     const double lowest = std::min(high.first().x(), high.last().x());
     const double highest = std::max(high.first().x(), high.last().x());
-    int paired = 0;
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i < low.size(); ++i) {
+    PointIndex paired = 0;
+    PointIndex first = -1;
+    PointIndex last = -1;
+    for (PointIndex i = 0; i < low.size(); ++i) {
         if (low[i].x() >= lowest && low[i].x() <= highest) {
             ++paired;
             first = first < 0 ? i : first;
@@ -160,14 +159,14 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
     // The paired low points of a low scan whose X is monotonic are one run of indexes, which
     // needs no list: only its first index is kept.
     const bool oneRun = paired == 0 || last - first + 1 == paired;
-    pairs.firstIndex = std::max(first, 0);
+    pairs.firstIndex = std::max<PointIndex>(first, 0);
     if (!oneRun)
         pairs.lowIndex.reserve(paired);
     pairs.highY.reserve(paired);
     readyForWriting(pairs.lowIndex, pairs.lowIndex.capacity());
     readyForWriting(pairs.highY, paired);
     HighScanWalk walk(high, rising);
-    for (int i = 0; i < low.size(); ++i) {
+    for (PointIndex i = 0; i < low.size(); ++i) {
         if (const std::optional<double> y = walk.yAt(low[i].x())) {
             if (!oneRun)
                 pairs.lowIndex.append(i);
@@ -181,8 +180,8 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
 std::optional<RatioPairs::OrderError> RatioPairs::xOrderBreak(const QVector<QPointF> &points)
 {
     int direction = 0; // +1 rising, -1 falling, 0 not known yet
-    int turn = 0;      // where X last moved in the known direction
-    for (int i = 0; i < points.size(); ++i) {
+    PointIndex turn = 0; // where X last moved in the known direction
+    for (PointIndex i = 0; i < points.size(); ++i) {
         const double x = points[i].x();
         if (!std::isfinite(x))
             return OrderError{i, QStringLiteral("X at index %1 is %2, not a finite number").arg(i).arg(number(x))};
@@ -206,14 +205,14 @@ std::optional<RatioPairs::OrderError> RatioPairs::xOrderBreak(const QVector<QPoi
     return std::nullopt;
 }
 
-RatioPair RatioPairs::at(int k) const
+RatioPair RatioPairs::at(PointIndex k) const
 {
     if (mode == Pairing::ByIndex) {
         const QPointF &l = lowPoints[k];
         const QPointF &h = highPoints[k];
         return {k, l.x(), l.y(), h.x(), h.y()};
     }
-    const int i = lowIndex.isEmpty() ? firstIndex + k : lowIndex[k];
+    const PointIndex i = lowIndex.isEmpty() ? firstIndex + k : lowIndex[k];
     const QPointF &l = lowPoints[i];
     return {i, l.x(), l.y(), l.x(), highY[k]};
 }

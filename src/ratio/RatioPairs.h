@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ratio/ScanRatio.h"
+#include "scan/PointIndex.h"
 
 #include <QPointF>
 #include <QString>
@@ -12,7 +13,7 @@
 // high-energy X and Y it is paired with.
 struct RatioPair
 {
-    int index = 0; // the low-energy point's index, as the result reports it
+    PointIndex index = 0; // the low-energy point's index, as the result reports it
     double lowX = 0.0;
     double lowY = 0.0;
     double highX = 0.0;
@@ -41,7 +42,7 @@ public:
     // or turns back, and one sentence saying so, for the caller to put after the scan's name.
     struct OrderError
     {
-        int index = -1;
+        PointIndex index = -1;
         QString message;
     };
 
@@ -53,9 +54,9 @@ public:
     static std::optional<OrderError> xOrderBreak(const QVector<QPointF> &points);
 
     Pairing pairing() const { return mode; }
-    int size() const { return count; }
+    PointIndex size() const { return count; }
     // Pair k, 0 <= k < size(), in the low scan's order.
-    RatioPair at(int k) const;
+    RatioPair at(PointIndex k) const;
 
     const QVector<QPointF> &low() const { return lowPoints; }
     const QVector<QPointF> &high() const { return highPoints; }
@@ -66,10 +67,10 @@ private:
     Pairing mode = Pairing::ByIndex;
     QVector<QPointF> lowPoints;
     QVector<QPointF> highPoints;
-    int count = 0;
+    PointIndex count = 0;
     // By X: the paired low points' indexes (empty when they are the run from firstIndex on) and
     // the high Y interpolated for each.
-    QVector<int> lowIndex;
-    int firstIndex = 0;
+    QVector<PointIndex> lowIndex;
+    PointIndex firstIndex = 0;
     QVector<double> highY;
 };

@@ -43,7 +43,7 @@ bool RatioTable::write(QIODevice &device, const RatioPairs &pairs)
 {
     QByteArray block = header();
     block.reserve(blockBytes + 256);
-    for (int k = 0; k < pairs.size(); ++k) {
+    for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         block += QByteArray::number(pair.index);
         for (const double value : {pair.lowX, pair.lowY, pair.highX, pair.highY, pair.ratio()}) {

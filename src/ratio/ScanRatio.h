@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/PointIndex.h"
+
 #include <cmath>
 
 // The smallest magnitude of a high Y the ratio divides by (scanRatio).
@@ -22,9 +24,9 @@ inline double scanRatio(double low, double high)
 struct LargestRatio
 {
     double largest = -1e300;
-    int at = -1; // where the largest was taken; -1 while none has won
+    PointIndex at = -1; // where the largest was taken; -1 while none has won
 
-    void take(int position, double ratio)
+    void take(PointIndex position, double ratio)
     {
         if (ratio > largest) {
             largest = ratio;
@@ -32,5 +34,5 @@ struct LargestRatio
         }
     }
     // Where the maximum is, for ratios taken from position first on.
-    int position(int first) const { return at < 0 ? first : at; }
+    PointIndex position(PointIndex first) const { return at < 0 ? first : at; }
 };

@@ -126,7 +126,7 @@ private:
     }
 
     // Steps change the depth of the value stack by their kind; it must stay within deepest.
-    bool emit(const ColumnStep &step, int at)
+    bool addStep(const ColumnStep &step, int at)
     {
         switch (step.op) {
         case Op::Number:
@@ -192,7 +192,7 @@ private:
             if (c != one && c != other)
                 return true;
             const int at = pos++;
-            if (!(this->*operand)() || !emit({c == one ? oneOp : otherOp, 0, 0.0}, at))
+            if (!(this->*operand)() || !addStep({c == one ? oneOp : otherOp, 0, 0.0}, at))
                 return false;
         }
     }
@@ -205,7 +205,7 @@ private:
         if (depth > ColumnExpression::deepest)
             return tooDeep(pos);
         const int at = pos++;
-        return unary() && emit({Op::Negate, 0, 0.0}, at);
+        return unary() && addStep({Op::Negate, 0, 0.0}, at);
     }
 
     bool power()
@@ -218,7 +218,7 @@ private:
         if (depth > ColumnExpression::deepest)
             return tooDeep(pos);
         const int at = pos++;
-        return unary() && emit({Op::Power, 0, 0.0}, at);
+        return unary() && addStep({Op::Power, 0, 0.0}, at);
     }
 
     bool primary()
@@ -268,7 +268,7 @@ private:
                 return refuseAround(at, QStringLiteral("the number ") + quoted(literal),
                                   QStringLiteral(" is beyond the range of a double"));
         }
-        return emit({Op::Number, 0, value}, at);
+        return addStep({Op::Number, 0, value}, at);
     }
 
     bool dollarColumn()
@@ -295,7 +295,7 @@ private:
         if (column > ColumnExpression::lastColumn)
             return refuseAround(at, QStringLiteral("the column $") + number,
                               QStringLiteral(" is beyond %1").arg(ColumnExpression::lastColumn));
-        return emit({Op::Field, column, 0.0}, at);
+        return addStep({Op::Field, column, 0.0}, at);
     }
 
     bool nameOrCall()
@@ -321,7 +321,7 @@ private:
             ++arguments;
             // Two or more arguments are folded from the left as they come: min(a, b, c) is
             // min(min(a, b), c), so the stack never holds more than two of them.
-            if (arguments > 1 && function->most != 1 && !emit({function->op, 0, 0.0}, at))
+            if (arguments > 1 && function->most != 1 && !addStep({function->op, 0, 0.0}, at))
                 return false;
             const QChar c = peek();
             if (c == QLatin1Char(','))
@@ -339,7 +339,7 @@ private:
                                                                            : QStringLiteral("%1 arguments").arg(function->most);
             return refuseAround(at, quoted(name), QStringLiteral(" takes %1, not %2").arg(takes).arg(arguments));
         }
-        return function->most == 1 ? emit({function->op, 0, 0.0}, at) : true;
+        return function->most == 1 ? addStep({function->op, 0, 0.0}, at) : true;
     }
 
     bool nameReference(const QString &name, int at)
@@ -347,7 +347,7 @@ private:
         const int index = result.named.size();
         const bool whole = name == text;
         result.named.append({name, at + 1, whole});
-        return emit({Op::Field, -1 - index, 0.0}, at);
+        return addStep({Op::Field, -1 - index, 0.0}, at);
     }
 
     const QString &text;

@@ -1,6 +1,7 @@
 #include "scan/ColumnNames.h"
 
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
+#include "platform/TextDecoder.h"
 #include "scan/LineSyntax.h"
 #include "scan/ScanSource.h"
 #include "scan/TextModeGuard.h"
@@ -9,16 +10,50 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextCodec>
-#include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // Characters taken from the stream at a time: small, so that little past the first data line is
 // decoded, and large enough that a long header takes few calls.
 constexpr int chunkCharacters = 4096;
+
+// The device's text a piece at a time, decoded as names are: the encoding a byte-order mark
+// announces, otherwise the contents' encoding, or where file names keep their bytes, their rules.
+class DecodedText
+{
+public:
+    explicit DecodedText(QIODevice &device)
+        : device(device)
+    {
+    }
+
+    // Up to most characters; empty at the end.
+    QString read(int most)
+    {
+        while (text.size() - used < most) {
+            char block[chunkCharacters];
+            const qint64 got = device.read(block, sizeof block);
+            if (got <= 0)
+                break;
+            if (!decoder)
+                decoder.emplace(block, got, TextDecoder::Purpose::Names);
+            text = text.mid(used) + decoder->decode(block, got);
+            used = 0;
+        }
+        const QString piece = text.mid(used, most);
+        used += piece.size();
+        return piece;
+    }
+
+private:
+    QIODevice &device;
+    std::optional<TextDecoder> decoder;
+    QString text;
+    qsizetype used = 0;
+};
 
 // The text of a comment line after its leading "#" characters, without the space around it.
 QString commentBody(const QString &simplified)
@@ -56,19 +91,11 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
 {
     ColumnNames names;
     const TextModeGuard textMode(device, true);
-    // The stream decodes as the reader does, the encoding a byte-order mark announces, otherwise
-    // UTF-8 or the locale's; the device drops carriage returns. Where the locale's codec keeps
-    // the bytes of invalid sequences, so does the stream, so that a name is listed as its bytes
-    // and an option names it by them (see FileNameCodec::namesCodec). A UTF-8 mark would turn the
-    // stream to plain UTF-8: it is passed over here, as the reader passes over it.
-    QTextStream stream(&device);
-    if (QTextCodec *const codec = FileNameCodec::namesCodec()) {
-        stream.setCodec(codec);
-        if (codec->mibEnum() == FileNameCodec::mib && device.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF")) {
-            device.skip(3);
-            stream.setAutoDetectUnicode(false);
-        }
-    }
+    // Decoded as the reader decodes, the encoding a byte-order mark announces, otherwise UTF-8 or
+    // the locale's; the device drops carriage returns. Where file names keep the bytes of invalid
+    // sequences, so do the names, so that a name is listed as its bytes and an option names it by
+    // them (TextDecoder::Purpose::Names).
+    DecodedText stream(device);
     QString pending; // the unfinished line
     int taken = 0;
     // One character past the limit tells an incomplete header from a stream that ends there.
@@ -81,10 +108,10 @@ ColumnNames ColumnNames::read(QIODevice &device, int largerColumn)
             return names;
         }
         taken += chunk.size();
-        int searched = pending.size(); // the unfinished line holds no line feed
+        qsizetype searched = pending.size(); // the unfinished line holds no line feed
         pending += chunk;
-        int start = 0;
-        for (int feed; (feed = pending.indexOf(QLatin1Char('\n'), searched)) >= 0; searched = start) {
+        qsizetype start = 0;
+        for (qsizetype feed; (feed = pending.indexOf(QLatin1Char('\n'), searched)) >= 0; searched = start) {
             if (names.takeLine(pending.mid(start, feed - start), largerColumn)) {
                 names.finish(true);
                 names.complete = true;
@@ -103,11 +130,13 @@ ColumnNames::FileStatus ColumnNames::readFile(const QString &path, ColumnNames &
 {
     QFile file(path);
     // The toolkit would print a warning of its own for an empty name.
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (path.isEmpty()) {
         if (error)
-            *error = path.isEmpty() ? ScanSource::noNameReason() : file.errorString();
+            *error = ScanSource::noNameReason();
         return FileStatus::CannotOpen;
     }
+    if (!FileNames::open(file, QIODevice::ReadOnly | QIODevice::Text, error))
+        return FileStatus::CannotOpen;
     names = read(file, largerColumn);
     if (file.error() != QFileDevice::NoError) {
         if (error)
@@ -121,7 +150,7 @@ bool ColumnNames::takeLine(const QString &line, int largerColumn)
 {
     const QString simplified = line.simplified();
     if (isScanDataLine(simplified, largerColumn)) {
-        fields = scanLineFields(simplified).size();
+        fields = int(scanLineFields(simplified).size()); // within the header limit
         return true;
     }
     // Lines too short to be data, empty ones among them, are skipped as the reader skips them.
@@ -188,7 +217,7 @@ ColumnNames::Match ColumnNames::find(const QString &name, const QString &place) 
         match.result = Match::Result::Ambiguous;
         match.number = -1;
         match.message = QStringLiteral("the column name %1 is ambiguous: it names columns %2")
-                            .arg(shown, listedAndCounted(numbers, QStringLiteral(" and "), numbers.size()));
+                            .arg(shown, listedAndCounted(numbers, QStringLiteral(" and "), int(numbers.size())));
         return match;
     }
     match.result = Match::Result::Unknown;
@@ -209,7 +238,7 @@ QString ColumnNames::listing() const
             break;
         items.append(QString::number(column.number) + QLatin1Char(' ') + column.name);
     }
-    return listedAndCounted(items, QStringLiteral(", "), named.size());
+    return listedAndCounted(items, QStringLiteral(", "), int(named.size()));
 }
 
 QString ColumnNames::listedAndCounted(const QStringList &items, const QString &lastSeparator, int total)
@@ -221,7 +250,7 @@ QString ColumnNames::listedAndCounted(const QStringList &items, const QString &l
     }
     // Digits grouped by thousands with commas, whatever the locale: the messages are English.
     QString more = QString::number(total - listedItems);
-    for (int at = more.size() - 3; at > 0; at -= 3)
+    for (qsizetype at = more.size() - 3; at > 0; at -= 3)
         more.insert(at, QLatin1Char(','));
     return items.mid(0, listedItems).join(QStringLiteral(", ")) + QStringLiteral(", ... and %1 more").arg(more);
 }

@@ -1,7 +1,7 @@
 #include "scan/FastScanReader.h"
 
-#include "platform/FileNameCodec.h"
 #include "platform/LargePages.h"
+#include "platform/TextDecoder.h"
 #include "scan/DecimalField.h"
 #include "scan/LineFields.h"
 #include "scan/LineSyntax.h"
@@ -11,7 +11,6 @@
 
 #include <QIODevice>
 #include <QString>
-#include <QTextCodec>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,8 +108,7 @@ bool isPlainAscii(const char *begin, const char *end)
 // program that keeps names' bytes with it still reads the contents as the window does.
 bool needsToolkitDecoding(QIODevice &device)
 {
-    const QTextCodec *const contents = FileNameCodec::contentsCodec();
-    if (!contents || contents->mibEnum() != FileNameCodec::utf8Mib)
+    if (!TextDecoder::contentsAreUtf8())
         return true;
     const QByteArray head = device.peek(4);
     return head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")
@@ -159,10 +158,9 @@ inline bool isContinuation(char c)
 // file; a line feed at the end is white space to fields.
 void decodeInto(LineFields &fields, const char *begin, const char *end, bool terminated)
 {
-    static QTextCodec *const utf8 = QTextCodec::codecForMib(FileNameCodec::utf8Mib);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    QString text = utf8->toUnicode(begin, int(end - begin), &state);
-    if (terminated && state.remainingChars == 0)
+    TextDecoder utf8 = TextDecoder::utf8KeepingMark();
+    QString text = utf8.decode(begin, end - begin);
+    if (terminated && !utf8.holdsBytes())
         text.chop(1);
     fields.add(text.constData(), text.constData() + text.size());
 }
@@ -212,7 +210,7 @@ public:
     FormulaLine(const PointFormula &formula, ScanReadCounts *counts)
         : formula(formula)
         , columns(formula.columns().constData())
-        , count(formula.columns().size())
+        , count(int(formula.columns().size()))
         , larger(formula.largerColumn())
         , values(size_t(count))
         , starts(size_t(count))
@@ -313,10 +311,10 @@ FastScanReader::FastScanReader(const PointFormula &formula, const Limits &limits
 
 void FastScanReader::read(QIODevice &device, QVector<QPointF> &points) const
 {
-    read(device, points, PointSink::containerLimit - points.size());
+    read(device, points, PointSink::scanLimit() - points.size());
 }
 
-FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF> &points, int room,
+FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF> &points, PointIndex room,
                                              ReadProgress *progress) const
 {
     const qint64 totalBytes = device.isSequential() ? -1 : std::max<qint64>(device.size() - device.pos(), 0);
@@ -446,8 +444,7 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
     // byte-order mark (the local encoding without one), each block decoded with the state the
     // blocks before left, so that even a sequence cut by a block's edge decodes as it does there.
     QByteArray block(int(textStreamBlock), Qt::Uninitialized);
-    QTextCodec *codec = nullptr;
-    QTextCodec::ConverterState state;
+    std::optional<TextDecoder> decoder;
     LineFields fields(formula);
     fields.setCounts(counts);
     qint64 bytesRead = 0;
@@ -457,10 +454,9 @@ FastScanReader::Outcome FastScanReader::readDecoded(QIODevice &device, PointSink
         if (got <= 0)
             break;
         bytesRead += got;
-        if (!codec)
-            codec = QTextCodec::codecForUtfText(QByteArray::fromRawData(block.constData(), int(got)),
-                                                FileNameCodec::contentsCodec());
-        const QString text = codec->toUnicode(block.constData(), int(got), &state);
+        if (!decoder)
+            decoder.emplace(block.constData(), got);
+        const QString text = decoder->decode(block.constData(), got);
         const QChar *p = text.constData();
         const QChar *const end = p + text.size();
         for (;;) {

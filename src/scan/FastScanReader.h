@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/PointFormula.h"
+#include "scan/PointIndex.h"
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
@@ -65,7 +66,7 @@ public:
     // Appends the device's points to points: at most room of them (see Outcome::TooManyPoints),
     // reserved from the device's size (see PointSink). progress, when given, is called at least
     // once per block. An allocation that fails throws std::bad_alloc.
-    Outcome read(QIODevice &device, QVector<QPointF> &points, int room, ReadProgress *progress = nullptr) const;
+    Outcome read(QIODevice &device, QVector<QPointF> &points, PointIndex room, ReadProgress *progress = nullptr) const;
     // All points, with no progress: for tests and tools.
     void read(QIODevice &device, QVector<QPointF> &points) const;
 

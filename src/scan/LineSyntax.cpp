@@ -2,20 +2,6 @@
 
 #include "scan/ScanReadCounts.h"
 
-#include <QRegExp>
-
-namespace {
-
-// Built once: the pattern is the same for every line. QString::split works on its own copy, so
-// sharing a const instance is safe.
-const QRegExp &fieldSeparator()
-{
-    static const QRegExp separator(QStringLiteral("\\s+"), Qt::CaseSensitive, QRegExp::RegExp);
-    return separator;
-}
-
-} // namespace
-
 bool isCommentLine(const QString &simplified)
 {
     return simplified.startsWith(QLatin1Char(commentMarker));
@@ -28,7 +14,10 @@ bool isScanDataLine(const QString &simplified, int largerColumn)
 
 QStringList scanLineFields(const QString &simplified)
 {
-    return simplified.split(fieldSeparator(), Qt::KeepEmptyParts);
+    // Split on white space: a simplified line holds none but single spaces between its fields, so
+    // splitting on the space alone gives the same fields, on every toolkit, and also where the line
+    // holds a lone surrogate (a kept byte), which a regular expression would refuse as no UTF-16.
+    return simplified.split(QLatin1Char(' '), Qt::KeepEmptyParts);
 }
 
 double scanFieldValue(const QString &field, ScanReadCounts *counts)

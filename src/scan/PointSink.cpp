@@ -1,6 +1,7 @@
 #include "scan/PointSink.h"
 
 #include "platform/LargePages.h"
+#include "platform/UsableMemory.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -11,9 +12,78 @@
 static_assert(sizeof(QPointF) == 16, "the container limit assumes points of 16 bytes");
 static_assert(alignof(QPointF) <= alignof(QArrayData), "the store is reallocated as unaligned array data");
 
-PointSink::PointSink(QVector<QPointF> &points, int room, qint64 totalBytes, double linesPerByte)
+// The toolkit's array data, as the store uses it: allocated, grown or shrunk in place where the
+// system can, and handed to a vector. Qt 5 keeps the size in the block's header, Qt 6 in the
+// vector; a block that cannot be had leaves the store as it was.
+namespace {
+
+using Store = QTypedArrayData<QPointF>;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+std::pair<Store *, QPointF *> allocateStore(qsizetype capacity)
+{
+    const auto made = Store::allocate(capacity);
+    return {made.first, made.second};
+}
+
+std::pair<Store *, QPointF *> reallocateStore(Store *store, QPointF *places, qsizetype capacity)
+{
+    const auto moved = Store::reallocateUnaligned(store, places, capacity, QArrayData::KeepSize);
+    return {moved.first, moved.second};
+}
+
+qsizetype capacityOf(const Store *store)
+{
+    return store->alloc;
+}
+
+QVector<QPointF> vectorOf(Store *store, QPointF *places, qsizetype count)
+{
+    return QVector<QPointF>(QArrayDataPointer<QPointF>(store, places, count));
+}
+#else
+std::pair<Store *, QPointF *> allocateStore(size_t capacity)
+{
+    Store *const made = Store::allocate(capacity);
+    return {made, made ? made->data() : nullptr};
+}
+
+std::pair<Store *, QPointF *> reallocateStore(Store *store, QPointF *, size_t capacity)
+{
+    Store *const moved = Store::reallocateUnaligned(store, capacity);
+    return {moved, moved ? moved->data() : nullptr};
+}
+
+qsizetype capacityOf(const Store *store)
+{
+    return qsizetype(store->alloc);
+}
+
+QVector<QPointF> vectorOf(Store *store, QPointF *, PointIndex count)
+{
+    store->size = count;
+    return QVector<QPointF>(QArrayDataPointerRef<QPointF>{store});
+}
+#endif
+
+} // namespace
+
+PointIndex PointSink::scanLimit()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    static const PointIndex limit = [] {
+        const qint64 memory = usableMemory();
+        return memory > 0 ? std::min<PointIndex>(containerLimit, memory / PointIndex(sizeof(QPointF))) : containerLimit;
+    }();
+    return limit;
+#else
+    return containerLimit;
+#endif
+}
+
+PointSink::PointSink(QVector<QPointF> &points, PointIndex room, qint64 totalBytes, double linesPerByte)
     : points(points)
-    , limit(points.size() + std::max(room, 0))
+    , limit(points.size() + std::max<PointIndex>(room, 0))
     , totalBytes(totalBytes)
     , linesPerByte(linesPerByte)
 {
@@ -29,18 +99,20 @@ PointSink::~PointSink()
 {
     if (!store)
         return;
-    store->size = count;
     if (count == 0) {
         Store::deallocate(store);
         return;
     }
     // What the reservation overshot is given back in place; a system that finds no way to do
     // that leaves the larger block, which holds the same points.
-    if (uint(count) < store->alloc) {
-        if (Store *const exact = Store::reallocateUnaligned(store, size_t(count)))
-            store = exact;
+    if (count < capacityOf(store)) {
+        const auto exact = reallocateStore(store, places, count);
+        if (exact.first) {
+            store = exact.first;
+            places = exact.second;
+        }
     }
-    points = QVector<QPointF>(QArrayDataPointerRef<QPointF>{store});
+    points = vectorOf(store, places, count);
 }
 
 bool PointSink::openChunk()
@@ -49,9 +121,9 @@ bool PointSink::openChunk()
         overflowed = true;
         return false;
     }
-    if (!store || count == int(store->alloc))
+    if (!store || count == capacityOf(store))
         grow();
-    const int next = std::min({count + chunk, int(store->alloc), limit});
+    const PointIndex next = std::min<PointIndex>({count + chunk, PointIndex(capacityOf(store)), limit});
     prefaultPages(places + opened, size_t(next - opened) * sizeof(QPointF));
     opened = next;
     return true;
@@ -93,14 +165,14 @@ void PointSink::grow()
 
 void PointSink::reserveUpTo(double wanted, double expected)
 {
-    const int capped = int(std::min(wanted, double(limit)));
-    if (capped <= (store ? int(store->alloc) : 0))
+    const PointIndex capped = PointIndex(std::min(wanted, double(limit)));
+    if (capped <= (store ? capacityOf(store) : 0))
         return;
-    Store *const larger = store ? Store::reallocateUnaligned(store, size_t(capped)) : Store::allocate(size_t(capped));
-    if (!larger)
+    const auto larger = store ? reallocateStore(store, places, capped) : allocateStore(capped);
+    if (!larger.first)
         throw std::bad_alloc(); // the store, if any, is as it was
-    store = larger;
-    places = store->data(); // the store may have moved
+    store = larger.first;
+    places = larger.second; // the store may have moved
     // Large pages only where the estimate expects points: one that is touched is held whole.
     const double filled = std::min(expected, double(capped));
     if (filled > count)

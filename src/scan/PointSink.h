@@ -1,8 +1,11 @@
 #pragma once
 
+#include "scan/PointIndex.h"
+
 #include <QPointF>
 #include <QVector>
 
+#include <limits>
 #include <optional>
 
 class QIODevice;
@@ -28,12 +31,21 @@ class PointSink
 {
 public:
     // The most points a QVector<QPointF> holds in this toolkit: 16 bytes each, together with its
-    // header, within the largest block it allocates (2 GiB less one byte).
-    static constexpr int containerLimit = int((0x7fffffffLL - 24) / 16);
+    // 24-byte header, within the largest block it allocates: 2 GiB less one byte on Qt 5, the
+    // largest size on Qt 6.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    static constexpr PointIndex containerLimit = PointIndex((std::numeric_limits<qsizetype>::max() - 24) / 16);
+#else
+    static constexpr PointIndex containerLimit = PointIndex((0x7fffffffLL - 24) / 16);
+#endif
+    // The most points one scan holds here: the container's limit, and on Qt 6 no more points
+    // than the memory the process may use holds (see usableMemory), so that a scan beyond it is
+    // refused as too large before the system runs out.
+    static PointIndex scanLimit();
 
     // room: how many points may still be added; totalBytes: the source's size, or -1;
     // linesPerByte: the source's density, as sampleLineDensity gives it, or 0 when unknown.
-    PointSink(QVector<QPointF> &points, int room, qint64 totalBytes, double linesPerByte = 0.0);
+    PointSink(QVector<QPointF> &points, PointIndex room, qint64 totalBytes, double linesPerByte = 0.0);
     // Gives the store back to points, exactly as large as the points it holds (the points there
     // before first), however the reading ended.
     ~PointSink();
@@ -65,8 +77,6 @@ public:
     static double sampleLineDensity(QIODevice &device, qint64 totalBytes);
 
 private:
-    using Store = QTypedArrayData<QPointF>;
-
     // Makes the next chunk of the store ready to be written, reserving more first when it is
     // full; false, with full() true, when the scan has no room left.
     bool openChunk();
@@ -79,11 +89,11 @@ private:
     static constexpr int chunk = 16384;
 
     QVector<QPointF> &points;
-    Store *store = nullptr;
+    QTypedArrayData<QPointF> *store = nullptr;
     QPointF *places = nullptr; // the store's points
-    int count = 0;            // points in the store
-    int opened = 0;           // points that may be written before the next chunk
-    const int limit;
+    PointIndex count = 0;            // points in the store
+    PointIndex opened = 0;           // points that may be written before the next chunk
+    const PointIndex limit;
     const qint64 totalBytes;
     const double linesPerByte;
     qint64 bytesRead = 0;

@@ -13,7 +13,7 @@
 namespace {
 
 // Read by every thread that reads a scan, set by tests between reads.
-std::atomic<int> testPointLimit{0};
+std::atomic<PointIndex> testPointLimit{0};
 
 // Whether the device's first bytes hold a NUL byte that no byte-order mark of UTF-16 or UTF-32
 // explains. Peeked, raw, so that the reader still gets every byte; a source that waits for its
@@ -41,15 +41,15 @@ ScanFile::ScanFile(const PointFormula &formula)
 {
 }
 
-int ScanFile::pointLimit()
+PointIndex ScanFile::pointLimit()
 {
-    const int limit = testPointLimit.load();
-    return limit > 0 ? limit : PointSink::containerLimit;
+    const PointIndex limit = testPointLimit.load();
+    return limit > 0 ? limit : PointSink::scanLimit();
 }
 
-void ScanFile::setPointLimit(int limit)
+void ScanFile::setPointLimit(PointIndex limit)
 {
-    testPointLimit = std::clamp(limit, 0, PointSink::containerLimit);
+    testPointLimit = std::clamp<PointIndex>(limit, 0, PointSink::scanLimit());
 }
 
 ScanFile::Status ScanFile::read(const QString &fname, QVector<QPointF> &points, ReadProgress *progress,
@@ -80,11 +80,11 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
         return Status::NotText;
     }
 
-    const int limit = pointLimit();
+    const PointIndex limit = pointLimit();
     ScanReadCounts counted; // pending only with the points
     try {
         QVector<QPointF> read;
-        const int room = std::max(limit - points.size(), 0);
+        const PointIndex room = std::max<PointIndex>(limit - points.size(), 0);
         FastScanReader reader(formula);
         reader.setCounts(&counted);
         const FastScanReader::Outcome outcome = reader.read(file, read, room, progress);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/PointFormula.h"
+#include "scan/PointIndex.h"
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
@@ -71,8 +72,8 @@ public:
 
     // The most points one scan holds: the container's limit, or a smaller one a test sets to
     // stand in for it (0 restores the container's).
-    static int pointLimit();
-    static void setPointLimit(int limit);
+    static PointIndex pointLimit();
+    static void setPointLimit(PointIndex limit);
 
 private:
     PointFormula formula;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/PointIndex.h"
+
 #include <QPointF>
 #include <QVector>
 

@@ -1,5 +1,6 @@
 #include "scan/ScanSource.h"
 
+#include "files/FileNames.h"
 #include "platform/WaitingSource.h"
 #include "scan/ReadProgress.h"
 
@@ -27,9 +28,14 @@ bool ScanSource::openForReading(ReadProgress *progress)
         setErrorString(noNameReason());
         return false;
     }
-    const int fd = openWaitingSource(QFile::encodeName(fileName()));
-    if (fd < 0)
-        return open(scanMode);
+    const int fd = openWaitingSource(FileNames::encode(fileName()));
+    if (fd < 0) {
+        QString reason;
+        if (FileNames::open(*this, scanMode, &reason))
+            return true;
+        setErrorString(reason);
+        return false;
+    }
     if (!open(fd, scanMode, QFileDevice::AutoCloseHandle)) {
         closeWaitingSource(fd);
         return false;

@@ -22,9 +22,9 @@ mapped() {
 }
 
 mapped --version >"$work/version"
-grep -q 'libQt5Core' "$work/version" || { echo "SKIP: the dynamic loader lists nothing here"; exit 77; }
+grep -qE 'libQt[56]Core' "$work/version" || { echo "SKIP: the dynamic loader lists nothing here"; exit 77; }
 
-painting='libQt5Gui|libQt5Svg|libQt5Widgets|libQt5PrintSupport|libX11|libxcb|libGL|libfreetype|libfontconfig|libharfbuzz|libpng|marlovex-ratio-picture'
+painting='libQt[56]Gui|libQt[56]Svg|libQt[56]Widgets|libQt[56]PrintSupport|libX11|libxcb|libGL|libfreetype|libfontconfig|libharfbuzz|libpng|marlovex-ratio-picture'
 while IFS= read -r args; do
     # shellcheck disable=SC2086 # the options are split on purpose
     mapped $args >"$work/text"

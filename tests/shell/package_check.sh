@@ -52,7 +52,7 @@ fi
 desktop-file-validate "$tree/usr/share/applications/marlovex.desktop" || fail "desktop-file-validate"
 [[ ! -e $tree/usr/share/mime ]] || fail "the package still installs a MIME type"
 grep -q '^MimeType=' "$tree/usr/share/applications/marlovex.desktop" && fail "the desktop entry claims a MIME type"
-dpkg-deb -f "$deb" Depends | grep -qw qttranslations5-l10n || fail "Qt's translations are no dependency"
+dpkg-deb -f "$deb" Depends | grep -qwE 'qttranslations5-l10n|qt6-translations-l10n' || fail "Qt's translations are no dependency"
 
 # The unpacked marlovex-ratio finds its picture module (where the build makes one) where the
 # package puts it, relative to the program, and paints.

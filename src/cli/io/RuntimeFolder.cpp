@@ -1,5 +1,7 @@
 #include "cli/io/RuntimeFolder.h"
 
+#include "files/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
@@ -11,7 +13,7 @@ void PrivateRuntimeFolder::provide()
         return;
     // The name is explicit because no application name is known yet; mode 0700, as the toolkit
     // demands of a runtime folder.
-    if (!folder.createFolder(QFile::encodeName(QDir::tempPath() + QStringLiteral("/marlovex-ratio-runtime-")), 0700))
+    if (!folder.createFolder(FileNames::encode(QDir::tempPath() + QStringLiteral("/marlovex-ratio-runtime-")), 0700))
         return;
     qputenv("XDG_RUNTIME_DIR", folder.path());
 #endif

@@ -14,8 +14,8 @@ StandardOutput::StandardOutput()
 
 bool StandardOutput::finish(QString *error)
 {
-    text.flush();
-    if (text.status() != QTextStream::Ok || !device.sync())
+    text.stream().flush();
+    if (text.stream().status() != QTextStream::Ok || !device.sync())
         return fail(error, device.errorString());
     return true;
 }

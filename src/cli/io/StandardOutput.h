@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/DescriptorDevice.h"
+#include "files/FileNames.h"
 
 #include <QString>
 #include <QTextStream>
@@ -13,7 +14,7 @@ class StandardOutput
 public:
     StandardOutput();
 
-    QTextStream &stream() { return text; }
+    QTextStream &stream() { return text.stream(); }
 
     // Writes out what the stream holds, and through to the disk when standard output is a file.
     // False when something was not written, with the reason in the system's words ("No space
@@ -22,5 +23,5 @@ public:
 
 private:
     DescriptorDevice device;
-    QTextStream text;
+    FileNames::TextOutput text;
 };

@@ -48,12 +48,12 @@ bool crosses(const QPointF &a, const QPointF &b, const QRectF &rect)
 }
 
 template <typename PointAt>
-QVector<QPointF> sampled(int n, const AxisMap &x, const AxisMap &y, QSize size, PointAt pointAt)
+QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize size, PointAt pointAt)
 {
     QVector<QPointF> points;
-    const int stride = std::max(1, n / CurveCrossings::sampleLimit);
+    const PointIndex stride = std::max<PointIndex>(1, n / CurveCrossings::sampleLimit);
     points.reserve(n / stride + 2);
-    for (int i = 0; i < n; i += stride) {
+    for (PointIndex i = 0; i < n; i += stride) {
         const QPointF p = pointAt(i);
         points.append(QPointF(placed(x, p.x(), size.width() / 2), placed(y, p.y(), size.height() / 2)));
     }
@@ -76,7 +76,7 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
     const AxisMap scanY = scans.yMap();
     for (const ScanSet *set : {&low, &high}) {
         if (set->loaded)
-            curves.append(sampled(set->points.size(), x, scanY, plotSize, [set](int i) { return set->points[i]; }));
+            curves.append(sampled(set->points.size(), x, scanY, plotSize, [set](PointIndex i) { return set->points[i]; }));
     }
     if (!low.loaded || !high.loaded)
         return;
@@ -84,7 +84,7 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
     const QVector<QPointF> &lp = plotted.ratioLow.points;
     const QVector<QPointF> &hp = plotted.ratioHigh.points;
     curves.append(sampled(found.pairs, x, ratioY, plotSize,
-                          [&lp, &hp](int i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
+                          [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
 }
 
 int CurveCrossings::count(const QRectF &rect, int enough) const

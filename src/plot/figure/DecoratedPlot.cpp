@@ -269,7 +269,7 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
 
 } // namespace
 
-QString DecoratedPlot::markerText(const QString &pattern, int index, double x, double ratio)
+QString DecoratedPlot::markerText(const QString &pattern, PointIndex index, double x, double ratio)
 {
     const MaxLabels texts = MaxLabels::of(index, x, x);
     return QString(pattern)

@@ -67,7 +67,7 @@ public:
 
     // The marker's label: pattern with {x}, {ratio} and {index} filled in, numbers with U+2212
     // for a minus sign.
-    static QString markerText(const QString &pattern, int index, double x, double ratio);
+    static QString markerText(const QString &pattern, PointIndex index, double x, double ratio);
 
     // The width of the curves at a resolution, in pixels: 1 at 96 DPI. The frame and the tick
     // marks take it rounded to whole pixels.

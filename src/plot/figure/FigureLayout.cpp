@@ -171,7 +171,7 @@ void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendTex
     double names = 0.0;
     for (double w : t.widths)
         names = std::max(names, std::min(w, room));
-    const QSize size(2 * padding + swatchRoom + int(std::ceil(names)), 2 * padding + t.names.size() * l.textLine);
+    const QSize size(2 * padding + swatchRoom + int(std::ceil(names)), 2 * padding + int(t.names.size()) * l.textLine);
 
     const QRect &plot = l.plot;
     const QPoint corners[4] = {
@@ -270,7 +270,7 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
         l.legendPlace = LegendPlace::None;
         break;
     }
-    l.legendRows = l.legendPlace == LegendPlace::Top ? (oneRow ? 1 : texts.names.size()) : 0;
+    l.legendRows = l.legendPlace == LegendPlace::Top ? (oneRow ? 1 : int(texts.names.size())) : 0;
 
     const Lengths n = lengthsOf(l, titleLine, axisTitleLine);
     const int top = int(std::ceil(topMargin(n, !figure.title.isEmpty(), l.legendRows)));

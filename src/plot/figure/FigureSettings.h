@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/figure/FigureAxis.h"
+#include "scan/PointIndex.h"
 
 #include <QString>
 
@@ -59,7 +60,7 @@ struct FigureSettings
     QString ratioTitle;  // right of the ratio's tick labels, read upward, in the ratio's colour
     QString title;       // one line above the legend
     bool markMaximum = true; // a marker at the largest ratio, and its label
-    int markAt = -1;         // the ratio curve's point to mark instead, where it is one
+    PointIndex markAt = -1;  // the ratio curve's point to mark instead, where it is one
     // The marker's label: {x} is replaced by the low scan's X there, {ratio} by the ratio,
     // {index} by the index; empty: the marker alone.
     QString markerLabel = defaultMarkerLabel();

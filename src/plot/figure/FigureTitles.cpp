@@ -1,6 +1,6 @@
 #include "plot/figure/FigureTitles.h"
 
-#include "platform/FileNameCodec.h"
+#include "files/FileNames.h"
 #include "scan/ColumnNames.h"
 #include "scan/ScanOrigin.h"
 
@@ -13,7 +13,7 @@ QString column(const ColumnNames &names, int column)
             continue;
         const QString title = named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
         // A byte of an invalid sequence has no glyph: it is drawn as U+FFFD.
-        return FileNameCodec::readable(title);
+        return FileNames::readable(title);
     }
     return QStringLiteral("column %1").arg(column);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/TimingLog.h"
+#include "plot/EventPosition.h"
 #include "plot/ScanPlot.h"
 #include "plot/figure/FigureTitles.h"
 #include "plot/view/ViewControls.h"
@@ -9,6 +10,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -89,7 +91,7 @@ void ScanView::paintEvent(QPaintEvent *event)
     QStylePainter painter(this);
     if (!shownModes.axes || !drawFigure(&painter)) {
         shownLayout.reset();
-        if (canKeepPicture())
+        if (canKeepPicture(&painter))
             drawKeptPicture(&painter);
         else
             drawScans(&painter);
@@ -98,23 +100,28 @@ void ScanView::paintEvent(QPaintEvent *event)
     viewControls->painted();
 }
 
-bool ScanView::canKeepPicture() const
+bool ScanView::canKeepPicture(const QPainter *painter) const
 {
-    return scanSets && devicePixelRatioF() == 1.0 && lowColor.alpha() == 255 && highColor.alpha() == 255
-        && ratioColor.alpha() == 255;
+    const qreal ratio = paintedPixelRatio(painter);
+    return scanSets && ratio >= 1.0 && ratio == std::trunc(ratio) && lowColor.alpha() == 255
+        && highColor.alpha() == 255 && ratioColor.alpha() == 255;
 }
 
 void ScanView::drawKeptPicture(QPainter *painter)
 {
     const unsigned made = shown().revision();
     const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
+    const qreal ratio = paintedPixelRatio(painter);
     const bool same = !kept.image.isNull() && !kept.figure && kept.revision == made && kept.size == size()
-        && std::equal(colors, colors + 3, kept.colors);
+        && kept.ratio == ratio && std::equal(colors, colors + 3, kept.colors);
     if (same) {
         // What the painting would leave and report, without the pass over the points.
         finishPlain(width(), height());
     } else {
-        QImage image(size(), QImage::Format_RGB32);
+        // At the device's own ratio, so that the copy lands pixel for pixel.
+        const int scale = int(ratio);
+        QImage image(size() * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         QPainter imagePainter;
         if (image.isNull() || !imagePainter.begin(&image)) {
             kept = KeptPicture(); // no memory for a copy: paint directly
@@ -123,7 +130,7 @@ void ScanView::drawKeptPicture(QPainter *painter)
         }
         drawScans(&imagePainter);
         imagePainter.end();
-        kept = {false, made, 0, size(), {colors[0], colors[1], colors[2]}, image};
+        kept = {false, made, 0, size(), ratio, {colors[0], colors[1], colors[2]}, image};
     }
     painter->drawImage(0, 0, kept.image);
 }
@@ -173,13 +180,13 @@ bool ScanView::drawFigure(QPainter *painter)
     // Kept as the plain painting is: an exposure copies the figure.
     const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
     const bool same = shownLayout && kept.figure && kept.revision == made && kept.shown == shownRevision
-        && kept.size == size() && std::equal(colors, colors + 3, kept.colors) && devicePixelRatioF() == 1.0;
+        && kept.size == size() && std::equal(colors, colors + 3, kept.colors) && paintedPixelRatio(painter) == 1.0;
     if (!same) {
         FigureLayout layout;
         const QImage image = figure(size(), compared).image(curves, nullptr, &found, &layout);
         if (image.isNull())
             return false;
-        kept = {true, made, shownRevision, size(), {colors[0], colors[1], colors[2]}, image};
+        kept = {true, made, shownRevision, size(), 1.0, {colors[0], colors[1], colors[2]}, image};
         shownLayout = layout;
     }
     painter->drawImage(0, 0, kept.image);
@@ -268,7 +275,7 @@ bool ScanView::zoomTo(const QRect &rect)
 {
     if (!shownModes.axes || !shownLayout)
         return false;
-    const QRectF local = QRectF(rect.normalized().intersected(shownLayout->plot)).translated(-shownLayout->plot.topLeft());
+    const QRectF local = QRectF(EventPosition::normalized(rect).intersected(shownLayout->plot)).translated(-shownLayout->plot.topLeft());
     return zoomInto(ZoomRange::ofRect(*shownLayout, local));
 }
 

@@ -102,7 +102,12 @@ public:
     QColor highColor;
 
 signals:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // On Qt 6 a scan may hold more points than int counts.
+    void maxP(qint64 p, double x1, double x2);
+#else
     void maxP(int p, double x1, double x2);
+#endif
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -117,6 +122,7 @@ private:
         unsigned revision = 0; // the comparison's
         unsigned shown = 0;  // what else went into a figure: the modes and the zoom
         QSize size;
+        qreal ratio = 1.0; // the device pixels per pixel it was painted at
         QRgb colors[3] = {0, 0, 0};
         QImage image;
     };
@@ -127,8 +133,9 @@ private:
     // X range the zoomed axes show.
     void askRatio();
     // Whether a picture painted apart and copied in has exactly the pixels of painting directly:
-    // opaque pens on a device of one pixel per pixel.
-    bool canKeepPicture() const;
+    // opaque pens, on a device of a whole number of device pixels per pixel (the picture is then
+    // painted at the device's ratio and copied pixel for pixel).
+    bool canKeepPicture(const QPainter *painter) const;
     void drawKeptPicture(QPainter *painter);
     // The figure in axes mode, kept the same way; false when there is none to paint (no scan, a
     // view too small for it, no memory for it), and the plain painting stands in.
@@ -161,6 +168,6 @@ private:
     // The low scan's points for the readout's search, kept until they change.
     NearestX nearest;
     const void *nearestPoints = nullptr;
-    int nearestCount = -1;
+    PointIndex nearestCount = -1;
     ViewControls *viewControls = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "plot/view/ViewControls.h"
 
 #include "platform/TimingLog.h"
+#include "plot/EventPosition.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -42,7 +43,7 @@ void ViewControls::dragTo(const QPoint &at)
 {
     if (!band)
         band = new QRubberBand(QRubberBand::Rectangle, widget);
-    band->setGeometry(QRect(recorder.pressPosition, at).normalized().intersected(view.plotRect()));
+    band->setGeometry(EventPosition::normalized(QRect(recorder.pressPosition, at)).intersected(view.plotRect()));
     band->show();
 }
 
@@ -62,7 +63,7 @@ bool ViewControls::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         recorder.recordPosition(mouse);
         over = true;
-        pointer = mouse->localPos();
+        pointer = EventPosition::local(mouse);
         if (dragging)
             dragTo(recorder.position);
         report(pointer);
@@ -76,7 +77,7 @@ bool ViewControls::eventFilter(QObject *watched, QEvent *event)
         dragging = false;
         if (band)
             band->hide();
-        view.zoomTo(QRect(recorder.pressPosition, recorder.releasePosition).normalized());
+        view.zoomTo(EventPosition::normalized(QRect(recorder.pressPosition, recorder.releasePosition)));
         return true;
     }
     case QEvent::MouseButtonDblClick: {

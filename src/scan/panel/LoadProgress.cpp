@@ -126,14 +126,17 @@ bool LoadProgress::waiting()
     return report(tr("Waiting for data from %1").arg(fileName), 0, 0);
 }
 
-void LoadProgress::startMessages(int count)
+void LoadProgress::startMessages(PointIndex count)
 {
-    report(tr("Writing the points of %1 to the debug log").arg(fileName), 0, count);
+    messageShift = 0;
+    while ((qint64(count) >> messageShift) > std::numeric_limits<int>::max())
+        ++messageShift;
+    report(tr("Writing the points of %1 to the debug log").arg(fileName), 0, int(count >> messageShift));
 }
 
-bool LoadProgress::messages(int written)
+bool LoadProgress::messages(PointIndex written)
 {
-    return report(QString(), written, -1);
+    return report(QString(), int(written >> messageShift), -1);
 }
 
 

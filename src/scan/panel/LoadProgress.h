@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/PointIndex.h"
 #include "scan/ReadProgress.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,8 @@ public:
 
     // The second phase: writing the debug messages of count points. Report after each few
     // thousand; false means stop writing them.
-    void startMessages(int count);
-    bool messages(int written);
+    void startMessages(PointIndex count);
+    bool messages(PointIndex written);
 
     // Whether the application was asked to quit, or the window closed, while this load handled
     // events: nothing more should be loaded.
@@ -66,6 +67,7 @@ private:
     qint64 refreshed = 0; // clock's time of the last update
     QString label; // what the dialog shows, once it shows
     int range = 0;
+    int messageShift = 0; // the bar counts points in units of 2^messageShift, so it fits int
     QPointer<QProgressDialog> dialog;
     // While the dialog shows: the window manager's close of the window closes it.
     std::unique_ptr<CloseRequestFilter> closeRequests;

@@ -28,7 +28,7 @@ public:
         request = requests.dequeue();
         return true;
     }
-    int waiting() const { return requests.size(); }
+    int waiting() const { return int(requests.size()); }
     // Forgets every waiting request.
     void drop() { requests.clear(); }
 

@@ -32,7 +32,7 @@ public:
         Problem problem = Problem::CannotOpen;
         QString fileName; // as it was asked for
         QString reason;   // the system's words, or the reader's ("out of memory"); may be empty
-        int pointLimit = 0; // TooManyPoints: the most points a scan held then
+        PointIndex pointLimit = 0; // TooManyPoints: the most points a scan held then
     };
 
     explicit PanelStatus(QObject *parent = nullptr);

@@ -77,7 +77,11 @@ ScanBase::ScanBase(QWidget *parent)
     // Both dialogs share one slot, which tells them apart by the sender.
     connect(fileDialogs[0], SIGNAL(fileSelected(const QString &)), this, SLOT(LoadFile(const QString &)));
     connect(fileDialogs[1], SIGNAL(fileSelected(const QString &)), this, SLOT(LoadFile(const QString &)));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    connect(View, SIGNAL(maxP(qint64,double,double)), this, SLOT(maxP(qint64,double,double)));
+#else
     connect(View, SIGNAL(maxP(int,double,double)), this, SLOT(maxP(int,double,double)));
+#endif
 
     // The view only reads the scan sets and their comparison; they outlive it because it is our
     // child.
@@ -225,10 +229,10 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
     if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
         const QVector<QPointF> *const parts[2] = {&scan.points, &file.pending()};
         progress.startMessages(parts[0]->size() + parts[1]->size());
-        int written = 0;
+        PointIndex written = 0;
         bool writing = true;
         for (const QVector<QPointF> *part : parts) {
-            for (int i = 0; writing && i < part->size(); ++i) {
+            for (PointIndex i = 0; writing && i < part->size(); ++i) {
                 PointMessages::write(context, part->at(i));
                 if (++written % 16384 == 0)
                     writing = progress.messages(written);
@@ -312,7 +316,7 @@ void ScanBase::diagnose()
     timingMark("doubts");
 }
 
-void ScanBase::maxP(int p, double x1, double x2)
+void ScanBase::maxP(PointIndex p, double x1, double x2)
 {
     const MaxLabels labels = MaxLabels::of(p, x1, x2);
     MaxP->setText(labels.index);

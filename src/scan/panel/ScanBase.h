@@ -72,7 +72,11 @@ private slots:
     // Called while a load runs, it waits its turn as requestLoad's requests do, without touching
     // the name field; once it ran, it runs the loads that came meanwhile.
     void load(const QString &fname, int fno);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    void maxP(qint64 p, double x1, double x2);
+#else
     void maxP(int p, double x1, double x2);
+#endif
 
 private:
     // One load of load(): its messages carry context. False when the application is quitting or

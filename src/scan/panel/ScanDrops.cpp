@@ -1,5 +1,7 @@
 #include "scan/panel/ScanDrops.h"
 
+#include "plot/EventPosition.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -43,7 +45,8 @@ QList<int> ScanDrops::targets(QObject *watched, const QDropEvent *event, const Q
     if (files.size() != 1)
         return {};
     auto *widget = qobject_cast<QWidget *>(watched);
-    const QPoint at = widget == panel ? event->pos() : widget->mapTo(panel, event->pos());
+    const QPoint local = EventPosition::pixel(EventPosition::local(event));
+    const QPoint at = widget == panel ? local : widget->mapTo(panel, local);
     const int fno = scanAt(at);
     if (fno != 0 && fno != 1)
         return {};
