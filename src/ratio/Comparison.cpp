@@ -51,11 +51,12 @@ struct Comparison::State
     std::optional<PictureCurves> curves;
     bool curvesCut = false; // the curves hold the window's points only
 
+    // The search, worked out when first asked for: the painting of the plain ratio needs none.
+    bool searched = false;
     XWindow window;
     bool windowEmpty = false;
     std::optional<double> minDenominator;
     RatioMaximum maximum;
-    PointIndex markAt = -1;
 
     // Worked out when first asked for.
     std::optional<PlotFindings> found;
@@ -106,18 +107,24 @@ struct Comparison::State
             window = XWindow();
             maximum = RatioMaximum::of(*pairs, window, minDenominator);
         }
-        // What the painting finds goes with the curves: a window that only bounds the search
-        // leaves both as they are.
-        if (asked.curvesWithinWindow) {
+        searched = true;
+    }
+
+    // The curves as asked: those within the window searched, or the whole scans'. What the
+    // painting finds goes with them: a window that only bounds the search leaves both as they are.
+    void makeCurves()
+    {
+        if (asked.curvesWithinWindow && !curvesCut) {
+            if (!searched)
+                search();
             curves.emplace(*pairs, window);
             curvesCut = true;
             found.reset();
-        } else if (!curves || curvesCut) {
+        } else if (!asked.curvesWithinWindow && (!curves || curvesCut)) {
             curves.emplace(*pairs, XWindow());
             curvesCut = false;
             found.reset();
         }
-        markAt = plain() || !maximum.found ? -1 : curves->position(maximum.pair.index);
     }
 
     bool plain() const
@@ -186,15 +193,27 @@ void Comparison::refresh() const
         s.found.reset();
     s.doubts.reset();
     s.paired = hasScans() && scans[0]->loaded && scans[1]->loaded;
+    s.searched = false;
     if (!s.paired) {
         s.pairs.reset();
         s.curves.reset();
-    } else {
-        if (repair || !s.pairs)
-            s.pair(*scans[0], *scans[1]);
-        s.search();
+    } else if (repair || !s.pairs) {
+        s.pair(*scans[0], *scans[1]);
+    } else if (s.curvesCut) {
+        // Curves within a window that may have changed.
+        s.curves.reset();
+        s.curvesCut = false;
+        s.found.reset();
     }
     ++revisions;
+}
+
+Comparison::State &Comparison::searched() const
+{
+    refresh();
+    if (!state->searched)
+        state->search();
+    return *state;
 }
 
 unsigned Comparison::revision() const
@@ -229,32 +248,27 @@ const RatioPairs::OrderError &Comparison::orderError() const
 
 const XWindow &Comparison::window() const
 {
-    refresh();
-    return state->window;
+    return searched().window;
 }
 
 bool Comparison::windowEmpty() const
 {
-    refresh();
-    return state->windowEmpty;
+    return searched().windowEmpty;
 }
 
 std::optional<double> Comparison::minDenominator() const
 {
-    refresh();
-    return state->minDenominator;
+    return searched().minDenominator;
 }
 
 const RatioMaximum &Comparison::maximum() const
 {
-    refresh();
-    return state->maximum;
+    return searched().maximum;
 }
 
 const RatioDiagnostics &Comparison::doubts() const
 {
-    refresh();
-    State &s = *state;
+    State &s = searched();
     if (!s.doubts)
         s.doubts = RatioDiagnostics::of(*s.pairs, s.maximum, s.window, origins[0].counts, origins[1].counts);
     return *s.doubts;
@@ -262,14 +276,16 @@ const RatioDiagnostics &Comparison::doubts() const
 
 bool Comparison::plain() const
 {
-    refresh();
-    return state->plain();
+    return searched().plain();
 }
 
 PointIndex Comparison::markAt() const
 {
-    refresh();
-    return state->markAt;
+    State &s = searched();
+    if (s.plain() || !s.maximum.found)
+        return -1;
+    s.makeCurves();
+    return s.curves->position(s.maximum.pair.index);
 }
 
 std::optional<RatioPair> Comparison::pairOf(PointIndex lowIndex) const
@@ -298,7 +314,10 @@ std::optional<RatioPair> Comparison::pairOf(PointIndex lowIndex) const
 PlotCurves Comparison::curves() const
 {
     refresh();
-    return state->paired ? state->curves->curves() : PlotCurves(*scans[0], *scans[1]);
+    if (!state->paired)
+        return PlotCurves(*scans[0], *scans[1]);
+    state->makeCurves();
+    return state->curves->curves();
 }
 
 const PlotFindings &Comparison::findings() const

@@ -120,6 +120,8 @@ private:
 
     // Brings what is stated up to date with the scans and the request.
     void refresh() const;
+    // The same, with the maximum searched.
+    State &searched() const;
 
     const ScanSet *scans[2] = {nullptr, nullptr};
     Request asked;
