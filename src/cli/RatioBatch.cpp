@@ -8,7 +8,7 @@
 #include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "platform/Failure.h"
-#include "plot/figure/PlotPicture.h"
+#include "plot/figure/FigureFormat.h"
 #include "ratio/JsonText.h"
 
 #include <QCoreApplication>
@@ -225,12 +225,12 @@ bool RatioBatch::pairOptions(const PairList::Entry &entry, RatioOptions &pair, Q
     }
     // A --plot name without a format of its own takes it from each pair's name.
     if (!pair.picture.isEmpty() && pair.pictureOption == QLatin1String("--plot") && !pair.formatGiven) {
-        const std::optional<PlotPicture::Format> format = PlotPicture::formatOfFile(pair.picture);
+        const FigureFormat *format = FigureFormat::ofFile(pair.picture);
         if (!format)
-            return fail(error, QStringLiteral("--plot: %1 does not end in .png, .svg or .pdf; name the format with "
-                                              "--format")
-                                   .arg(MessageText::quoted(pair.picture)));
-        pair.format = *format;
+            return fail(error, QStringLiteral("--plot: %1 does not end in %2; name the format with --format")
+                                   .arg(MessageText::quoted(pair.picture),
+                                        FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or "))));
+        pair.format = format->id;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "cli/io/InputSpool.h"
 #include "platform/Failure.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureFormat.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/XWindow.h"
@@ -44,7 +45,7 @@ QString wrapped(const QString &text, int indent = 0, const QString &lead = QStri
 
 QString description()
 {
-    const QSize least = DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi);
+    const QSize least = DecoratedPlot::minimumSize(FigureSettings::defaultDpi);
     const QSize least300 = DecoratedPlot::minimumSize(300);
     return wrapped(QStringLiteral("Finds where the ratio of a low-energy scan to a high-energy scan is largest, as the "
                                   "Marlovex window does, and prints the index and each scan's X there, "
@@ -220,12 +221,13 @@ RatioCommandLine::RatioCommandLine()
                                "scaled to the finite values. Nothing is written unless the run succeeds."),
                 QStringLiteral("FILE"))
     , plotOption(QStringLiteral("plot"),
-                 QStringLiteral("Write the plot to FILE in the format its extension names: png, svg or pdf (curves "
-                                "as vector paths, text as text), as --png does."),
+                 QStringLiteral("Write the plot to FILE in the format its extension names: %1 (curves as vector "
+                                "paths, text as text), as --png does.")
+                     .arg(FigureFormat::names(QStringLiteral(", "), QStringLiteral(" or "))),
                  QStringLiteral("FILE"))
     , formatOption(QStringLiteral("format"),
                    QStringLiteral("The format of --plot's FILE, whatever its extension."),
-                   QStringLiteral("png|svg|pdf"))
+                   FigureFormat::names(QStringLiteral("|"), QStringLiteral("|")))
     , sizeOption(QStringLiteral("size"),
                  QStringLiteral("Size of the picture in pixels (default 800x600); an SVG or PDF file is as large as "
                                 "these pixels at --dpi."),
@@ -233,15 +235,15 @@ RatioCommandLine::RatioCommandLine()
     , dpiOption(QStringLiteral("dpi"),
                 QStringLiteral("Resolution of the picture, %1 to %2 (default %3): text, ticks and lines keep their "
                                "size in inches, so 4000x3000 at 300 DPI is 800x600 at 96 printed larger.")
-                    .arg(DecoratedPlot::minimumDpi)
-                    .arg(DecoratedPlot::maximumDpi)
-                    .arg(DecoratedPlot::defaultDpi),
-                QStringLiteral("N"), QString::number(DecoratedPlot::defaultDpi))
+                    .arg(FigureSettings::minimumDpi)
+                    .arg(FigureSettings::maximumDpi)
+                    .arg(FigureSettings::defaultDpi),
+                QStringLiteral("N"), QString::number(FigureSettings::defaultDpi))
     , decorateOption(QStringLiteral("decorate"),
                      QStringLiteral("Draw the figure: numbered ticks along the bottom (X), left (the scans' Y) and "
                                     "right (the ratio) edges with axis titles from the column names, a legend, and "
                                     "the largest ratio marked. Needs at least %1 at 96 DPI.")
-                         .arg(PlotPicture::sizeText(DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi))))
+                         .arg(PlotPicture::sizeText(DecoratedPlot::minimumSize(FigureSettings::defaultDpi))))
     , titleOption(labelOption("title", QStringLiteral("A title line above the figure (with --decorate).")))
     , xLabelOption(labelOption("x-label", QStringLiteral("The X axis title (with --decorate); by default the "
                                                          "low-energy scan's X column name, or \"column N\".")))
@@ -271,23 +273,23 @@ RatioCommandLine::RatioCommandLine()
                                     QStringLiteral("The label beside the marked maximum (with --decorate): {x} stands "
                                                    "for its X, {ratio} for the ratio, {index} for its index; none for "
                                                    "no label (default \"%1\").")
-                                        .arg(DecoratedPlot::defaultMarkerLabel())))
+                                        .arg(FigureSettings::defaultMarkerLabel())))
     , styleOption(QStringLiteral("style"),
                   QStringLiteral("The curves' look (with --decorate): color, the window's black, blue and red (the "
                                  "default); grey, black solid, dashed and dotted, which print in grey keeps apart."),
                   QStringLiteral("color|grey"))
     , lineWidthOption(QStringLiteral("line-width"),
                       QStringLiteral("Width of the curves in points, %1 to %2 (with --decorate; default %3).")
-                          .arg(DecoratedPlot::minimumLineWidth)
-                          .arg(DecoratedPlot::maximumLineWidth)
-                          .arg(DecoratedPlot::defaultLineWidth),
+                          .arg(FigureSettings::minimumLineWidth)
+                          .arg(FigureSettings::maximumLineWidth)
+                          .arg(FigureSettings::defaultLineWidth),
                       QStringLiteral("PT"))
     , fontSizeOption(QStringLiteral("font-size"),
                      QStringLiteral("Size of the tick labels, the legend and the maximum's label in points, %1 to %2 "
                                     "(with --decorate; default %3); the axis titles are a point larger, the title two.")
-                         .arg(DecoratedPlot::minimumFontSize)
-                         .arg(DecoratedPlot::maximumFontSize)
-                         .arg(DecoratedPlot::defaultFontSize),
+                         .arg(FigureSettings::minimumFontSize)
+                         .arg(FigureSettings::maximumFontSize)
+                         .arg(FigureSettings::defaultFontSize),
                      QStringLiteral("PT"))
     , pairsOption(QStringLiteral("pairs"),
                   QStringLiteral("Run the pairs FILE lists (- for standard input) in one process, instead of LOW "
@@ -575,23 +577,25 @@ bool RatioCommandLine::readPicture(QString *error)
             refuse(error, QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
             return false;
         }
-        const std::optional<PlotPicture::Format> named = PlotPicture::formatNamed(parser.value(formatOption));
+        const FigureFormat *named = FigureFormat::named(parser.value(formatOption));
         if (!named) {
-            refuse(error, QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
+            const QString names = FigureFormat::names(QStringLiteral(", "), QStringLiteral(" and "));
+            refuse(error, QStringLiteral("--format: \"%1\" is none of %2").arg(parser.value(formatOption), names));
             return false;
         }
-        parsed.format = *named;
+        parsed.format = named->id;
         parsed.formatGiven = true;
     } else if (plot) {
-        const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
+        const FigureFormat *ofFile = FigureFormat::ofFile(parsed.picture);
         // In a batch, a name such as "{}" takes its format from each pair's name.
         const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
         if (!ofFile && !perPair) {
-            refuse(error, QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
-                       .arg(parsed.picture));
+            const QString suffixes = FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or "));
+            refuse(error, QStringLiteral("--plot: \"%1\" does not end in %2; name the format with --format")
+                              .arg(parsed.picture, suffixes));
             return false;
         }
-        parsed.format = ofFile.value_or(PlotPicture::Format::Png);
+        parsed.format = ofFile ? ofFile->id : parsed.format;
     }
     return true;
 }
@@ -618,11 +622,11 @@ bool RatioCommandLine::readPictureShape(QString *error)
     const QString dpiText = parser.value(dpiOption);
     bool number = false;
     parsed.dpi = dpiText.toInt(&number, 10);
-    if (!number || parsed.dpi < DecoratedPlot::minimumDpi || parsed.dpi > DecoratedPlot::maximumDpi) {
+    if (!number || parsed.dpi < FigureSettings::minimumDpi || parsed.dpi > FigureSettings::maximumDpi) {
         refuse(error, QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
                    .arg(dpiText)
-                   .arg(DecoratedPlot::minimumDpi)
-                   .arg(DecoratedPlot::maximumDpi));
+                   .arg(FigureSettings::minimumDpi)
+                   .arg(FigureSettings::maximumDpi));
         return false;
     }
     if (parser.isSet(titleOption))
@@ -635,16 +639,16 @@ bool RatioCommandLine::readPictureShape(QString *error)
         parsed.ratioLabel = parser.value(ratioLabelOption);
 
     // The smallest size depends on the resolution, the text's size and a legend above the plot.
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.dpi = parsed.dpi;
     figure.fontSize = parsed.fontSize;
     figure.legendPlace = parsed.legend;
     if (parsed.decorate && !DecoratedPlot(parsed.size, figure).fits()) {
         const QSize least = DecoratedPlot::minimumSize(figure);
-        QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString() : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
+        QString at = parsed.dpi == FigureSettings::defaultDpi ? QString() : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
         if (parser.isSet(fontSizeOption))
             at += QStringLiteral(" with --font-size %1").arg(parsed.fontSize);
-        if (parsed.legend == DecoratedPlot::LegendPlace::Top)
+        if (parsed.legend == FigureSettings::LegendPlace::Top)
             at += QStringLiteral(" with --legend top");
         refuse(error, QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
                    .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
@@ -669,11 +673,11 @@ bool RatioCommandLine::readFigure(QString *error)
     if (parser.isSet(legendOption)) {
         const QString place = parser.value(legendOption);
         if (place == QLatin1String("top")) {
-            parsed.legend = DecoratedPlot::LegendPlace::Top;
+            parsed.legend = FigureSettings::LegendPlace::Top;
         } else if (place == QLatin1String("inside")) {
-            parsed.legend = DecoratedPlot::LegendPlace::Inside;
+            parsed.legend = FigureSettings::LegendPlace::Inside;
         } else if (place == QLatin1String("none")) {
-            parsed.legend = DecoratedPlot::LegendPlace::None;
+            parsed.legend = FigureSettings::LegendPlace::None;
         } else {
             refuse(error, QStringLiteral("--legend: \"%1\" is none of top, inside and none").arg(place));
             return false;
@@ -695,15 +699,15 @@ bool RatioCommandLine::readFigure(QString *error)
     if (parser.isSet(styleOption)) {
         const QString style = parser.value(styleOption);
         if (style == QLatin1String("grey")) {
-            parsed.style = DecoratedPlot::Style::Grey;
+            parsed.style = FigureSettings::Style::Grey;
         } else if (style != QLatin1String("color")) {
             refuse(error, QStringLiteral("--style: \"%1\" is neither color nor grey").arg(style));
             return false;
         }
     }
-    return readPoints(lineWidthOption, DecoratedPlot::minimumLineWidth, DecoratedPlot::maximumLineWidth,
+    return readPoints(lineWidthOption, FigureSettings::minimumLineWidth, FigureSettings::maximumLineWidth,
                       parsed.lineWidth, error)
-        && readPoints(fontSizeOption, DecoratedPlot::minimumFontSize, DecoratedPlot::maximumFontSize, parsed.fontSize,
+        && readPoints(fontSizeOption, FigureSettings::minimumFontSize, FigureSettings::maximumFontSize, parsed.fontSize,
                       error);
 }
 

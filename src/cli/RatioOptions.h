@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/figure/PlotPicture.h"
+#include "plot/figure/FigureFormat.h"
+#include "plot/figure/FigureSettings.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
 #include "scan/ColumnExpression.h"
@@ -57,7 +58,7 @@ struct RatioOptions
     // The picture: empty: none. --png and --plot both set it.
     QString picture;
     QString pictureOption; // the option that named it, for messages
-    PlotPicture::Format format = PlotPicture::Format::Png;
+    FigureFormat::Id format = FigureFormat::Id::Png;
     QSize size{800, 600};
     bool decorate = false;
     int dpi = 96;
@@ -67,17 +68,17 @@ struct RatioOptions
     std::optional<QString> ratioLabel;
     QString title;
     // The figure's legend, ranges, names and look; unset names: from the file names.
-    DecoratedPlot::LegendPlace legend = DecoratedPlot::LegendPlace::Auto;
+    FigureSettings::LegendPlace legend = FigureSettings::LegendPlace::Auto;
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
     std::optional<QString> lowName;
     std::optional<QString> highName;
     std::optional<QString> ratioName;
-    QString markerLabel = DecoratedPlot::defaultMarkerLabel(); // empty: none
-    DecoratedPlot::Style style = DecoratedPlot::Style::Color;
-    double lineWidth = DecoratedPlot::defaultLineWidth;
-    double fontSize = DecoratedPlot::defaultFontSize;
+    QString markerLabel = FigureSettings::defaultMarkerLabel(); // empty: none
+    FigureSettings::Style style = FigureSettings::Style::Color;
+    double lineWidth = FigureSettings::defaultLineWidth;
+    double fontSize = FigureSettings::defaultFontSize;
 
     // --min-denominator: pairs whose high Y is below this in magnitude take no part in the
     // maximum; with minDenominatorPercent, it is that percentage of the high scan's Y range.

@@ -1,4 +1,4 @@
-#include "plot/VectorState.h"
+#include "platform/VectorState.h"
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
