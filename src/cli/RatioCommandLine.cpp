@@ -97,12 +97,13 @@ QString description()
             "expression that cannot be read, among them), a high-energy X that is not "
             "monotonic for --pair-by x, a file that cannot be opened, read or written, a scan that is not a text file "
             "(a NUL byte in its first 64 KiB, without a byte-order mark of UTF-16 or UTF-32), a result that cannot be "
-            "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
-            "failure is one line on standard error."))
+            "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; 3 a "
+            "batch (--pairs) that failed itself: its list or its --resume file cannot be read, its lines cannot be "
+            "written to standard output, or memory ran out; each failure is one line on standard error."))
         + wrapped(QStringLiteral(
-            "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio, and "
-            "with 2 when its list cannot be read or a line cannot be written to standard output; a pair that fails "
-            "says why in its line and the batch goes on. A pair whose output is a scan of the batch, its list or a "
+            "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio (with "
+            "--pairs-status ran, 0 when every pair ran), or with 3 when it fails itself; a pair that fails says why "
+            "in its line and the batch goes on. A pair whose output is a scan of the batch, its list or a "
             "file an earlier pair writes fails with 2 and writes nothing."))
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
@@ -293,13 +294,19 @@ RatioCommandLine::RatioCommandLine()
     , pairsOption(QStringLiteral("pairs"),
                   QStringLiteral("Run the pairs FILE lists (- for standard input) in one process, instead of LOW "
                                  "HIGH: one pair per line, LOW<TAB>HIGH, and a third field that {} in the file names "
-                                 "of --png, --plot and --table stands for (the pair's own picture or table). Prints "
-                                 "one JSON object per pair, in the list's order, each as soon as its pair and those "
-                                 "before it are done: --json's fields with low, high, status (the pair's exit "
-                                 "status) and error (why it failed). Every other option applies to each pair; "
-                                 "warnings start with the pair's names. No pair writes over a scan of the batch, the "
-                                 "list, or a file an earlier pair writes (a list that comes as a stream is checked "
-                                 "as it comes)."),
+                                 "of --png, --plot and --table stands for (the pair's own picture or table). Further "
+                                 "fields give the pair options of its own, each \"--NAME VALUE\" or "
+                                 "\"--NAME=VALUE\": --low-x, --low-y, --high-x, --high-y, --pair-by, --x-range and "
+                                 "--min-denominator, the batch's own being the defaults; or a first line that names "
+                                 "only columns (low, high, name and those options, such as \"low<TAB>high<TAB>high-"
+                                 "y\") is a header, and each line's fields are those columns, an empty one the "
+                                 "default. A field that cannot be read fails its pair with 2, naming its line. "
+                                 "Prints one JSON object per pair, in the list's order, each as soon as its pair and "
+                                 "those before it are done: --json's fields with low, high, status (the pair's exit "
+                                 "status), error (why it failed) and options (those its line gave). Every other "
+                                 "option applies to each pair; warnings start with the pair's names. No pair writes "
+                                 "over a scan of the batch, the list, or a file an earlier pair writes (a list that "
+                                 "comes as a stream is checked as it comes)."),
                   QStringLiteral("FILE"))
     , nullOption(QStringLiteral("null"),
                  QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "
@@ -312,6 +319,48 @@ RatioCommandLine::RatioCommandLine()
     , nameWarningsOption(QStringLiteral("name-warnings"),
                          QStringLiteral("Start every warning with the scans' names, LOW<TAB>HIGH<TAB>, as a batch "
                                         "does."))
+    , outputOption(QStringLiteral("output"),
+                   QStringLiteral("With --pairs: json (the default), one JSON object per pair; or tsv, a "
+                                  "tab-separated table under a header line: low, high, index, lowX, highX, ratio, "
+                                  "status, doubts (short codes, comma-separated: x-gap, counts, small-denominator, "
+                                  "not-numbers, not-finite, as the warnings say), options and error. A tab, line "
+                                  "feed, carriage return or backslash in a text is written \\t, \\n, \\r, \\\\. "
+                                  "The header comes first in the output of the whole list or of its first chunk, "
+                                  "unless the --resume file holds it."),
+                   QStringLiteral("json|tsv"), QStringLiteral("json"))
+    , chunkOption(QStringLiteral("chunk"),
+                  QStringLiteral("With --pairs: run only the K-th of N parts of the list (K from 1 to N), each "
+                                 "holding about as many pairs as the next, in the list's order, so that the outputs "
+                                 "of chunks 1 to N, one after the other, are the output of the whole list, byte for "
+                                 "byte. The list must be a file. Its other pairs are read for what they write, so "
+                                 "that a chunk refuses the pairs one batch would."),
+                  QStringLiteral("K/N"))
+    , resumeOption(QStringLiteral("resume"),
+                   QStringLiteral("With --pairs: do not run again the pairs that FILE, an earlier output of the same "
+                                  "batch (JSON lines or the tsv table), gives a result line for (status 0 or 1); "
+                                  "their statuses count for the batch's exit status. A pair listed twice is run "
+                                  "as often as FILE lacks it. FILE is read whole before any pair runs, so it may be "
+                                  "the output the batch appends to (>> FILE); a missing FILE holds no pair."),
+                   QStringLiteral("FILE"))
+    , pairsStatusOption(QStringLiteral("pairs-status"),
+                        QStringLiteral("With --pairs: highest (the default) ends the batch with the highest status "
+                                       "of its pairs; ran ends it with 0 when every pair ran, whatever its result, "
+                                       "which its line gives, so that a scheduler takes the batch for done. A batch "
+                                       "that fails itself ends with 3 either way."),
+                        QStringLiteral("highest|ran"), QStringLiteral("highest"))
+    , pairTimeoutOption(QStringLiteral("pair-timeout"),
+                        QStringLiteral("With --pairs: give up a pair that has not finished within S seconds (a FIFO "
+                                       "without a writer, a scan that never ends, an output nobody reads): its line "
+                                       "has status 2 and an error that says it timed out, it writes no picture, and "
+                                       "the batch goes on. By default a pair takes as long as it takes."),
+                        QStringLiteral("S"))
+    , progressOption(QStringLiteral("progress"),
+                     QStringLiteral("Show the progress also with --quiet, and where standard error is no terminal "
+                                    "(a log) as one line per tenth of the work. By default a run that takes more "
+                                    "than a second shows one line on a terminal's standard error, redrawn as it "
+                                    "goes and erased at the end: the bytes read of both scans, or a batch's pairs "
+                                    "done, their rate and the time left."))
+    , noProgressOption(QStringLiteral("no-progress"), QStringLiteral("Never show the progress."))
 {
     // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
     // long name, and a user who types one dash gets told the word they typed.
@@ -325,7 +374,8 @@ RatioCommandLine::RatioCommandLine()
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
                        xLimitsOption, yLimitsOption, ratioLimitsOption, lowNameOption, highNameOption, ratioNameOption,
                        markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption, nullOption,
-                       jobsOption, nameWarningsOption});
+                       jobsOption, nameWarningsOption, outputOption, chunkOption, resumeOption, pairsStatusOption,
+                       pairTimeoutOption, progressOption, noProgressOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
@@ -368,19 +418,9 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
     parsed.json = parser.isSet(jsonOption);
     parsed.quiet = parser.isSet(quietOption);
     parsed.nameWarnings = batch || parser.isSet(nameWarningsOption);
-    const QString pairBy = parser.value(pairByOption);
-    if (pairBy == QLatin1String("x"))
-        parsed.pairing = RatioPairs::Pairing::ByX;
-    else if (pairBy != QLatin1String("index"))
-        return refuse(error, QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
-    if (parser.isSet(xRangeOption)) {
-        QString why;
-        const std::optional<XWindow> window = XWindow::parse(parser.value(xRangeOption), &why);
-        if (!window)
-            return refuse(error, QStringLiteral("--x-range: ") + why);
-        parsed.window = *window;
-    }
-    if (!readMinDenominator(error))
+    if (!readPairBy(parser.value(pairByOption), parsed, error)
+        || (parser.isSet(xRangeOption) && !readXRange(parser.value(xRangeOption), parsed, error))
+        || !readMinDenominator(error) || !readProgress(error))
         return Request::UsageError;
     if (parser.isSet(tableOption)) {
         parsed.table = parser.value(tableOption);
@@ -399,6 +439,8 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
     if (parsed.table == QLatin1String("-"))
         return refuse(error, QStringLiteral("--table -: a batch's lines go to standard output; name each pair's "
                                             "table with {}"));
+    if (!readBatchLines(error))
+        return Request::UsageError;
     // One name for every pair would have each pair's file replace the one before.
     const std::pair<QString, QString> outputs[] = {{parsed.pictureOption, parsed.picture},
                                                    {QStringLiteral("--table"), parsed.table}};
@@ -417,8 +459,11 @@ QString RatioCommandLine::helpText(bool withQtOptions) const
 
 bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error)
 {
-    const QString text = parser.value(option);
-    const QString name = option.names().constFirst();
+    return readColumnText(option.names().constFirst(), parser.value(option), column, error);
+}
+
+bool RatioCommandLine::readColumnText(const QString &name, const QString &text, ColumnChoice &column, QString *error)
+{
     bool number = false;
     const int value = text.toInt(&number, 10);
     if (number && value >= 0 && value <= lastColumn) {
@@ -441,11 +486,64 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
     return true;
 }
 
+bool RatioCommandLine::readPairBy(const QString &text, RatioOptions &options, QString *error)
+{
+    if (text == QLatin1String("x"))
+        options.pairing = RatioPairs::Pairing::ByX;
+    else if (text == QLatin1String("index"))
+        options.pairing = RatioPairs::Pairing::ByIndex;
+    else {
+        refuse(error, QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(text));
+        return false;
+    }
+    return true;
+}
+
+bool RatioCommandLine::readXRange(const QString &text, RatioOptions &options, QString *error)
+{
+    QString why;
+    const std::optional<XWindow> window = XWindow::parse(text, &why);
+    if (!window) {
+        refuse(error, QStringLiteral("--x-range: ") + why);
+        return false;
+    }
+    options.window = *window;
+    return true;
+}
+
+const QStringList &RatioCommandLine::pairOptionNames()
+{
+    static const QStringList names{QStringLiteral("low-x"),   QStringLiteral("low-y"),   QStringLiteral("high-x"),
+                                   QStringLiteral("high-y"),  QStringLiteral("pair-by"), QStringLiteral("x-range"),
+                                   QStringLiteral("min-denominator")};
+    return names;
+}
+
+bool RatioCommandLine::setPairOption(RatioOptions &options, const QString &name, const QString &value, QString *error)
+{
+    ColumnChoice *const columns[] = {&options.lowX, &options.lowY, &options.highX, &options.highY};
+    const int which = int(pairOptionNames().indexOf(name));
+    if (which >= 0 && which < 4)
+        return readColumnText(name, value, *columns[which], error);
+    if (name == QLatin1String("pair-by"))
+        return readPairBy(value, options, error);
+    if (name == QLatin1String("x-range"))
+        return readXRange(value, options, error);
+    if (name == QLatin1String("min-denominator"))
+        return readMinDenominatorText(value, options, error);
+    refuse(error, QStringLiteral("--%1 is no option a pair's line can give; those are --%2")
+                      .arg(name, pairOptionNames().join(QStringLiteral(", --"))));
+    return false;
+}
+
 bool RatioCommandLine::readMinDenominator(QString *error)
 {
-    if (!parser.isSet(minDenominatorOption))
-        return true;
-    const QString text = parser.value(minDenominatorOption);
+    return !parser.isSet(minDenominatorOption)
+        || readMinDenominatorText(parser.value(minDenominatorOption), parsed, error);
+}
+
+bool RatioCommandLine::readMinDenominatorText(const QString &text, RatioOptions &options, QString *error)
+{
     const bool percent = text.endsWith(QLatin1Char('%'));
     bool number = false;
     const double value = (percent ? text.chopped(1) : text).toDouble(&number);
@@ -455,9 +553,9 @@ bool RatioCommandLine::readMinDenominator(QString *error)
                    .arg(text));
         return false;
     }
-    parsed.minDenominator = value;
-    parsed.minDenominatorPercent = percent;
-    parsed.minDenominatorText = text;
+    options.minDenominator = value;
+    options.minDenominatorPercent = percent;
+    options.minDenominatorText = text;
     return true;
 }
 
@@ -654,9 +752,15 @@ bool RatioCommandLine::readPoints(const QCommandLineOption &option, double least
 bool RatioCommandLine::readBatch(QString *error)
 {
     if (!parser.isSet(pairsOption)) {
-        if (parser.isSet(nullOption) || parser.isSet(jobsOption)) {
-            refuse(error, QStringLiteral("--null and -j need --pairs FILE"));
-            return false;
+        for (const QCommandLineOption *option : {&nullOption, &jobsOption, &outputOption, &chunkOption, &resumeOption,
+                                                 &pairsStatusOption, &pairTimeoutOption}) {
+            if (parser.isSet(*option)) {
+                refuse(error, QStringLiteral("%1 needs --pairs FILE")
+                                  .arg(option->names().constFirst().size() == 1
+                                           ? QStringLiteral("-") + option->names().constFirst()
+                                           : QStringLiteral("--") + option->names().constFirst()));
+                return false;
+            }
         }
         return true;
     }
@@ -678,6 +782,69 @@ bool RatioCommandLine::readBatch(QString *error)
                           .arg(RatioOptions::mostJobs));
         return false;
     }
+    return true;
+}
+
+bool RatioCommandLine::readBatchLines(QString *error)
+{
+    const QString lines = parser.value(outputOption);
+    if (lines == QLatin1String("tsv")) {
+        parsed.lines = RatioOptions::Lines::Table;
+    } else if (lines != QLatin1String("json")) {
+        refuse(error, QStringLiteral("--output: \"%1\" is neither json nor tsv").arg(lines));
+        return false;
+    }
+    if (parser.isSet(chunkOption)) {
+        const QString text = parser.value(chunkOption);
+        static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})/([0-9]{1,9})$"));
+        const QRegularExpressionMatch match = pattern.match(text);
+        parsed.chunk = match.hasMatch() ? match.captured(1).toInt() : 0;
+        parsed.chunks = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (parsed.chunks < 1 || parsed.chunks > RatioOptions::mostChunks || parsed.chunk < 1
+            || parsed.chunk > parsed.chunks) {
+            refuse(error, QStringLiteral("--chunk: \"%1\" is not K/N with N from 1 to %2 and K from 1 to N")
+                              .arg(text)
+                              .arg(RatioOptions::mostChunks));
+            return false;
+        }
+    }
+    if (parser.isSet(resumeOption)) {
+        parsed.resumeFile = parser.value(resumeOption);
+        if (parsed.resumeFile.isEmpty()) {
+            refuse(error, QStringLiteral("--resume: the file name is empty"));
+            return false;
+        }
+    }
+    const QString status = parser.value(pairsStatusOption);
+    parsed.statusRan = status == QLatin1String("ran");
+    if (!parsed.statusRan && status != QLatin1String("highest")) {
+        refuse(error, QStringLiteral("--pairs-status: \"%1\" is neither highest nor ran").arg(status));
+        return false;
+    }
+    if (parser.isSet(pairTimeoutOption)) {
+        const QString text = parser.value(pairTimeoutOption);
+        bool number = false;
+        parsed.pairTimeout = text.trimmed().toDouble(&number);
+        if (!number || !(parsed.pairTimeout > 0 && parsed.pairTimeout <= RatioOptions::longestPairTimeout)) {
+            refuse(error, QStringLiteral("--pair-timeout: \"%1\" is not a number of seconds above 0 and at most %2")
+                              .arg(text)
+                              .arg(RatioOptions::longestPairTimeout));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RatioCommandLine::readProgress(QString *error)
+{
+    if (parser.isSet(progressOption) && parser.isSet(noProgressOption)) {
+        refuse(error, QStringLiteral("--progress and --no-progress cannot both be given"));
+        return false;
+    }
+    if (parser.isSet(progressOption))
+        parsed.progress = RatioOptions::Progress::Shown;
+    else if (parser.isSet(noProgressOption))
+        parsed.progress = RatioOptions::Progress::Hidden;
     return true;
 }
 

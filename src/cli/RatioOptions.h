@@ -96,11 +96,32 @@ struct RatioOptions
     static constexpr int mostJobs = 256;
     // --format was given: --plot's format is not its name's extension.
     bool formatGiven = false;
+
+    // A batch's lines: one JSON object each, or a tab-separated table under a header.
+    enum class Lines { Json, Table };
+    Lines lines = Lines::Json;
+    // --chunk K/N: the K-th (from 1) of N parts of the list; 1/1 is the whole list.
+    int chunk = 1;
+    int chunks = 1;
+    static constexpr int mostChunks = 1000000;
+    // --resume: the earlier output whose pairs with a result are not run again; empty: none.
+    QString resumeFile;
+    // --pairs-status ran: a batch whose every pair ran ends with 0, whatever their statuses.
+    bool statusRan = false;
+    // --pair-timeout: the seconds a batch's pair may take; 0 for no limit.
+    double pairTimeout = 0;
+    static constexpr double longestPairTimeout = 1e6;
+    // --progress and --no-progress; by default a line on a terminal only, and never with --quiet.
+    enum class Progress { Automatic, Shown, Hidden };
+    Progress progress = Progress::Automatic;
 };
 
 // The exit statuses, which scripts tell apart.
 enum RatioExit {
     RatioFound = 0,
     NoRatio = 1,     // a scan has no points, no pair is in the window or left, or no ratio is a number
-    RatioFailure = 2 // a usage error, or a file that cannot be opened, read or written
+    RatioFailure = 2, // a usage error, or a file that cannot be opened, read or written
+    // A batch that failed itself: its list or the output it resumes cannot be read, standard
+    // output cannot be written, or memory ran out.
+    BatchFailure = 3
 };

@@ -56,3 +56,8 @@ QString RatioReport::warnings(const QString &program, const QString &lead) const
         text += lead + program + QStringLiteral(": warning: ") + warning + QLatin1Char('\n');
     return text;
 }
+
+QStringList RatioReport::doubts() const
+{
+    return DoubtWords::codes(diagnostics.doubts());
+}

@@ -2,6 +2,7 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioPicture.h"
+#include "cli/RunWatch.h"
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "cli/io/TextStreamDevice.h"
@@ -35,6 +36,8 @@ RatioRun::RatioRun(const RatioOptions &options, QIODevice *standardInput)
 int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
     const Outcome outcome = run(out, err);
+    if (watch)
+        watch->runEnds();
     if (!outcome.report)
         return outcome.status;
     if (!options.json && !options.quiet) {
@@ -52,6 +55,12 @@ RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
         tableFile.emplace(options.table);
     if (!pictureFile && !options.picture.isEmpty())
         pictureFile.emplace(options.picture);
+    if (watch && watch->stopFlag()) {
+        for (std::optional<OutputFile> *file : {&tableFile, &pictureFile}) {
+            if (*file)
+                (*file)->waitUntil(watch->stopFlag());
+        }
+    }
     if (!refuseOutputs(err) || !refuseTableOverPicture(err))
         return {RatioFailure, std::nullopt};
     for (int fno = 0; fno < 2; ++fno) {
@@ -82,8 +91,9 @@ RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
         return {*status, std::nullopt};
     const RatioDiagnostics &diagnostics = comparison.doubts();
 
-    // The files come first, so a run that cannot write them prints nothing.
-    if (!writeFiles(comparison, out, err))
+    // The files come first, so a run that cannot write them prints nothing. A run given up
+    // writes none.
+    if (stoppedWhile(QStringLiteral("computing"), err) || !writeFiles(comparison, out, err))
         return {RatioFailure, std::nullopt};
     return {RatioFound, RatioReport(maximum, diagnostics)};
 }
@@ -163,7 +173,9 @@ bool RatioRun::prepareInput(int fno, QTextStream &err)
     ScanInput &input = inputs[fno];
     const bool header = needsHeader(fno);
     QString why;
-    if (!input.prepare(header, &why)) {
+    if (!input.prepare(header, &why, watch)) {
+        if (stoppedWhile(QStringLiteral("reading the %1 scan %2").arg(from.role, input.described()), err))
+            return false;
         failure(err) << "cannot read the " << from.role << " scan " << input.described() << ": " << why << '\n';
         return false;
     }
@@ -246,7 +258,9 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     file.setRefuseNotText(true);
     const char *problem = nullptr;
     QString why;
-    switch (file.read(input.path(), scans[fno].points, nullptr, &why)) {
+    if (watch)
+        watch->scanStarts(fno);
+    switch (file.read(input.path(), scans[fno].points, watch, &why)) {
     case ScanFile::Status::Read:
         scans[fno].loaded = true;
         return true;
@@ -261,7 +275,8 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     case ScanFile::Status::TooManyPoints:
         problem = "cannot load";
         break;
-    case ScanFile::Status::Canceled: // nothing here cancels
+    case ScanFile::Status::Canceled: // only the watch cancels
+        stoppedWhile(QStringLiteral("reading the %1 scan %2").arg(role, input.described()), err);
         return false;
     }
     failure(err) << problem << " the " << role << " scan " << input.described() << ": " << why << '\n';
@@ -342,10 +357,24 @@ bool RatioRun::writeFiles(const Comparison &comparison, QTextStream &out, QTextS
     if (!options.table.isEmpty() && !writeTable(comparison.pairs(), out, err))
         return false;
     if (pictureFile && !pictureFile->write(bytes, &why)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.picture) << ": " << why << '\n';
+        writeFailed(options.picture, why, err);
         return false;
     }
     return true;
+}
+
+bool RatioRun::stoppedWhile(const QString &doing, QTextStream &err) const
+{
+    if (!watch || !watch->stopped())
+        return false;
+    failure(err) << watch->stopReason() << " while " << doing << '\n';
+    return true;
+}
+
+void RatioRun::writeFailed(const QString &name, const QString &why, QTextStream &err) const
+{
+    if (!stoppedWhile(QStringLiteral("writing ") + MessageText::quoted(name), err))
+        failure(err) << "cannot write " << MessageText::quoted(name) << ": " << why << '\n';
 }
 
 bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err)
@@ -360,7 +389,7 @@ bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream
         return true;
     }
     if (QString why; !tableFile->write(table, &why)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << why << '\n';
+        writeFailed(options.table, why, err);
         return false;
     }
     return true;

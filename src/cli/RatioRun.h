@@ -17,6 +17,7 @@ class Comparison;
 class QIODevice;
 class QTextStream;
 class RatioPairs;
+class RunWatch;
 struct RatioMaximum;
 struct ScanOrigin;
 
@@ -47,6 +48,9 @@ public:
     void useOutputs(const std::optional<OutputFile> &picture, const std::optional<OutputFile> &table);
     // The report's warning lines, after the scans' names where the options ask for them.
     QString warnings(const RatioReport &report) const;
+    // What hears of the reading and may end the run (RunWatch), for the run's whole life; nullptr
+    // (the default) for none: then every wait lasts as long as it takes.
+    void setWatch(RunWatch *watch) { this->watch = watch; }
 
 private:
     // Which input and columns scan fno (0 low, 1 high) comes from, and its name in messages.
@@ -85,6 +89,10 @@ private:
     // The picture is made in memory before any file is written, and written after the table.
     bool writeFiles(const Comparison &comparison, QTextStream &out, QTextStream &err);
     bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
+    // Whether the watch ended the run; if so, one line on err that says why and what the run
+    // was doing.
+    bool stoppedWhile(const QString &doing, QTextStream &err) const;
+    void writeFailed(const QString &name, const QString &why, QTextStream &err) const;
 
     const RatioOptions options;
     ScanInput inputs[2];
@@ -96,4 +104,5 @@ private:
     // The files named, each resolved once: what is checked against the inputs is what is written.
     std::optional<OutputFile> tableFile;
     std::optional<OutputFile> pictureFile;
+    RunWatch *watch = nullptr;
 };

@@ -8,46 +8,48 @@ namespace {
 
 using Kind = RatioDoubt::Kind;
 
-// Each doubt's words, one row each: the command line's line, in English, and the window's short
-// words and sentence, translated. The numbers take the places %1, %2, ... in the fact's order.
+// Each doubt's words, one row each: its short code for tables, the command line's line, in
+// English, and the window's short words and sentence, translated. The numbers take the places %1,
+// %2, ... in the fact's order.
 struct Words
 {
     Kind kind;
+    const char *code;
     const char *line;
     const char *brief;
     const char *sentence;
 };
 
 const Words wordsOfDoubts[] = {
-    {Kind::PairedAtDifferentX,
+    {Kind::PairedAtDifferentX, "x-gap",
      "points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the "
      "low-energy scan's median X step",
      QT_TRANSLATE_NOOP("DoubtWords", "points paired at different X"),
      QT_TRANSLATE_NOOP("DoubtWords", "Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: "
                                      "more than %4, half the low-energy scan's median X step.")},
-    {Kind::UnequalPointCounts,
+    {Kind::UnequalPointCounts, "counts",
      "the scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by "
      "index",
      QT_TRANSLATE_NOOP("DoubtWords", "unequal point counts"),
      QT_TRANSLATE_NOOP("DoubtWords", "The scans have unequal point counts, %1 low-energy and %2 high-energy: only the "
                                      "first %3 points are paired by index.")},
-    {Kind::SmallDenominator,
+    {Kind::SmallDenominator, "small-denominator",
      "small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3",
      QT_TRANSLATE_NOOP("DoubtWords", "small denominator"),
      QT_TRANSLATE_NOOP("DoubtWords", "Small denominator at the maximum: the high-energy Y there is %1, below %2% of "
                                      "the high-energy scan's Y range %3.")},
-    {Kind::DenominatorBelowFloor,
+    {Kind::DenominatorBelowFloor, "small-denominator",
      "small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides "
      "by 1e-10",
      QT_TRANSLATE_NOOP("DoubtWords", "small denominator"),
      QT_TRANSLATE_NOOP("DoubtWords", "Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in "
                                      "magnitude, so the ratio divides by 1e-10.")},
-    {Kind::NonNumericFields,
+    {Kind::NonNumericFields, "not-numbers",
      "fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan",
      QT_TRANSLATE_NOOP("DoubtWords", "fields that are not numbers"),
      QT_TRANSLATE_NOOP("DoubtWords", "Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in "
                                      "the high-energy scan.")},
-    {Kind::NonFinitePoints,
+    {Kind::NonFinitePoints, "not-finite",
      "points whose X or Y is not a finite number (NaN or infinity) are left out of the pictures: %1 in the low-energy "
      "scan, %2 in the high-energy scan",
      QT_TRANSLATE_NOOP("DoubtWords", "points that are not finite"),
@@ -63,7 +65,7 @@ const Words &wordsOf(Kind kind)
         if (words.kind == kind)
             return words;
     }
-    static const Words none{kind, "", "", ""};
+    static const Words none{kind, "", "", "", ""};
     return none;
 }
 
@@ -87,6 +89,14 @@ QStringList DoubtWords::lines(const QVector<RatioDoubt> &doubts)
     QStringList texts;
     for (const RatioDoubt &doubt : doubts)
         texts << line(doubt);
+    return texts;
+}
+
+QStringList DoubtWords::codes(const QVector<RatioDoubt> &doubts)
+{
+    QStringList texts;
+    for (const RatioDoubt &doubt : doubts)
+        texts << QString::fromLatin1(wordsOf(doubt.kind).code);
     return texts;
 }
 

@@ -12,7 +12,7 @@
 // The doubts about a maximum in the words of each audience, all read from the same facts
 // (RatioDoubt), with the numbers as the labels give them (six significant digits, counts whole):
 // the command line's warnings in English, the window's short words and full sentences in its
-// language (translated in the context "DoubtWords"), and the JSON output's fields. A new doubt's
+// language (translated in the context "DoubtWords"), the JSON output's fields and the tables' short codes. A new doubt's
 // words go here: a row of its texts, and its fields where it adds any.
 class DoubtWords
 {
@@ -23,6 +23,9 @@ public:
     static QString line(const RatioDoubt &doubt);
     // The same for each doubt, in order.
     static QStringList lines(const QVector<RatioDoubt> &doubts);
+    // The short codes of the doubts, in order, for tables: x-gap, counts, small-denominator,
+    // not-numbers, not-finite.
+    static QStringList codes(const QVector<RatioDoubt> &doubts);
     // The window's words: a few for the status bar's short line, and a sentence for its tooltip.
     static QString brief(const RatioDoubt &doubt);
     static QString sentence(const RatioDoubt &doubt);
