@@ -1,0 +1,82 @@
+#include "platform/WorkThreads.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::atomic<int> chosen{0};
+
+int fromEnvironment()
+{
+    bool number = false;
+    const int threads = qEnvironmentVariableIntValue("MARLOVEX_THREADS", &number);
+    return number && threads >= 1 ? std::min(threads, WorkThreads::most) : 0;
+}
+
+} // namespace
+
+namespace WorkThreads {
+
+int count()
+{
+    const int set = chosen.load(std::memory_order_relaxed);
+    if (set > 0)
+        return set;
+    static const int byDefault = [] {
+        const int environment = fromEnvironment();
+        return environment > 0 ? environment : std::clamp(QThread::idealThreadCount(), 1, most);
+    }();
+    return byDefault;
+}
+
+void setCount(int threads)
+{
+    chosen.store(std::clamp(threads, 0, most), std::memory_order_relaxed);
+}
+
+int partsOf(qint64 total, qint64 leastPerPart)
+{
+    if (total <= 0)
+        return 0;
+    const qint64 byItems = total / std::max<qint64>(leastPerPart, 1);
+    return int(std::clamp<qint64>(byItems, 1, count()));
+}
+
+int forEachPart(qint64 total, qint64 leastPerPart, const std::function<void(int, qint64, qint64)> &part)
+{
+    const int parts = partsOf(total, leastPerPart);
+    if (parts <= 1) {
+        if (parts == 1)
+            part(0, 0, total);
+        return parts;
+    }
+    const auto begin = [total, parts](int index) { return total * index / parts; };
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+    const auto run = [&](int index) {
+        try {
+            part(index, begin(index), begin(index + 1));
+        } catch (...) {
+            failures[size_t(index)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(parts - 1));
+    for (int index = 1; index < parts; ++index)
+        threads.emplace_back(run, index);
+    run(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return parts;
+}
+
+} // namespace WorkThreads
