@@ -611,8 +611,8 @@ void TestCliBatch::usage_data()
                                                 << QStringLiteral("\"a.png\" has no {}") << 2;
     QTest::newRow("the table on standard output")
         << QStringList{"--pairs", "pairs.tsv", "--table", "-"} << QStringLiteral("--table -: a batch's lines") << 2;
-    QTest::newRow("-j without --pairs") << QStringList{"-j", "2", "low.dat", "high.dat"}
-                                        << QStringLiteral("-j needs --pairs") << 2;
+    QTest::newRow("too many threads without --pairs") << QStringList{"-j", "257", "low.dat", "high.dat"}
+                                                      << QStringLiteral("-j: \"257\" is not a number") << 2;
     QTest::newRow("--chunk without --pairs") << QStringList{"--chunk", "1/2", "low.dat", "high.dat"}
                                              << QStringLiteral("--chunk needs --pairs") << 2;
     QTest::newRow("no jobs") << QStringList{"--pairs", "pairs.tsv", "-j", "0"}

@@ -40,6 +40,17 @@ void setCount(int threads)
     chosen.store(std::clamp(threads, 0, most), std::memory_order_relaxed);
 }
 
+Bound::Bound(int threads)
+    : before(chosen.load(std::memory_order_relaxed))
+{
+    setCount(threads);
+}
+
+Bound::~Bound()
+{
+    setCount(before);
+}
+
 int partsOf(qint64 total, qint64 leastPerPart)
 {
     if (total <= 0)

@@ -19,6 +19,20 @@ int count();
 // Sets the bound for the whole process; 0 returns to the environment's or the cores'.
 void setCount(int threads);
 
+// Sets the bound for as long as it lives (0: the environment's or the cores'), then puts back the
+// one before.
+class Bound
+{
+public:
+    explicit Bound(int threads);
+    ~Bound();
+    Bound(const Bound &) = delete;
+    Bound &operator=(const Bound &) = delete;
+
+private:
+    const int before;
+};
+
 // Runs part(index, begin, end) over [0, total) cut into consecutive parts of at least leastPerPart
 // items each, on at most count() threads (the calling one among them), and returns once every part
 // has ended; one part runs on the calling thread alone. An exception thrown by a part is thrown
