@@ -193,21 +193,18 @@ bool onlyWarnings(const QString &err)
 // Lines of "NUMBER<TAB>NAME" with an optional "<TAB>UNIT", numbers rising.
 bool isColumnListing(const QString &out)
 {
-    // Read field by field rather than by a regular expression, which refuses a text holding the
-    // lone surrogates that stand for a header name's bytes that are not UTF-8.
-    const QStringList lines = out.split(QLatin1Char('\n'));
+    static const QRegularExpression line(QStringLiteral("^([0-9]+)\t[^\t\n]+(\t[^\n]*)?$"));
+    // A regular expression refuses the lone surrogates that stand for a name's bytes that are not
+    // text: it reads them as U+FFFD.
+    const QStringList lines = FileNames::readable(out).split(QLatin1Char('\n'));
     if (lines.size() < 2 || !lines.constLast().isEmpty())
         return false;
     int previous = -1;
     for (int i = 0; i + 1 < lines.size(); ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
-        const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-        bool isNumber = false;
-        const int number = fields[0].toInt(&isNumber);
-        if (fields[0].isEmpty() || !std::all_of(fields[0].cbegin(), fields[0].cend(), isDigit) || !isNumber
-            || number <= previous || fields.size() < 2 || fields[1].isEmpty())
+        const QRegularExpressionMatch match = line.match(lines[i]);
+        if (!match.hasMatch() || match.captured(1).toInt() <= previous)
             return false;
-        previous = number;
+        previous = match.captured(1).toInt();
     }
     return true;
 }
@@ -276,7 +273,7 @@ void checkBatch(const QString &out, const QString &err, int status, const QStrin
     if (failed ? status != 2 : status != highest)
         fail("a batch's status that is not its pairs' highest, and no line says why", context);
     for (const QString &line : errLines) {
-        if (!warning.match(line).hasMatch())
+        if (!warning.match(FileNames::readable(line)).hasMatch())
             fail("a batch's error stream holds more than its warnings and one failure", context);
     }
 }
