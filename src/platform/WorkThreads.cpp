@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,20 @@ Bound::~Bound()
     setCount(before);
 }
 
+std::vector<std::thread> startThreads(int count, const std::function<void(int)> &work)
+{
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(std::max(count, 0)));
+    for (int index = 0; index < count; ++index) {
+        try {
+            threads.emplace_back(work, index);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    return threads;
+}
+
 int partsOf(qint64 total, qint64 leastPerPart)
 {
     if (total <= 0)
@@ -76,11 +91,11 @@ int forEachPart(qint64 total, qint64 leastPerPart, const std::function<void(int,
             failures[size_t(index)] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(parts - 1));
-    for (int index = 1; index < parts; ++index)
-        threads.emplace_back(run, index);
+    // Parts whose thread cannot be had (no memory for its stack) run on the calling thread.
+    std::vector<std::thread> threads = startThreads(parts - 1, [&run](int index) { run(index + 1); });
     run(0);
+    for (int index = int(threads.size()) + 1; index < parts; ++index)
+        run(index);
     for (std::thread &thread : threads)
         thread.join();
     for (const std::exception_ptr &failure : failures) {

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 // How many threads one piece of work may run on: the reading of one scan, a pass over its points,
 // the formatting of its messages. Every core by default; the environment variable
@@ -38,6 +40,10 @@ private:
 // has ended; one part runs on the calling thread alone. An exception thrown by a part is thrown
 // again here, once the others have ended. Returns how many parts there were.
 int forEachPart(qint64 total, qint64 leastPerPart, const std::function<void(int, qint64, qint64)> &part);
+
+// Starts up to count threads, each running work(its index from 0), and returns them: fewer where
+// the system has no more to give (the memory for their stacks), none at worst.
+std::vector<std::thread> startThreads(int count, const std::function<void(int)> &work);
 
 // How many parts forEachPart cuts total items into.
 int partsOf(qint64 total, qint64 leastPerPart);

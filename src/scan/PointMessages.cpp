@@ -66,13 +66,14 @@ public:
 
     PointIndex run(const std::function<bool(PointIndex)> &goOn)
     {
-        std::vector<std::thread> workers;
-        for (int i = 0; i < threads; ++i)
-            workers.emplace_back([this] { format(); });
+        std::vector<std::thread> workers = WorkThreads::startThreads(threads, [this](int) { format(); });
         PointIndex written = 0;
         for (qint64 j = 0; j < blocks && !failure; ++j) {
             QByteArray bytes;
-            {
+            if (workers.empty()) {
+                // No thread could be had: each block is formatted where it is written.
+                bytes = formatBlock(j);
+            } else {
                 std::unique_lock<std::mutex> guard(lock);
                 changed.wait(guard, [&] { return ready[slot(j)] || failure; });
                 if (failure)
@@ -102,6 +103,15 @@ public:
 private:
     size_t slot(qint64 j) const { return size_t(j % window); }
 
+    QByteArray formatBlock(qint64 j) const
+    {
+        const PointIndex from = PointIndex(j * PointMessages::blockPoints);
+        const PointIndex count = std::min<PointIndex>(PointMessages::blockPoints, points.size() - from);
+        QByteArray bytes;
+        points.runs(from, count, [&bytes](const QPointF *run, PointIndex n) { bytes += PointMessages::block(run, n); });
+        return bytes;
+    }
+
     void format()
     {
         try {
@@ -114,10 +124,7 @@ private:
                         return;
                     j = next++;
                 }
-                const PointIndex from = PointIndex(j * PointMessages::blockPoints);
-                const PointIndex count = std::min<PointIndex>(PointMessages::blockPoints, points.size() - from);
-                QByteArray bytes;
-                points.runs(from, count, [&bytes](const QPointF *run, PointIndex n) { bytes += PointMessages::block(run, n); });
+                QByteArray bytes = formatBlock(j);
                 std::lock_guard<std::mutex> guard(lock);
                 formatted[slot(j)].swap(bytes);
                 ready[slot(j)] = true;

@@ -360,10 +360,14 @@ FastScanReader::Chunks::Stop FastScanReader::Chunks::run(ReadProgress *progress,
     if (progress && !progress->reading(0, totalBytes))
         return Stop::Canceled;
     running = threads;
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back([this] { work(); });
+    std::vector<std::thread> workers = WorkThreads::startThreads(threads, [this](int) { work(); });
+    {
+        // The threads that could not be had (no memory for their stacks) never run.
+        std::lock_guard<std::mutex> guard(lock);
+        running -= threads - int(workers.size());
+    }
+    if (workers.empty())
+        work(); // the calling thread reads every chunk itself
     // The calling thread hears the progress and passes Cancel on; it waits meanwhile.
     {
         std::unique_lock<std::mutex> guard(lock);
