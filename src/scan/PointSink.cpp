@@ -142,10 +142,9 @@ bool PointSink::openChunk()
         return false;
     }
     if (!points) {
-        // A part of another's store: as large as it is.
-        const PointIndex next = std::min<PointIndex>(count + chunk, limit);
-        prefaultPages(places + opened, size_t(next - opened) * sizeof(QPointF));
-        opened = next;
+        // A part of another's store, as large as it is, whose large pages its first writer faults
+        // in whole: several threads share each of them.
+        opened = limit;
         return true;
     }
     if (!store || count == capacityOf(store))
