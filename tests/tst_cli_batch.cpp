@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
+#include "support/UnixOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -379,7 +380,7 @@ void TestCliBatch::outputsKeptApart_data()
     QTest::newRow("a later pair's scan, through a symlink")
         << "file" << QByteArray("apart/a.dat\tapart/b.dat\tlink\napart/c.dat\tapart/b.dat\tnew\n") << table
         << QList<Expected>{{first.low, first.high, 2, "--table \"apart/link\" " + scanOf2}, second};
-    QTest::newRow("a later pair's scan under a second name")
+    QTest::newRow(UNIX_ONLY_ROW("a later pair's scan under a second name"))
         << "file" << QByteArray("apart/a.dat\tapart/b.dat\thard\napart/c.dat\tapart/b.dat\tnew\n") << table
         << QList<Expected>{{first.low, first.high, 2, "--table \"apart/hard\" " + scanOf2}, second};
     QTest::newRow("an earlier pair's scan")
@@ -396,7 +397,7 @@ void TestCliBatch::outputsKeptApart_data()
     QTest::newRow("standard input from a file: read through first")
         << "redirected" << QByteArray("apart/a.dat\tapart/b.dat\tc.dat\napart/c.dat\tapart/b.dat\tnew\n") << table
         << QList<Expected>{{first.low, first.high, 2, scanOf2}, second};
-    QTest::newRow("standard input from the list")
+    QTest::newRow(UNIX_ONLY_ROW("standard input from the list"))
         << "redirected" << QByteArray("apart/a.dat\tapart/b.dat\tlist\n") << table
         << QList<Expected>{{first.low, first.high, 2, "is the pair list"}};
     // A stream is read once, as it comes: a scan that an earlier pair writes is refused.
@@ -416,6 +417,7 @@ void TestCliBatch::outputsKeptApart()
 #ifndef Q_OS_UNIX
     QSKIP("needs symlinks and hard links");
 #else
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QString, listFrom);
     QFETCH(QByteArray, list);
     QFETCH(QStringList, options);
@@ -483,7 +485,7 @@ void TestCliBatch::lostOutput_data()
     QTest::newRow("full disk") << QStringLiteral("\"$0\" --pairs pairs.tsv >/dev/full 2>err; echo $? >status")
                                << QStringLiteral("No space left on device");
     // The reader takes one line and goes; lines follow one another until one fails.
-    QTest::newRow("reader gone")
+    QTest::newRow(UNIX_ONLY_ROW("reader gone"))
         << QStringLiteral("yes \"$(printf 'low.dat\\thigh.dat')\" | head -n 5000 >long.tsv; "
                           "{ \"$0\" --pairs long.tsv 2>err; echo $? >status; } | head -n 1 >/dev/null")
         << QStringLiteral("Broken pipe");
@@ -495,6 +497,7 @@ void TestCliBatch::lostOutput()
 #ifndef Q_OS_UNIX
     QSKIP("needs /dev/full and a shell");
 #else
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QString, script);
     QFETCH(QString, reason);
     write(QStringLiteral("pairs.tsv"), "low.dat\thigh.dat\n");

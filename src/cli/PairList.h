@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <atomic>
@@ -49,10 +50,13 @@ private:
     std::optional<QByteArray> record(const std::atomic<bool> &stop, bool *tooLong, QString *error);
     // Reads more of the list into the buffer; false at its end, on a failure or at stop.
     bool fill(const std::atomic<bool> &stop, QString *error);
+    // What the device has for now, up to size bytes (see PairList.cpp).
+    qint64 readSome(char *data, qint64 size, QString *why);
     Entry line(const QByteArray &bytes) const;
     std::optional<Entry> names(const std::atomic<bool> &stop, QString *error);
 
     QIODevice &device;
+    QFile stream; // the device's descriptor unbuffered, where a stream is read without waits
     const bool nullSeparated;
     const bool namesOutputs;
     QByteArray buffer;

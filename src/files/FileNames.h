@@ -34,6 +34,15 @@ bool localeIsUtf8();
 QByteArray encode(const QString &name);
 QString decode(const QByteArray &bytes);
 
+// How the system's file systems compare names: regardless of case on Windows and macOS, whose
+// file systems do so as they come, exactly elsewhere.
+Qt::CaseSensitivity nameCase();
+// Whether two names of files are one name as the file system compares them with sensitivity.
+bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity sensitivity = nameCase());
+// The name in a form that two names share exactly when they are one name under sensitivity:
+// case-folded where case does not count.
+QString comparable(const QString &name, Qt::CaseSensitivity sensitivity = nameCase());
+
 // The byte a kept character stands for, or -1 for any other character.
 int keptByte(QChar c);
 // The text with each kept byte as U+FFFD, as a UTF-8 decoder shows it: for text to draw, where a

@@ -1,14 +1,16 @@
 #include "platform/BrokenPipe.h"
 
+#include "platform/Platform.h"
+
 #include <QtGlobal>
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 #include <csignal>
 #endif
 
 void ignoreBrokenPipe()
 {
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
