@@ -292,6 +292,9 @@ void TestBoundedLoad::hostileSource_data()
 void TestBoundedLoad::hostileSource()
 {
     SKIP_UNIX_ONLY_ROWS();
+#if !defined(Q_OS_UNIX)
+    QSKIP("the sources of this table are those of a Unix system");
+#else
     QFETCH(Source, source);
     QFETCH(QString, name);
     QFETCH(int, yColumn);
@@ -299,9 +302,6 @@ void TestBoundedLoad::hostileSource()
     QFETCH(QString, warning);
     QFETCH(bool, bounded);
 
-#if !defined(Q_OS_UNIX)
-    QSKIP("the sources of this table are those of a Unix system");
-#else
     QString path = name.startsWith(QLatin1Char('/')) ? name : dir.filePath(name);
     if (!name.startsWith(QLatin1Char('/')))
         QFile::remove(path);

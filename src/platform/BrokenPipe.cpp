@@ -2,8 +2,6 @@
 
 #include "platform/Platform.h"
 
-#include <QtGlobal>
-
 #if MARLOVEX_PLATFORM(UNIX)
 #include <csignal>
 #endif

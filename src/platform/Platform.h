@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
-
 // Which system's own calls the platform functions make. Each platform function has a branch for
 // the system calls and a portable branch of Qt and standard C++; MARLOVEX_PORTABLE_PLATFORM (the
 // CMake option of that name) takes the portable branch of every one of them on any system, so that
 // the fallbacks are built and tested where the system calls exist too.
+//
+// The systems are told apart by the compiler's own macros, as the toolkit's Q_OS_UNIX, Q_OS_LINUX
+// and Q_OS_WIN are, so that code without the toolkit can ask too.
 //
 // Asked as #if MARLOVEX_PLATFORM(UNIX): a file that forgot this header, or a misspelt name, is a
 // compile error rather than a silent portable branch.
@@ -26,19 +27,19 @@
 #define MARLOVEX_PLATFORM_X86_MSVC() 0
 #else
 
-#if defined(Q_OS_UNIX)
+#if (defined(__unix__) || defined(__unix) || defined(__APPLE__)) && !defined(_WIN32)
 #define MARLOVEX_PLATFORM_UNIX() 1
 #else
 #define MARLOVEX_PLATFORM_UNIX() 0
 #endif
 
-#if defined(Q_OS_LINUX)
+#if defined(__linux__)
 #define MARLOVEX_PLATFORM_LINUX() 1
 #else
 #define MARLOVEX_PLATFORM_LINUX() 0
 #endif
 
-#if defined(Q_OS_WIN)
+#if defined(_WIN32)
 #define MARLOVEX_PLATFORM_WINDOWS() 1
 #else
 #define MARLOVEX_PLATFORM_WINDOWS() 0
