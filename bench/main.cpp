@@ -297,7 +297,10 @@ void benchPainting(const QString &path, int pairs)
         timer.start();
         {
             QPainter painter(&image);
-            paintScanPlot(&painter, 800, 600, low, high, colors, drawing);
+            ScanPlot plot(low, high);
+            plot.colors = colors;
+            plot.drawing = drawing;
+            plot.paint(&painter, QSize(800, 600));
         }
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         images[drawing == LineDrawing::Merged ? 0 : 1] = image;

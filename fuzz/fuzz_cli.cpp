@@ -222,12 +222,12 @@ bool isTable(const QString &text)
 }
 
 // A PNG that decodes at the size, an SVG that parses with that view box, or a PDF file.
-bool isPicture(const QByteArray &bytes, PlotPicture::Format format, QSize size)
+bool isPicture(const QByteArray &bytes, FigureFormat::Id format, QSize size)
 {
     switch (format) {
-    case PlotPicture::Format::Png:
+    case FigureFormat::Id::Png:
         return QImage::fromData(bytes, "png").size() == size;
-    case PlotPicture::Format::Svg: {
+    case FigureFormat::Id::Svg: {
         QXmlStreamReader xml(bytes);
         bool viewBox = false;
         while (!xml.atEnd()) {
@@ -237,7 +237,7 @@ bool isPicture(const QByteArray &bytes, PlotPicture::Format format, QSize size)
         }
         return !xml.hasError() && viewBox;
     }
-    case PlotPicture::Format::Pdf:
+    case FigureFormat::Id::Pdf:
         return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
     }
     return false;

@@ -25,9 +25,9 @@
 #include "scan/ColumnExpression.h"
 #include "scan/ColumnNames.h"
 #include "scan/FastScanReader.h"
-#include "scan/ScanReader.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
+#include "support/ScanReader.h"
 
 #include <QDir>
 #include <QFile>

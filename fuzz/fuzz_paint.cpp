@@ -68,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         images[i] = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
         images[i].fill(Qt::green);
         QPainter painter(&images[i]);
-        found = paintScanPlot(&painter, w, h, low, high, colors, drawings[i]);
+        ScanPlot plot(low, high);
+        plot.colors = colors;
+        plot.drawing = drawings[i];
+        found = plot.paint(&painter, QSize(w, h));
     }
 
     if (found.hasMax && !(found.best >= 0 && found.best < std::min(low.points.size(), high.points.size())))

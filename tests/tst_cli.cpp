@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
 #include "plot/ChCoord.h"
-#include "plot/PlotCurves.h"
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/view/ScanView.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/panel/ScanBase.h"
 #include "support/ImageDifference.h"
@@ -283,7 +283,7 @@ void TestCli::decorate()
     // The plot rectangle depends on the tick labels, the legend and which titles are given: the
     // program gives all three axis titles and marks the maximum, whose marker and label are the
     // only other pixels there.
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.xTitle = figure.yTitle = figure.ratioTitle = QStringLiteral("given");
     figure.legend = {QStringLiteral("low: low_energy.dat"), QStringLiteral("high: high_energy.dat"),
                      QStringLiteral("ratio low / high")};

@@ -14,6 +14,11 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -64,9 +69,79 @@ struct Expected
     QString error; // a part of it; empty: none
 };
 
+// One line of a list with options of its own: the options its single run takes besides the
+// batch's (and what the line gives as its options), or a part of the error that refuses it.
+struct PairRun
+{
+    QStringList names;
+    QStringList options; // --NAME VALUE, as a single run takes them
+    QString error;
+};
+
+QJsonObject optionsObject(const QStringList &options)
+{
+    QJsonObject object;
+    for (int i = 0; i + 1 < options.size(); i += 2)
+        object.insert(options[i].mid(2), options[i + 1]);
+    return object;
+}
+
+#ifdef Q_OS_UNIX
+// A FIFO's writer, once its reader has opened it: -1 when the reader ended first, or none opened
+// it within a minute.
+int openWriter(const QString &fifo, const QProcess &reader)
+{
+    for (int tries = 0; tries < 3000 && reader.state() != QProcess::NotRunning; ++tries) {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, 0);
+            return fd;
+        }
+        QTest::qWait(20);
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+}
+
+// A pseudo-terminal whose far end a child takes as its standard error.
+struct Terminal
+{
+    int master = -1;
+    QString name;
+
+    Terminal()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+            return;
+        name = QString::fromLocal8Bit(::ptsname(master));
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~Terminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    // What the terminal shows by now.
+    QByteArray read()
+    {
+        QByteArray got;
+        char block[4096];
+        for (ssize_t n; (n = ::read(master, block, sizeof block)) > 0;)
+            got.append(block, int(n));
+        return got;
+    }
+};
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Expected>)
+Q_DECLARE_METATYPE(QList<PairRun>)
 
 // marlovex-ratio --pairs: every pair of a list in one process, each line what the pair's own
 // single run gives, in the list's order whatever the threads, written as the pairs complete.
@@ -89,6 +164,20 @@ private slots:
     void lostOutput();
     void usage_data();
     void usage();
+    void perPairOptions_data();
+    void perPairOptions();
+    void chunksMakeTheBatch_data();
+    void chunksMakeTheBatch();
+    void table();
+    void exitStatuses_data();
+    void exitStatuses();
+    void resumeAfterSignal_data();
+    void resumeAfterSignal();
+    void resumeRunsWhatIsMissing();
+    void pairTimeout_data();
+    void pairTimeout();
+    void progress_data();
+    void progress();
 
 private:
     // Runs the program in the fixture folder as a script would, with standardInput (a file's
@@ -290,7 +379,8 @@ void TestCliBatch::lists_data()
         << QList<Expected>{{"spaced näme.dat", "high.dat", 0, QString()}};
     QTest::newRow("too few and too many fields")
         << QByteArray("low.dat\nlow.dat\thigh.dat\ta\tb\nlow.dat\thigh.dat\n") << none
-        << QList<Expected>{{"low.dat", "", 2, "has 1 field"}, {"low.dat", "high.dat", 2, "has 4 fields"}, found};
+        << QList<Expected>{{"low.dat", "", 2, "line 1: a pair's line is LOW<TAB>HIGH"},
+                           {"low.dat", "high.dat", 2, "line 2: field 4, \"b\", is no option"}, found};
     QTest::newRow("standard input as a scan")
         << QByteArray("-\thigh.dat\n") << none << QList<Expected>{{"-", "high.dat", 2, "cannot be - (standard input)"}};
     QTest::newRow("no name for {}, an empty name")
@@ -491,7 +581,8 @@ void TestCliBatch::lostOutput_data()
         << QStringLiteral("Broken pipe");
 }
 
-// Standard output that cannot take a line ends the batch with status 2 and one line saying why.
+// Standard output that cannot take a line ends the batch with its own status, 3, and one line
+// saying why.
 void TestCliBatch::lostOutput()
 {
 #ifndef Q_OS_UNIX
@@ -505,7 +596,7 @@ void TestCliBatch::lostOutput()
     shell.setProcessEnvironment(scriptEnvironment());
     shell.setWorkingDirectory(dir.path());
     QCOMPARE(runProgram(shell, QStringLiteral("bash"), {"-c", script, cliPath()}).status, 0);
-    QCOMPARE(readWholeFile(dir.filePath(QStringLiteral("status"))), QByteArray("2\n"));
+    QCOMPARE(readWholeFile(dir.filePath(QStringLiteral("status"))), QByteArray("3\n"));
     QCOMPARE(QString::fromUtf8(readWholeFile(dir.filePath(QStringLiteral("err")))),
              QStringLiteral("marlovex-ratio: cannot write to standard output: ") + reason + QLatin1Char('\n'));
 #endif
@@ -515,34 +606,473 @@ void TestCliBatch::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("status"); // 2 for the command line, 3 for the batch's own failure
 
     QTest::newRow("LOW HIGH too") << QStringList{"--pairs", "pairs.tsv", "low.dat", "high.dat"}
-                                  << QStringLiteral("takes no LOW HIGH");
+                                  << QStringLiteral("takes no LOW HIGH") << 2;
     QTest::newRow("one picture for every pair") << QStringList{"--pairs", "pairs.tsv", "--png", "a.png"}
-                                                << QStringLiteral("\"a.png\" has no {}");
+                                                << QStringLiteral("\"a.png\" has no {}") << 2;
     QTest::newRow("the table on standard output")
-        << QStringList{"--pairs", "pairs.tsv", "--table", "-"} << QStringLiteral("--table -: a batch's lines");
+        << QStringList{"--pairs", "pairs.tsv", "--table", "-"} << QStringLiteral("--table -: a batch's lines") << 2;
     QTest::newRow("-j without --pairs") << QStringList{"-j", "2", "low.dat", "high.dat"}
-                                        << QStringLiteral("--null and -j need --pairs");
+                                        << QStringLiteral("-j needs --pairs") << 2;
+    QTest::newRow("--chunk without --pairs") << QStringList{"--chunk", "1/2", "low.dat", "high.dat"}
+                                             << QStringLiteral("--chunk needs --pairs") << 2;
     QTest::newRow("no jobs") << QStringList{"--pairs", "pairs.tsv", "-j", "0"}
-                             << QStringLiteral("-j: \"0\" is not a number");
-    QTest::newRow("an empty list name") << QStringList{"--pairs", ""} << QStringLiteral("--pairs: the file name is empty");
+                             << QStringLiteral("-j: \"0\" is not a number") << 2;
+    QTest::newRow("a chunk past the last") << QStringList{"--pairs", "pairs.tsv", "--chunk", "3/2"}
+                                           << QStringLiteral("--chunk: \"3/2\" is not K/N") << 2;
+    QTest::newRow("no time") << QStringList{"--pairs", "pairs.tsv", "--pair-timeout", "0"}
+                             << QStringLiteral("--pair-timeout: \"0\" is not a number of seconds") << 2;
+    QTest::newRow("an unknown table") << QStringList{"--pairs", "pairs.tsv", "--output", "csv"}
+                                      << QStringLiteral("--output: \"csv\" is neither json nor tsv") << 2;
+    QTest::newRow("progress shown and hidden") << QStringList{"--progress", "--no-progress", "low.dat", "high.dat"}
+                                               << QStringLiteral("cannot both be given") << 2;
+    QTest::newRow("an empty list name") << QStringList{"--pairs", ""} << QStringLiteral("--pairs: the file name is empty")
+                                        << 2;
     QTest::newRow("no list") << QStringList{"--pairs", "missing.tsv"}
-                             << QStringLiteral("cannot read the pair list \"missing.tsv\": No such file");
+                             << QStringLiteral("cannot read the pair list \"missing.tsv\": No such file") << 3;
+    QTest::newRow("an output to resume that cannot be read")
+        << QStringList{"--pairs", "pairs.tsv", "--resume", "."} << QStringLiteral("cannot read the --resume file \".\"")
+        << 3;
+    QTest::newRow("no list, whatever the pairs' statuses")
+        << QStringList{"--pairs", "missing.tsv", "--pairs-status", "ran"} << QStringLiteral("cannot read the pair list")
+        << 3;
 }
 
-// Refused before any pair runs, with one line and status 2.
+// Refused before any pair runs, with one line and the status of a usage error or of the batch's
+// own failure.
 void TestCliBatch::usage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(int, status);
     write(QStringLiteral("pairs.tsv"), "low.dat\thigh.dat\n");
     const ProgramRun run = cli(arguments);
-    QCOMPARE(run.status, 2);
+    QCOMPARE(run.status, status);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.startsWith(QLatin1String("marlovex-ratio: ")) && run.err.count(QLatin1Char('\n')) == 1
                  && run.err.contains(message),
              qPrintable(run.err));
+}
+
+void TestCliBatch::perPairOptions_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QList<PairRun>>("expected");
+
+    const QStringList cu{"cu_10K.xdi", "cu_rt.xdi"};
+    const QStringList example{"low.dat", "high.dat"};
+    QTest::newRow("option fields")
+        << QByteArray("cu_10K.xdi\tcu_rt.xdi\t--high-y ln(i0/itrans)\t--pair-by=x\n"
+                      "cu_10K.xdi\tcu_rt.xdi\t--high-y mutrans\n"
+                      "low.dat\thigh.dat\n"
+                      "\n"
+                      "low.dat\thigh.dat\tname\t--x-range 8970:9000\t--min-denominator=0\n"
+                      "cu_10K.xdi\tcu_rt.xdi\t--high-y ln(i0/\n"
+                      "low.dat\thigh.dat\t--jobs 3\n"
+                      "low.dat\thigh.dat\t--low-y\n"
+                      "cu_10K.xdi\tcu_rt.xdi\t--high-y bad name\n")
+        << QList<PairRun>{{cu, {"--high-y", "ln(i0/itrans)", "--pair-by", "x"}, {}},
+                          {cu, {"--high-y", "mutrans"}, {}},
+                          {example, {}, {}},
+                          {example, {"--min-denominator", "0", "--x-range", "8970:9000"}, {}},
+                          {cu, {}, "line 6: --high-y: \"ln(i0/\" is neither a column"},
+                          {example, {}, "line 7: --jobs is no option a pair's line can give"},
+                          {example, {}, "line 8: --low-y has no value"},
+                          {cu, {}, "line 9: --high-y \"bad name\""}};
+    QTest::newRow("a header")
+        << QByteArray("low\thigh\thigh-y\tpair-by\n"
+                      "cu_10K.xdi\tcu_rt.xdi\tln(i0/itrans)\tx\n"
+                      "low.dat\thigh.dat\t\t\n"
+                      "cu_10K.xdi\tcu_rt.xdi\tmutrans\n"
+                      "low.dat\thigh.dat\t1\tx\ty\n"
+                      "low.dat\thigh.dat\t1\tsideways\n")
+        << QList<PairRun>{{cu, {"--high-y", "ln(i0/itrans)", "--pair-by", "x"}, {}},
+                          {example, {}, {}},
+                          {cu, {"--high-y", "mutrans"}, {}},
+                          {example, {}, "line 5: the line has 5 fields, the header 4"},
+                          {example, {}, "line 6: --pair-by: \"sideways\" is neither index nor x"}};
+}
+
+// Options a line gives its pair override the batch's, which stay the defaults: each pair gets the
+// result of its single run with the same options, and its line says which they were; a field that
+// cannot be read fails its pair, naming its line.
+void TestCliBatch::perPairOptions()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QList<PairRun>, expected);
+
+    const QStringList batchOptions{"--min-denominator", "1%"};
+    write(QStringLiteral("options.tsv"), list);
+    const ProgramRun batch = cli(QStringList{"--pairs", "options.tsv", "--quiet", "-j", "3"} + batchOptions);
+    const QStringList got = lines(batch.outText());
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < got.size(); ++i) {
+        QJsonObject line = jsonOf(got[i]);
+        const PairRun &pair = expected[i];
+        QCOMPARE(line.take(QStringLiteral("low")).toString(), pair.names[0]);
+        QCOMPARE(line.take(QStringLiteral("high")).toString(), pair.names[1]);
+        const int status = line.take(QStringLiteral("status")).toInt(-1);
+        if (!pair.error.isEmpty()) {
+            QCOMPARE(status, 2);
+            QVERIFY2(line.value(QStringLiteral("error")).toString().contains(pair.error), qPrintable(got[i]));
+            continue;
+        }
+        QCOMPARE(line.take(QStringLiteral("options")).toObject(), optionsObject(pair.options));
+        const ProgramRun single = cli(batchOptions + pair.options + QStringList{"--json"} + pair.names);
+        QCOMPARE(status, single.status);
+        QVERIFY2(line == jsonOf(single.outText()), qPrintable(got[i] + QStringLiteral(" / ") + single.outText()));
+    }
+}
+
+void TestCliBatch::chunksMakeTheBatch_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<int>>("counts"); // of chunks
+
+    QList<int> all;
+    for (int n = 1; n <= 16; ++n)
+        all << n;
+    QTest::newRow("JSON lines") << QStringList() << all;
+    // The second pair named "p2" is refused in every chunk, as in the batch, naming the first.
+    QTest::newRow("the table, tables named by the pairs")
+        << QStringList{"--output", "tsv", "--table", "chunks/{}.tsv"} << QList<int>{2, 5, 16};
+}
+
+// The outputs of chunks 1 to N of a list, one after the other, are the batch's output byte for
+// byte, and their highest status is the batch's, however many chunks.
+void TestCliBatch::chunksMakeTheBatch()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QList<int>, counts);
+
+    QDir(dir.path()).mkdir(QStringLiteral("chunks"));
+    QByteArray list;
+    const char *const pairs[] = {"low.dat\thigh.dat", "cu_10K.xdi\tcu_rt.xdi", "empty.dat\thigh.dat",
+                                 "missing.dat\thigh.dat", "cu_10K.xdi\tcu_rt.xdi", "nan_low.dat\tnan_high.dat",
+                                 "low.dat\tzigzag.dat"};
+    for (int i = 0; i < 21; ++i) {
+        list += pairs[i % std::size(pairs)];
+        list += "\tp" + QByteArray::number(i == 17 ? 2 : i);
+        if (i % 5 == 1)
+            list += "\t--high-y mutrans";
+        list += i == 9 ? "\t--pair-by sideways\n" : "\n";
+        if (i == 12)
+            list += "\n";
+    }
+    write(QStringLiteral("chunked.tsv"), list);
+    const QStringList batchOptions = QStringList{"--pairs", "chunked.tsv", "--quiet", "-j", "3"} + options;
+    const ProgramRun batch = cli(batchOptions);
+    QCOMPARE(batch.status, 2);
+    QCOMPARE(lines(batch.outText()).size(), 21 + int(options.contains(QStringLiteral("tsv"))));
+    QVERIFY(batch.outText().contains(QStringLiteral("pair 3 of the list")) == options.contains(QStringLiteral("--table")));
+    for (const int n : counts) {
+        QByteArray merged;
+        int highest = 0;
+        for (int k = 1; k <= n; ++k) {
+            const ProgramRun chunk = cli(batchOptions + QStringList{"--chunk", QStringLiteral("%1/%2").arg(k).arg(n)});
+            QVERIFY2(chunk.status >= 0 && chunk.status <= 2, qPrintable(chunk.err));
+            merged += chunk.out;
+            highest = std::max(highest, chunk.status);
+        }
+        QVERIFY2(merged == batch.out, qPrintable(QStringLiteral("%1 chunks:\n").arg(n) + QString::fromUtf8(merged)));
+        QCOMPARE(highest, batch.status);
+    }
+    // A list that can be read only once cannot be cut into chunks.
+    const ProgramRun piped = cliReading({"--pairs", "-", "--chunk", "1/2"}, list);
+    QCOMPARE(piped.status, 3);
+    QVERIFY2(piped.err.contains(QLatin1String("--chunk needs the pair list in a file")), qPrintable(piped.err));
+}
+
+// The table holds what the JSON lines hold, one row per pair under its header, the doubts as
+// codes, every text one field.
+void TestCliBatch::table()
+{
+    const QByteArray list = nulSeparated({"low.dat", "high.dat", "cu_10K.xdi", "cu_rt.xdi", "line\nfeed.dat",
+                                          "tab\there.dat", "missing.dat", "high.dat", "empty.dat", "high.dat",
+                                          "nan_low.dat", "nan_high.dat"});
+    write(QStringLiteral("table.list"), list);
+    const QStringList options{"--pairs", "table.list", "--null", "--high-y", "mutrans"};
+    const ProgramRun json = cli(options);
+    const ProgramRun table = cli(options + QStringList{"--output", "tsv", "--quiet"});
+    QCOMPARE(table.status, json.status);
+    const QStringList rows = lines(table.outText());
+    const QStringList objects = lines(json.outText());
+    QCOMPARE(rows.size(), objects.size() + 1);
+    QCOMPARE(rows[0], QStringLiteral("low\thigh\tindex\tlowX\thighX\tratio\tstatus\tdoubts\toptions\terror"));
+    const QStringList warnings = lines(json.err);
+    for (int i = 0; i < objects.size(); ++i) {
+        const QJsonObject object = jsonOf(objects[i]);
+        const QStringList row = rows[i + 1].split(QLatin1Char('\t'));
+        QCOMPARE(row.size(), 10);
+        const QString low = object.value(QStringLiteral("low")).toString();
+        QCOMPARE(row[0], QString(low).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+        QCOMPARE(row[1], object.value(QStringLiteral("high")).toString().replace(QLatin1Char('\t'), QLatin1String("\\t")));
+        QCOMPARE(row[6].toInt(), object.value(QStringLiteral("status")).toInt());
+        QCOMPARE(row[9].isEmpty(), !object.contains(QStringLiteral("error")));
+        if (!object.contains(QStringLiteral("index"))) {
+            QCOMPARE(row.mid(2, 4).join(QString()), QString());
+            continue;
+        }
+        QCOMPARE(row[2].toInt(), object.value(QStringLiteral("index")).toInt());
+        for (const auto &[column, key] : {std::pair{3, "lowX"}, {4, "highX"}, {5, "ratio"}})
+            QCOMPARE(row[column].toDouble(), object.value(QLatin1String(key)).toDouble());
+        // As many codes as the pair has warnings, each in its words.
+        const QStringList doubts = row[7].isEmpty() ? QStringList() : row[7].split(QLatin1Char(','));
+        const QString lead = QString(low).replace(QLatin1Char('\n'), QLatin1String("\\n")) + QLatin1Char('\t');
+        const int warned = int(std::count_if(warnings.begin(), warnings.end(),
+                                             [&lead](const QString &line) { return line.startsWith(lead); }));
+        QCOMPARE(doubts.size(), warned);
+        QCOMPARE(doubts.contains(QStringLiteral("small-denominator")),
+                 object.value(QStringLiteral("smallDenominator")).toBool());
+        QCOMPARE(doubts.contains(QStringLiteral("not-finite")),
+                 object.value(QStringLiteral("nonFinite")).toObject() != QJsonObject({{"low", 0}, {"high", 0}}));
+    }
+}
+
+void TestCliBatch::exitStatuses_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("highest"); // the batch's status by default
+    QTest::addColumn<int>("ran");     // with --pairs-status ran
+
+    QTest::newRow("every pair found a ratio") << QByteArray("low.dat\thigh.dat\n") << 0 << 0;
+    QTest::newRow("a pair without a ratio") << QByteArray("low.dat\thigh.dat\nempty.dat\thigh.dat\n") << 1 << 0;
+    QTest::newRow("a pair that failed") << QByteArray("missing.dat\thigh.dat\nempty.dat\thigh.dat\n") << 2 << 0;
+    QTest::newRow("a line that cannot be read") << QByteArray("low.dat\n") << 2 << 0;
+}
+
+// A scheduler can tell a batch whose pairs all ran from one that failed itself (3, see usage and
+// lostOutput): with --pairs-status ran the pairs' own results are in their lines only.
+void TestCliBatch::exitStatuses()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(int, highest);
+    QFETCH(int, ran);
+    write(QStringLiteral("statuses.tsv"), list);
+    const ProgramRun byDefault = cli({"--pairs", "statuses.tsv", "--quiet"});
+    const ProgramRun whenRan = cli({"--pairs", "statuses.tsv", "--quiet", "--pairs-status", "ran"});
+    QCOMPARE(byDefault.status, highest);
+    QCOMPARE(whenRan.status, ran);
+    QCOMPARE(whenRan.out, byDefault.out);
+}
+
+void TestCliBatch::resumeAfterSignal_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("header"); // lines before the pairs'
+
+    QTest::newRow("JSON lines") << QStringList() << 0;
+    QTest::newRow("the table") << QStringList{"--output", "tsv"} << 1;
+}
+
+// A batch stopped by SIGTERM while a pair waits, run again with --resume and its own output
+// appended to it, leaves that output as one batch's: every pair exactly once, in the list's order.
+void TestCliBatch::resumeAfterSignal()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs FIFOs and signals");
+#else
+    QFETCH(QStringList, options);
+    QFETCH(int, header);
+    const QString fifo = dir.filePath(QStringLiteral("waiting.dat"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray list;
+    for (int i = 0; i < 12; ++i)
+        list += i == 5 ? "waiting.dat\thigh.dat\n" : i % 3 ? "low.dat\thigh.dat\n" : "cu_10K.xdi\tcu_rt.xdi\t--high-y mutrans\n";
+    write(QStringLiteral("resumed.tsv"), list);
+    const QString output = dir.filePath(QStringLiteral("resumed.out"));
+    QFile::remove(output);
+    const QStringList arguments = QStringList{"--pairs", "resumed.tsv", "--quiet", "-j", "2"} + options;
+
+    QProcess stopped;
+    stopped.setProcessEnvironment(scriptEnvironment());
+    stopped.setWorkingDirectory(dir.path());
+    stopped.setStandardOutputFile(output, QIODevice::Append);
+    stopped.start(cliPath(), arguments);
+    QVERIFY(stopped.waitForStarted());
+    // The five pairs before the one that waits are written; then the signal.
+    for (int waited = 0; readWholeFile(output).count('\n') < header + 5 && waited < 3000; ++waited)
+        QTest::qWait(20);
+    QCOMPARE(readWholeFile(output).count('\n'), header + 5);
+    stopped.terminate();
+    QVERIFY(stopped.waitForFinished());
+
+    QFile::remove(fifo);
+    write(QStringLiteral("waiting.dat"), readWholeFile(dir.filePath(QStringLiteral("low.dat"))));
+    QProcess shell;
+    shell.setProcessEnvironment(scriptEnvironment());
+    shell.setWorkingDirectory(dir.path());
+    const ProgramRun resumed =
+        runProgram(shell, QStringLiteral("bash"),
+                   QStringList{"-c", "\"$0\" \"$@\" --resume resumed.out >>resumed.out", cliPath()} + arguments);
+    QCOMPARE(resumed.status, 0);
+    const ProgramRun batch = cli(arguments);
+    QCOMPARE(batch.status, 0);
+    QCOMPARE(readWholeFile(output), batch.out);
+#endif
+}
+
+// A pair runs again unless the output resumed gives its result (status 0 or 1): a failed pair
+// runs again, and a pair listed twice as often as the output lacks it; the statuses of the pairs
+// passed over count for the batch's.
+void TestCliBatch::resumeRunsWhatIsMissing()
+{
+    write(QStringLiteral("later.dat"), "# energy counts\n");
+    write(QStringLiteral("earlier.tsv"), "low.dat\thigh.dat\nmissing-yet.dat\thigh.dat\nempty.dat\thigh.dat\n");
+    const ProgramRun earlier = cli({"--pairs", "earlier.tsv", "--quiet"});
+    QCOMPARE(earlier.status, 2);
+    write(QStringLiteral("earlier.out"), earlier.out + "{\"low\":\"cut sh");
+    write(QStringLiteral("missing-yet.dat"), readWholeFile(dir.filePath(QStringLiteral("low.dat"))));
+    write(QStringLiteral("later.tsv"), "low.dat\thigh.dat\nmissing-yet.dat\thigh.dat\nempty.dat\thigh.dat\n"
+                                       "low.dat\thigh.dat\nlow.dat\thigh.dat\t--x-range 8970:9000\n");
+    const ProgramRun later = cli({"--pairs", "later.tsv", "--quiet", "--resume", "earlier.out"});
+    QFile::remove(dir.filePath(QStringLiteral("missing-yet.dat")));
+    QCOMPARE(later.status, 1); // the pair without a ratio, passed over
+    const QStringList got = lines(later.outText());
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(jsonOf(got[0]).value(QStringLiteral("low")).toString(), QStringLiteral("missing-yet.dat"));
+    QCOMPARE(jsonOf(got[0]).value(QStringLiteral("status")).toInt(), 0);
+    QCOMPARE(jsonOf(got[1]).value(QStringLiteral("low")).toString(), QStringLiteral("low.dat"));
+    QVERIFY(!jsonOf(got[1]).contains(QStringLiteral("options")));
+    QCOMPARE(jsonOf(got[2]).value(QStringLiteral("options")).toObject(), optionsObject({"--x-range", "8970:9000"}));
+}
+
+void TestCliBatch::pairTimeout_data()
+{
+    QTest::addColumn<QByteArray>("list"); // its second pair waits on the FIFO "stuck", which no program opens
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray around = "low.dat\thigh.dat\tfirst\n%1cu_10K.xdi\tcu_rt.xdi\tlast\n";
+    QTest::newRow("a scan no program writes")
+        << QByteArray(around).replace("%1", "stuck\thigh.dat\tsecond\n") << QStringList()
+        << QStringLiteral("while reading the low-energy scan \"stuck\"");
+    QTest::newRow("a scan whose header is read")
+        << QByteArray(around).replace("%1", "low.dat\tstuck\tsecond\t--high-y mutrans\n") << QStringList()
+        << QStringLiteral("while reading the high-energy scan \"stuck\"");
+    QTest::newRow("a picture no program reads")
+        << QByteArray(around).replace("%1", "low.dat\thigh.dat\tstuck\n") << QStringList{"--png", "{}"}
+        << QStringLiteral("while writing \"stuck\"");
+}
+
+// A pair that waits longer than --pair-timeout is given up with status 2 and its reason, and the
+// batch gives the other pairs' lines in order and ends.
+void TestCliBatch::pairTimeout()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs FIFOs");
+#else
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, options);
+    QFETCH(QString, reason);
+    const QString fifo = dir.filePath(QStringLiteral("stuck"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    write(QStringLiteral("timed.tsv"), list);
+    const ProgramRun run = cli(QStringList{"--pairs", "timed.tsv", "--quiet", "-j", "2", "--pair-timeout", "1"} + options);
+    QFile::remove(fifo);
+    QFile::remove(dir.filePath(QStringLiteral("first")));
+    QFile::remove(dir.filePath(QStringLiteral("last")));
+    QCOMPARE(run.status, 2);
+    const QStringList got = lines(run.outText());
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(jsonOf(got[0]).value(QStringLiteral("status")).toInt(-1), 0);
+    QCOMPARE(jsonOf(got[1]).value(QStringLiteral("status")).toInt(-1), 2);
+    QCOMPARE(jsonOf(got[1]).value(QStringLiteral("error")).toString(),
+             QStringLiteral("timed out after 1 s (--pair-timeout) ") + reason);
+    QCOMPARE(jsonOf(got[2]).value(QStringLiteral("low")).toString(), QStringLiteral("cu_10K.xdi"));
+    QCOMPARE(jsonOf(got[2]).value(QStringLiteral("status")).toInt(-1), 0);
+#endif
+}
+
+void TestCliBatch::progress_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // the scan "slow" is a FIFO the test writes in two parts
+    QTest::addColumn<bool>("terminal");         // standard error a terminal, else a file
+    QTest::addColumn<QString>("shown");         // a part of the progress shown; empty: none
+
+    const QStringList run{"slow", "high.dat"};
+    const QStringList batch{"--pairs", "slow.tsv"};
+    QTest::newRow("a run on a terminal") << run << true << QStringLiteral("marlovex-ratio: read ");
+    QTest::newRow("a batch on a terminal") << batch << true << QStringLiteral("marlovex-ratio: 0 of 1 pairs (0%)");
+    QTest::newRow("quiet on a terminal") << QStringList{"--quiet"} + run << true << QString();
+    QTest::newRow("a run into a file") << run << false << QString();
+    QTest::newRow("a batch into a log") << QStringList{"--progress"} + batch << false
+                                        << QStringLiteral("marlovex-ratio: 1 of 1 pairs (100%), ");
+}
+
+// A run that takes its time shows how far it is on a terminal and erases it at the end; standard
+// error into a file gets nothing but what it always got, unless --progress asks for a log; and
+// standard output is the same byte for byte either way.
+void TestCliBatch::progress()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs FIFOs and pseudo-terminals");
+#else
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, terminal);
+    QFETCH(QString, shown);
+    const QByteArray scan = readWholeFile(dir.filePath(QStringLiteral("low.dat")));
+    write(QStringLiteral("slow.tsv"), "slow\thigh.dat\n");
+    const QString fifo = dir.filePath(QStringLiteral("slow"));
+    // Runs the arguments with standard error on the terminal (or a file, then read back) and the
+    // FIFO written in two parts: when waitForProgress, the second once the terminal shows
+    // something, else after a second and a half, past the time the progress waits for.
+    const auto runSlowly = [&](const QStringList &with, Terminal *on, bool waitForProgress, QByteArray *err) {
+        QFile::remove(fifo);
+        ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        QProcess process;
+        process.setProcessEnvironment(scriptEnvironment());
+        process.setWorkingDirectory(dir.path());
+        const QString errFile = dir.filePath(QStringLiteral("progress.err"));
+        process.setStandardErrorFile(on ? on->name : errFile);
+        process.start(cliPath(), with);
+        const int writer = openWriter(fifo, process);
+        writeAll(writer, scan.left(scan.size() / 2));
+        for (int waited = 0; on && waited < (waitForProgress ? 3000 : 75); ++waited) {
+            *err += on->read();
+            if (waitForProgress && err->contains("marlovex-ratio"))
+                break;
+            QTest::qWait(20);
+        }
+        writeAll(writer, scan.mid(scan.size() / 2));
+        ::close(writer);
+        ProgramRun run;
+        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+            run.status = process.exitCode();
+        run.out = process.readAllStandardOutput();
+        *err += on ? on->read() : readWholeFile(errFile);
+        return run;
+    };
+
+    Terminal pty;
+    QVERIFY(!terminal || !pty.name.isEmpty());
+    QByteArray err;
+    const ProgramRun run = runSlowly(arguments, terminal ? &pty : nullptr, !shown.isEmpty(), &err);
+    QByteArray plainErr;
+    QStringList plainArguments = arguments;
+    plainArguments.removeAll(QStringLiteral("--progress"));
+    const ProgramRun plain = runSlowly(plainArguments + QStringList{"--no-progress"}, nullptr, false, &plainErr);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(plain.status, 0);
+    QCOMPARE(run.out, plain.out);
+    QCOMPARE(plainErr, QByteArray());
+    const QString text = QString::fromLocal8Bit(err);
+    if (shown.isEmpty()) {
+        QCOMPARE(text, QString());
+    } else if (terminal) {
+        // Drawn over itself, and taken away at the end.
+        QVERIFY2(text.startsWith(QLatin1Char('\r') + shown), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\r +\r$"))), qPrintable(text));
+    } else {
+        QVERIFY2(text.startsWith(shown) && text.endsWith(QLatin1Char('\n')) && text.count(QLatin1Char('\n')) == 1,
+                 qPrintable(text));
+    }
+    QFile::remove(fifo);
+#endif
 }
 
 MARLOVEX_TEST_MAIN(TestCliBatch)

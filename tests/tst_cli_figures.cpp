@@ -51,7 +51,7 @@ QImage windowPainting(const ScanSet &low, const ScanSet &high, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPainter painter(&image);
-    paintScanPlot(&painter, size.width(), size.height(), low, high, ScanPlotColors::defaults());
+    ScanPlot(low, high).paint(&painter, size);
     return image;
 }
 

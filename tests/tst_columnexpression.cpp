@@ -4,10 +4,10 @@
 #include "scan/FastScanReader.h"
 #include "scan/PointFormula.h"
 #include "scan/ScanFile.h"
-#include "scan/ScanReader.h"
 #include "support/HostileScan.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
+#include "support/ScanReader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -244,7 +244,7 @@ void TestColumnNames::headersUnderTheFileNameCodec()
     QCOMPARE(FileNames::readable(described(names)), columns);
     for (const ColumnNames::Column &column : names.columns()) {
         QVERIFY2(bytes.contains(FileNames::encode(column.name)), qPrintable(column.name));
-        const QString title = FigureTitles::column(&names, column.number);
+        const QString title = FigureTitles::column(names, column.number);
         QVERIFY(std::none_of(title.begin(), title.end(), [](QChar c) { return FileNames::keptByte(c) >= 0; }));
     }
     QCOMPARE(names.source(), source);

@@ -133,8 +133,12 @@ Painted paint(const ScanSet &low, const ScanSet &high, QSize size, LineDrawing d
     default:
         break;
     }
-    out.result = paintScanPlot(&painter, size.width(), size.height(), low, high, pens, drawing);
-    out.coord = coordState(lastPlotMapping(size.width(), size.height(), low, high, out.result));
+    ScanPlot plot(low, high);
+    plot.colors = pens;
+    plot.drawing = drawing;
+    out.result = plot.paint(&painter, size);
+    plot.found = &out.result;
+    out.coord = coordState(plot.lastMapping(size));
     out.clipping = painter.hasClipping();
     out.pen = painter.pen().color();
     return out;

@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
 #include "plot/AxisMap.h"
-#include "plot/PlotCurves.h"
 #include "plot/ScanPlot.h"
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/FigureLayout.h"
 #include "plot/figure/PlotPicture.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 #include "support/ImageDifference.h"
@@ -26,13 +26,13 @@
 #include <functional>
 #include <limits>
 
-Q_DECLARE_METATYPE(PlotPicture::Format)
-Q_DECLARE_METATYPE(DecoratedPlot::LegendPlace)
+Q_DECLARE_METATYPE(FigureFormat::Id)
+Q_DECLARE_METATYPE(FigureSettings::LegendPlace)
 Q_DECLARE_METATYPE(FigureLayout::LegendPlace)
 
 namespace {
 
-using Format = PlotPicture::Format;
+using Format = FigureFormat::Id;
 
 ScanSet loaded(const QVector<QPointF> &points)
 {
@@ -103,7 +103,7 @@ QImage curvesAlone(const Pair &pair, QSize size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPainter painter(&image);
-    paintScanPlot(&painter, size.width(), size.height(), pair.low, pair.high, ScanPlotColors::defaults());
+    ScanPlot(pair.low, pair.high).paint(&painter, size);
     return image;
 }
 
@@ -153,10 +153,10 @@ QRect plotRect(const PlotPicture &p, const Pair &pair)
 }
 
 // The settings of a figure whose legend goes above the plot.
-DecoratedPlot::Figure legendAbove()
+FigureSettings legendAbove()
 {
-    DecoratedPlot::Figure figure;
-    figure.legendPlace = DecoratedPlot::LegendPlace::Top;
+    FigureSettings figure;
+    figure.legendPlace = FigureSettings::LegendPlace::Top;
     return figure;
 }
 
@@ -170,9 +170,9 @@ Pair dataPair(const char *low, int lowY, const char *high, int highY)
 
 // The figure marlovex-ratio makes of a pair of files with --decorate: titles from the columns,
 // the file names in the legend, the maximum marked.
-DecoratedPlot::Figure commandLineFigure(const QString &low, const QString &high, int dpi)
+FigureSettings commandLineFigure(const QString &low, const QString &high, int dpi)
 {
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.dpi = dpi;
     figure.legend = {QStringLiteral("low: ") + low, QStringLiteral("high: ") + high,
                      QStringLiteral("ratio low / high")};
@@ -243,15 +243,21 @@ private slots:
 
 void TestFigure::formatNames()
 {
-    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("/a/plot.png")), std::optional<Format>(Format::Png));
-    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("plot.SVG")), std::optional<Format>(Format::Svg));
-    QCOMPARE(PlotPicture::formatOfFile(QStringLiteral("fig.1.pdf")), std::optional<Format>(Format::Pdf));
+    const auto idOf = [](const FigureFormat *format) {
+        return format ? std::optional<Format>(format->id) : std::nullopt;
+    };
+    QCOMPARE(idOf(FigureFormat::ofFile(QStringLiteral("/a/plot.png"))), std::optional<Format>(Format::Png));
+    QCOMPARE(idOf(FigureFormat::ofFile(QStringLiteral("plot.SVG"))), std::optional<Format>(Format::Svg));
+    QCOMPARE(idOf(FigureFormat::ofFile(QStringLiteral("fig.1.pdf"))), std::optional<Format>(Format::Pdf));
     for (const char *path : {"plot.jpg", "plot", "plot.", "png", "/a.png/plot"})
-        QVERIFY2(!PlotPicture::formatOfFile(QLatin1String(path)), path);
-    QCOMPARE(PlotPicture::formatNamed(QStringLiteral("Pdf")), std::optional<Format>(Format::Pdf));
-    QVERIFY(!PlotPicture::formatNamed(QStringLiteral("eps")));
+        QVERIFY2(!FigureFormat::ofFile(QLatin1String(path)), path);
+    QCOMPARE(idOf(FigureFormat::named(QStringLiteral("Pdf"))), std::optional<Format>(Format::Pdf));
+    QVERIFY(!FigureFormat::named(QStringLiteral("eps")));
     for (Format f : {Format::Png, Format::Svg, Format::Pdf})
-        QCOMPARE(PlotPicture::formatNamed(PlotPicture::formatName(f)), std::optional<Format>(f));
+        QCOMPARE(idOf(FigureFormat::named(FigureFormat::of(f).name)), std::optional<Format>(f));
+    // The messages list the table's formats as they always have.
+    QCOMPARE(FigureFormat::names(QStringLiteral(", "), QStringLiteral(" or ")), QStringLiteral("png, svg or pdf"));
+    QCOMPARE(FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or ")), QStringLiteral(".png, .svg or .pdf"));
 }
 
 void TestFigure::plainPictureIsTheWindows_data()
@@ -295,7 +301,7 @@ void TestFigure::curvesKeepTheirPixels()
     QFETCH(bool, marker);
     const Pair pair = examplePair();
     PlotPicture p = withDataRanges(picture(size, 96, true, titles, marker), pair);
-    p.figure.legendPlace = DecoratedPlot::LegendPlace::Top;
+    p.figure.legendPlace = FigureSettings::LegendPlace::Top;
     const QImage image = renderImage(p, pair);
     QCOMPARE(image.size(), size);
     const QRect plot = plotRect(p, pair);
@@ -580,7 +586,7 @@ void TestFigure::smallestSize_data()
 void TestFigure::smallestSize()
 {
     QFETCH(int, dpi);
-    DecoratedPlot::Figure above = legendAbove();
+    FigureSettings above = legendAbove();
     above.dpi = dpi;
     const QSize least = DecoratedPlot::minimumSize(above);
     above.dpi = 96;
@@ -593,7 +599,7 @@ void TestFigure::smallestSize()
 
     const Pair pair = examplePair();
     PlotPicture p = picture(least, dpi, true, true);
-    p.figure.legendPlace = DecoratedPlot::LegendPlace::Top;
+    p.figure.legendPlace = FigureSettings::LegendPlace::Top;
     QVERIFY(DecoratedPlot(least, p.figure).fits());
     QVERIFY(!DecoratedPlot(least - QSize(1, 0), p.figure).fits());
     QVERIFY(!DecoratedPlot(least - QSize(0, 1), p.figure).fits());
@@ -661,7 +667,7 @@ void TestFigure::failures_data()
     QTest::newRow("no memory for the image") << QSize(1 << 30, 2) << 96 << false << true << Format::Png
                                              << QStringLiteral("no memory");
     for (Format format : {Format::Png, Format::Svg, Format::Pdf})
-        QTest::newRow(qPrintable(QStringLiteral("device refuses, ") + PlotPicture::formatName(format)))
+        QTest::newRow(qPrintable(QStringLiteral("device refuses, ") + FigureFormat::of(format).name))
             << QSize(400, 300) << 96 << true << false << format << QString();
 }
 
@@ -723,7 +729,7 @@ void TestFigure::journalColumn()
     const Pair scans = fe ? dataPair("fe_like_metal.xdi", 1, "fe_like_oxide.xdi", 1)
                           : dataPair("cu_metal_10K.xdi", 1, "cu_metal_rt.xdi", 3);
     QVERIFY(scans.low.points.size() > 100 && scans.high.points.size() > 100);
-    const DecoratedPlot::Figure figure = fe ? commandLineFigure("fe_like_metal.xdi", "fe_like_oxide.xdi", dpi)
+    const FigureSettings figure = fe ? commandLineFigure("fe_like_metal.xdi", "fe_like_oxide.xdi", dpi)
                                             : commandLineFigure("cu_metal_10K.xdi", "cu_metal_rt.xdi", dpi);
     if (size.isEmpty())
         size = DecoratedPlot::minimumSize(figure);
@@ -830,11 +836,11 @@ void TestFigure::axisRange()
 
 void TestFigure::legendPlace_data()
 {
-    QTest::addColumn<DecoratedPlot::LegendPlace>("asked");
+    QTest::addColumn<FigureSettings::LegendPlace>("asked");
     QTest::addColumn<QString>("name");
     QTest::addColumn<FigureLayout::LegendPlace>("place");
     QTest::addColumn<int>("rows");
-    using Asked = DecoratedPlot::LegendPlace;
+    using Asked = FigureSettings::LegendPlace;
     using Place = FigureLayout::LegendPlace;
     const QString longName = QStringLiteral("low: fe_metal_rt.xdi");
     QTest::newRow("auto, one row fits") << Asked::Auto << "low" << Place::Top << 1;
@@ -849,12 +855,12 @@ void TestFigure::legendPlace_data()
 // middle, so the upper left.
 void TestFigure::legendPlace()
 {
-    QFETCH(DecoratedPlot::LegendPlace, asked);
+    QFETCH(FigureSettings::LegendPlace, asked);
     QFETCH(QString, name);
     QFETCH(FigureLayout::LegendPlace, place);
     QFETCH(int, rows);
     const ScanSet rising = loaded(points(101, [](int i) { return 1.0 + i; }));
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.dpi = 300;
     figure.legendPlace = asked;
     figure.legend = {name, QStringLiteral("high: feo_rt.xdi"), QStringLiteral("ratio low / high")};
@@ -880,7 +886,7 @@ void TestFigure::markerText_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<double>("x");
     QTest::addColumn<QString>("text");
-    QTest::newRow("default") << DecoratedPlot::defaultMarkerLabel() << 7131.3 << "max at 7131.3";
+    QTest::newRow("default") << FigureSettings::defaultMarkerLabel() << 7131.3 << "max at 7131.3";
     QTest::newRow("every field") << "{index}: {ratio} at {x} eV" << 8986.307 << "59: 1.23457 at 8986.31 eV";
     QTest::newRow("negative X") << "{x}" << -0.5 << QString(QChar(0x2212)) + "0.5";
     QTest::newRow("a field twice, braces alone") << "{x}/{x} {y} {}" << 2.0 << "2/2 {y} {}";
@@ -900,8 +906,8 @@ void TestFigure::markerText()
 // at 96 DPI the default width is the window's one pixel.
 void TestFigure::greyStyle()
 {
-    DecoratedPlot::Figure figure;
-    figure.style = DecoratedPlot::Style::Grey;
+    FigureSettings figure;
+    figure.style = FigureSettings::Style::Grey;
     const ScanPlotColors pens = DecoratedPlot(QSize(800, 600), figure).pens(ScanPlotColors::defaults());
     for (const QColor &c : {pens.low, pens.high, pens.ratio})
         QCOMPARE(c, QColor(Qt::black));
@@ -911,7 +917,7 @@ void TestFigure::greyStyle()
     QCOMPARE(pens.lineWidth, 1.0);
 
     PlotPicture p = picture(QSize(800, 600), 96, true, true);
-    p.figure.style = DecoratedPlot::Style::Grey;
+    p.figure.style = FigureSettings::Style::Grey;
     const QImage image = renderImage(p, examplePair());
     QCOMPARE(image.size(), QSize(800, 600));
     int hued = 0, dark = 0;
@@ -981,7 +987,7 @@ void TestFigure::infiniteRatioKeepsItsAxis()
     pair.low.points[20].setY(1e300);
     pair.high.points[20].setY(1e-300);
     const PlotCurves curves(pair.low, pair.high);
-    const DecoratedPlot::Figure figure = commandLineFigure(QStringLiteral("low"), QStringLiteral("high"), 96);
+    const FigureSettings figure = commandLineFigure(QStringLiteral("low"), QStringLiteral("high"), 96);
     const FigureLayout layout = DecoratedPlot(QSize(800, 600), figure).layout(curves);
     QVERIFY(layout.hasRatio);
     QVERIFY(!layout.ratioLabels.isEmpty());

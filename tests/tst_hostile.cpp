@@ -1,12 +1,12 @@
 #include "support/TestMain.h"
 #include "plot/view/ScanView.h"
 #include "ratio/PlotFindings.h"
-#include "scan/ScanReader.h"
 #include "scan/panel/ScanBase.h"
 #include "support/HostileScan.h"
 #include "support/PanelDriver.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
+#include "support/ScanReader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
 #include "plot/view/ScanView.h"
-#include "scan/ScanReader.h"
 #include "scan/panel/ScanBase.h"
 #include "support/MessageCapture.h"
 #include "support/PanelDriver.h"
 #include "support/ScanFiles.h"
+#include "support/ScanReader.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -417,7 +417,7 @@ void TestPainting::coordinatesAfterPainting()
     }
 }
 
-// The free function paints what the view paints, returns what it found and ends with the ratio
+// The plain plot paints what the view paints, returns what it found and ends with the ratio
 // range as its mapping.
 void TestPainting::sharedPainting()
 {
@@ -430,9 +430,13 @@ void TestPainting::sharedPainting()
     PlotFindings found;
     {
         QPainter painter(&image);
-        found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red});
+        ScanPlot plot(sets[0], sets[1]);
+        plot.colors = {black, blue, red};
+        found = plot.paint(&painter, QSize(400, 300));
     }
-    std::optional<PlotMapping> coord = lastPlotMapping(400, 300, sets[0], sets[1], found);
+    ScanPlot painted(sets[0], sets[1]);
+    painted.found = &found;
+    std::optional<PlotMapping> coord = painted.lastMapping(QSize(400, 300));
     QVERIFY(coord);
     const QString diff = firstDifference(image, paintView(view));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
@@ -451,8 +455,10 @@ void TestPainting::sharedPainting()
     // Only the low scan: no maximum, and the scans' range stays.
     sets[1].loaded = false;
     QPainter painter(&image);
-    found = paintScanPlot(&painter, 400, 300, sets[0], sets[1], {black, blue, red});
-    coord = lastPlotMapping(400, 300, sets[0], sets[1], found);
+    ScanPlot plot(sets[0], sets[1]);
+    plot.colors = {black, blue, red};
+    found = plot.paint(&painter, QSize(400, 300));
+    coord = painted.lastMapping(QSize(400, 300));
     QVERIFY(coord);
     QVERIFY(!found.hasMax);
     QCOMPARE(found.pairs, 0);

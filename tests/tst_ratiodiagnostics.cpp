@@ -1,15 +1,20 @@
 #include "support/TestMain.h"
+#include "ratio/DoubtWords.h"
 #include "ratio/RatioDiagnostics.h"
+#include "support/JapaneseCatalogue.h"
 #include "support/PointDifference.h"
 #include "support/PointLists.h"
 #include "support/ScanFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -54,6 +59,8 @@ private slots:
     void conditions_data();
     void conditions();
     void realScans();
+    void wordsOfEveryDoubt_data();
+    void wordsOfEveryDoubt();
     void rules();
     void medianXStep_data();
     void medianXStep();
@@ -171,7 +178,7 @@ void TestRatioDiagnostics::conditions()
     highCounts.nonNumeric = highNonNumeric;
     const RatioDiagnostics d = RatioDiagnostics::of(*pairs, maximum, *window, lowCounts, highCounts);
     QCOMPARE(described(maximum, d), values);
-    QCOMPARE(d.warnings(), warnings);
+    QCOMPARE(DoubtWords::lines(d.doubts()), warnings);
 }
 
 // The Cu pair by index, with the default columns and with the high scan's absorption as Y, where
@@ -189,7 +196,7 @@ void TestRatioDiagnostics::realScans()
     QCOMPARE(d.maxXGapIndex, 407);
     QCOMPARE(d.pairs, 408);
     QVERIFY(!d.smallDenominator);
-    QCOMPARE(d.warnings(),
+    QCOMPARE(DoubtWords::lines(d.doubts()),
              QStringList({QStringLiteral("points paired by index lie up to 330.606 apart in X (at index 407), 156.593 "
                                          "at the maximum: more than 1.999, half the low-energy scan's median X step"),
                           QStringLiteral("the scans have unequal point counts, 612 low-energy and 408 high-energy: "
@@ -201,7 +208,69 @@ void TestRatioDiagnostics::realScans()
     const RatioDiagnostics s = RatioDiagnostics::of(spiked, spike);
     QCOMPARE(spike.pair.index, 72);
     QVERIFY(s.smallDenominator);
-    QVERIFY(s.warnings().at(2).startsWith(QStringLiteral("small denominator at the maximum")));
+    QVERIFY(DoubtWords::lines(s.doubts()).at(2).startsWith(QStringLiteral("small denominator at the maximum")));
+}
+
+// Every doubt has its words for the command line and for the window, each taking exactly the
+// doubt's numbers, in English and through the Japanese catalogue: a translation that drops or
+// repeats a number fails here.
+void TestRatioDiagnostics::wordsOfEveryDoubt_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
+}
+
+void TestRatioDiagnostics::wordsOfEveryDoubt()
+{
+    QFETCH(bool, japanese);
+    std::optional<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue.emplace();
+    RatioDiagnostics d;
+    d.pairedAtDifferentX = true;
+    d.maxXGap = 330.606;
+    d.maxXGapIndex = 407;
+    d.xGap = 21.932;
+    d.xTolerance = 1.999;
+    d.unequalPointCounts = true;
+    d.lowPoints = 612;
+    d.highPoints = 408;
+    d.pairs = 409;
+    d.smallDenominator = true;
+    d.highY = -0.0351182;
+    d.highYRange = 2.85115;
+    d.lowCounts.nonNumeric = 3;
+    d.highCounts.nonNumeric = 11;
+    d.lowNonFinite = 2;
+    d.highNonFinite = 17;
+    RatioDiagnostics floor = d;
+    floor.highY = 2e-11;
+
+    // Every doubt holds but the small denominator's other form, which the floor's copy has.
+    QVector<RatioDoubt> doubts = d.doubts();
+    QCOMPARE(doubts.size(), d.facts().size() - 1);
+    doubts += floor.doubts();
+    QSet<int> kinds;
+    for (const RatioDoubt &doubt : qAsConst(doubts)) {
+        kinds << int(doubt.kind);
+        QVERIFY(!DoubtWords::brief(doubt).isEmpty());
+        for (const QString &text : {DoubtWords::line(doubt), DoubtWords::sentence(doubt)}) {
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("%[0-9]"))), qPrintable(text));
+            // Each number once, in any order: the longest first, so that "5" is not found in "2.85115".
+            QStringList numbers;
+            for (const RatioDoubt::Number &number : doubt.numbers)
+                numbers << (number.whole ? QString::number(qint64(number.value)) : QString::number(number.value, 'g', 6));
+            std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+            QString rest = text;
+            for (const QString &shown : qAsConst(numbers)) {
+                const int at = int(rest.indexOf(shown));
+                QVERIFY2(at >= 0, qPrintable(QStringLiteral("%1 in: %2").arg(shown, text)));
+                rest.remove(at, shown.size());
+            }
+        }
+    }
+    QCOMPARE(kinds.size(), d.facts().size());
 }
 
 void TestRatioDiagnostics::rules()

@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
 #include "scan/FastScanReader.h"
 #include "scan/ScanFile.h"
-#include "scan/ScanReader.h"
 #include "support/HostileScan.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
+#include "support/ScanReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,4 @@
 #include "support/TestMain.h"
-#include "plot/ShownRatio.h"
 #include "app/FigureExport.h"
 #include "app/MainWindow.h"
 #include "app/StatusLine.h"
@@ -7,6 +6,7 @@
 #include "plot/CursorReadout.h"
 #include "plot/view/ScanView.h"
 #include "plot/view/ViewControls.h"
+#include "ratio/Comparison.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/ScanRatio.h"
@@ -188,10 +188,14 @@ int byXMemoryChild()
     const rlimit limit{room, room};
     if (used < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
         return 77;
-    ShownRatio ratio;
-    ratio.update(low, high, {RatioPairs::Pairing::ByX, XWindow()});
+    // Asked as the window asks: falling back to the pairs by index.
+    Comparison ratio(low, high);
+    Comparison::Request request;
+    request.pairing = RatioPairs::Pairing::ByX;
+    request.fallBack = true;
+    ratio.setRequest(request);
     const RatioMaximum whole = RatioMaximum::of(RatioPairs::byIndex(low.points, high.points));
-    const bool ok = ratio.paired() && ratio.byXRefused() == ShownRatio::ByXRefused::NoMemory
+    const bool ok = ratio.paired() && ratio.byXRefused() == Comparison::ByXRefused::NoMemory
         && ratio.pairs().pairing() == RatioPairs::Pairing::ByIndex && ratio.maximum().found
         && ratio.maximum().position == whole.position;
     std::printf("refused %d, by index %d, maximum at %lld\n", int(ratio.byXRefused()),
@@ -335,7 +339,7 @@ void TestViewModes::axesEqualExport()
     const QImage shown = w.image();
 
     QString why;
-    const QByteArray png = FigureExport::render(*w.window.panel(), PlotPicture::Format::Png, w.view()->size(), &why);
+    const QByteArray png = FigureExport::render(*w.window.panel(), FigureFormat::Id::Png, w.view()->size(), &why);
     QVERIFY2(!png.isEmpty(), qPrintable(why));
     const QString difference = firstDifference(shown, QImage::fromData(png, "png").convertToFormat(QImage::Format_RGB32));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -371,7 +375,7 @@ void TestViewModes::axesInfinitiesAreGaps()
         w.set("actionPairByX", pairByX);
         shown[k] = w.image();
         QString why;
-        exported[k] = FigureExport::render(*w.window.panel(), PlotPicture::Format::Svg, QSize(640, 480), &why);
+        exported[k] = FigureExport::render(*w.window.panel(), FigureFormat::Id::Svg, QSize(640, 480), &why);
         QVERIFY2(!exported[k].isEmpty(), qPrintable(why));
         QCOMPARE(w.labels(), QStringList({"2", "3", "3"}));
     }
@@ -839,7 +843,7 @@ void TestViewModes::modesDuringLoad()
     const QImage after = w.image();
     QVERIFY(!firstDifference(after, during).isEmpty());
     QString why;
-    const QByteArray png = FigureExport::render(*w.window.panel(), PlotPicture::Format::Png, w.view()->size(), &why);
+    const QByteArray png = FigureExport::render(*w.window.panel(), FigureFormat::Id::Png, w.view()->size(), &why);
     QCOMPARE(firstDifference(after, QImage::fromData(png, "png").convertToFormat(QImage::Format_RGB32)), QString());
 }
 

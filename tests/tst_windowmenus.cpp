@@ -565,7 +565,7 @@ void TestWindowMenus::exportNeverWaits()
     } else if (reader == QLatin1String("reads")) {
         QString why;
         const QByteArray figure =
-            FigureExport::render(*window->panel(), PlotPicture::Format::Png, FigureExport::exportSize, &why);
+            FigureExport::render(*window->panel(), FigureFormat::Id::Png, FigureExport::exportSize, &why);
         QVERIFY2(!figure.isEmpty(), qPrintable(why));
         QByteArray got;
         const auto drain = [&] {

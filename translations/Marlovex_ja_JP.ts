@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>DoubtWords</name>
+    <message>
+        <source>points paired at different X</source>
+        <translation>X の異なる点の組</translation>
+    </message>
+    <message>
+        <source>unequal point counts</source>
+        <translation>点の数の違い</translation>
+    </message>
+    <message>
+        <source>small denominator</source>
+        <translation>小さな分母</translation>
+    </message>
+    <message>
+        <source>fields that are not numbers</source>
+        <translation>数値でない欄</translation>
+    </message>
+    <message>
+        <source>Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the low-energy scan's median X step.</source>
+        <translation>番号で組にした点の X は最大 %1 離れています（番号 %2）。最大値の位置では %3 で、低エネルギースキャンの X の刻みの中央値の半分 %4 を超えています。</translation>
+    </message>
+    <message>
+        <source>The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by index.</source>
+        <translation>スキャンの点の数が違います（低エネルギー %1、高エネルギー %2）。番号で組になるのは最初の %3 点だけです。</translation>
+    </message>
+    <message>
+        <source>Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides by 1e-10.</source>
+        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、絶対値が 1e-10 未満のため、比は 1e-10 で割っています。</translation>
+    </message>
+    <message>
+        <source>Small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3.</source>
+        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、高エネルギースキャンの Y の範囲 %3 の %2% 未満です。</translation>
+    </message>
+    <message>
+        <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
+        <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
+    </message>
+    <message>
+        <source>points that are not finite</source>
+        <translation>有限でない値の点</translation>
+    </message>
+    <message>
+        <source>Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, %2 in the high-energy scan. The curves break there; the axes (View &gt; Axes and legend) and the exported figure are scaled to the finite values.</source>
+        <translation>X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。曲線はそこで途切れます。軸（表示 &gt; 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。</translation>
+    </message>
+</context>
+<context>
     <name>ExportJob</name>
     <message>
         <source>Writing the figure to "%1"...</source>
@@ -19,8 +66,16 @@
         <translation>書き出す図はまだありません。先に両方のスキャンを読み込んでください。</translation>
     </message>
     <message>
-        <source>Cannot export to "%1": the name must end in .png, .svg or .pdf, which chooses the format.</source>
-        <translation>「%1」に書き出せません。名前の末尾は .png、.svg、.pdf のいずれかにしてください（それで形式が決まります）。</translation>
+        <source>Cannot export to "%1": the name must end in %2, which chooses the format.</source>
+        <translation>「%1」に書き出せません。名前の末尾は %2 のいずれかにしてください（それで形式が決まります）。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation>、</translation>
     </message>
     <message>
         <source>Cannot write "%1": %2.</source>
@@ -45,6 +100,21 @@
     <message>
         <source>The export to "%1" was canceled.</source>
         <translation>「%1」への書き出しを取り消しました。</translation>
+    </message>
+</context>
+<context>
+    <name>FigureFormat</name>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>SVG 図 (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF 文書 (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -109,8 +179,8 @@
         <translation>図を書き出す(&amp;E)...</translation>
     </message>
     <message>
-        <source>Save the plot with axes, titles, a legend and the maximum marked, as PNG, SVG or PDF</source>
-        <translation>目盛り、軸の題、凡例、最大値の印を付けたプロットを PNG、SVG、PDF で保存します</translation>
+        <source>Save the plot with axes, titles, a legend and the maximum marked, as %1</source>
+        <translation>目盛り、軸の題、凡例、最大値の印を付けたプロットを %1 で保存します</translation>
     </message>
     <message>
         <source>&amp;New window</source>
@@ -143,18 +213,6 @@
     <message>
         <source>Export figure</source>
         <translation>図の書き出し</translation>
-    </message>
-    <message>
-        <source>PNG image (*.png)</source>
-        <translation>PNG 画像 (*.png)</translation>
-    </message>
-    <message>
-        <source>SVG drawing (*.svg)</source>
-        <translation>SVG 図 (*.svg)</translation>
-    </message>
-    <message>
-        <source>PDF document (*.pdf)</source>
-        <translation>PDF 文書 (*.pdf)</translation>
     </message>
     <message>
         <source>Figure written to %1</source>
@@ -370,50 +428,6 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>Scan file "%1" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as any file is, and its points are hardly scan data.</source>
         <translation>スキャンファイル「%1」はテキストファイルではありません。先頭の %2 KiB に NUL バイトがあります。ほかのファイルと同じように読み込みましたが、その点はスキャンのデータとは考えにくいものです。</translation>
-    </message>
-    <message>
-        <source>points paired at different X</source>
-        <translation>X の異なる点の組</translation>
-    </message>
-    <message>
-        <source>Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the low-energy scan's median X step.</source>
-        <translation>番号で組にした点の X は最大 %1 離れています（番号 %2）。最大値の位置では %3 で、低エネルギースキャンの X の刻みの中央値の半分 %4 を超えています。</translation>
-    </message>
-    <message>
-        <source>unequal point counts</source>
-        <translation>点の数の違い</translation>
-    </message>
-    <message>
-        <source>The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by index.</source>
-        <translation>スキャンの点の数が違います（低エネルギー %1、高エネルギー %2）。番号で組になるのは最初の %3 点だけです。</translation>
-    </message>
-    <message>
-        <source>small denominator</source>
-        <translation>小さな分母</translation>
-    </message>
-    <message>
-        <source>Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in magnitude, so the ratio divides by 1e-10.</source>
-        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、絶対値が 1e-10 未満のため、比は 1e-10 で割っています。</translation>
-    </message>
-    <message>
-        <source>Small denominator at the maximum: the high-energy Y there is %1, below %2% of the high-energy scan's Y range %3.</source>
-        <translation>最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は %1 で、高エネルギースキャンの Y の範囲 %3 の %2% 未満です。</translation>
-    </message>
-    <message>
-        <source>fields that are not numbers</source>
-        <translation>数値でない欄</translation>
-    </message>
-    <message>
-        <source>Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan.</source>
-        <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
-    </message>
-    <message>
-        <source>points that are not finite</source>
-        <translation>有限でない値の点</translation>
-    </message>
-    <message>
-        <source>Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, %2 in the high-energy scan. The curves break there; the axes (View &gt; Axes and legend) and the exported figure are scaled to the finite values.</source>
-        <translation>X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。曲線はそこで途切れます。軸（表示 &gt; 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。</translation>
     </message>
     <message>
         <source>Doubtful maximum: %1</source>

@@ -14,10 +14,10 @@ FigureExport::Prepared FigureExport::prepare(const QString &path, const ScanBase
     };
     if (!panel.hasMaximum())
         return refused(tr("There is no figure to export yet: load both scans first."));
-    const std::optional<PlotPicture::Format> format = PlotPicture::formatOfFile(path);
+    const FigureFormat *format = FigureFormat::ofFile(path);
     if (!format)
-        return refused(
-            tr("Cannot export to \"%1\": the name must end in .png, .svg or .pdf, which chooses the format.").arg(path));
+        return refused(tr("Cannot export to \"%1\": the name must end in %2, which chooses the format.")
+                           .arg(path, suffixNames()));
     prepared.file.emplace(path);
     QString why;
     if (!prepared.file->resolved(&why))
@@ -33,7 +33,7 @@ FigureExport::Prepared FigureExport::prepare(const QString &path, const ScanBase
         }
     }
     // Made whole in memory first, so that a failure leaves the file as it was.
-    prepared.bytes = render(panel, *format, exportSize, &why);
+    prepared.bytes = render(panel, format->id, exportSize, &why);
     if (prepared.bytes.isEmpty())
         return refused(tr("Cannot export to \"%1\": %2.").arg(path, why));
     return prepared;
@@ -69,7 +69,17 @@ QString FigureExport::write(const QString &path, const ScanBase &panel)
     return write(prepared, &never, &canceled);
 }
 
-QByteArray FigureExport::render(const ScanBase &panel, PlotPicture::Format format, QSize size, QString *error)
+QByteArray FigureExport::render(const ScanBase &panel, FigureFormat::Id format, QSize size, QString *error)
 {
     return panel.view()->renderFigure(format, size, error);
+}
+
+QString FigureExport::formatNames()
+{
+    return FigureFormat::upperNames(tr(", "), tr(" or "));
+}
+
+QString FigureExport::suffixNames()
+{
+    return FigureFormat::suffixNames(tr(", "), tr(" or "));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/OutputFile.h"
-#include "plot/figure/PlotPicture.h"
+#include "plot/figure/FigureFormat.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -44,8 +44,13 @@ public:
     static QString write(const QString &path, const ScanBase &panel);
     // The figure of the panel in a format at a size, as write writes it at 800 x 600; empty,
     // with the reason in error, on failure.
-    static QByteArray render(const ScanBase &panel, PlotPicture::Format format, QSize size, QString *error);
+    static QByteArray render(const ScanBase &panel, FigureFormat::Id format, QSize size, QString *error);
 
     // The size write writes.
     static constexpr QSize exportSize{800, 600};
+
+    // The formats write takes, listed in the window's language: their names in upper case ("PNG,
+    // SVG or PDF") or the suffixes that choose them (".png, .svg or .pdf").
+    static QString formatNames();
+    static QString suffixNames();
 };

@@ -4,6 +4,7 @@
 #include "app/FigureExport.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
+#include "plot/figure/FigureFormat.h"
 #include "plot/view/ScanView.h"
 #include "plot/view/ViewControls.h"
 #include "scan/panel/PanelStatus.h"
@@ -61,8 +62,36 @@ private:
     ScanBase *const panel;
 };
 
-// The file name extension each of the export dialog's filters stands for, in their order.
-const char *const exportSuffixes[] = {"png", "svg", "pdf"};
+// The View menu's modes, in its order: each a checkable action that switches one of the view's
+// modes, off at start.
+struct ModeAction
+{
+    const char *name;
+    const char *text;
+    const char *tip;
+    bool ScanView::Modes::*mode;
+    // The mode it works within, which it waits for: none, or the axes, whose zoom shows the X range.
+    bool ScanView::Modes::*within;
+};
+
+const ModeAction modeActions[] = {
+    {"actionAxes", QT_TRANSLATE_NOOP("MainWindow", "&Axes and legend"),
+     QT_TRANSLATE_NOOP("MainWindow", "Draw the figure Export writes: axes with ticks, titles, a legend and the maximum "
+                                     "marked; drag a rectangle or turn the wheel to zoom"),
+     &ScanView::Modes::axes, nullptr},
+    {"actionReadout", QT_TRANSLATE_NOOP("MainWindow", "Cursor &readout"),
+     QT_TRANSLATE_NOOP("MainWindow", "Show in the status bar the X and Y under the mouse, and the nearest low-energy "
+                                     "point with both scans' Y and their ratio"),
+     &ScanView::Modes::readout, nullptr},
+    {"actionPairByX", QT_TRANSLATE_NOOP("MainWindow", "Pair by &X"),
+     QT_TRANSLATE_NOOP("MainWindow", "Divide each low-energy Y by the high-energy Y interpolated at its X, as "
+                                     "marlovex-ratio --pair-by x does, instead of point by point"),
+     &ScanView::Modes::pairByX, nullptr},
+    {"actionSearchVisible", QT_TRANSLATE_NOOP("MainWindow", "&Search only the visible X range"),
+     QT_TRANSLATE_NOOP("MainWindow", "Find the largest ratio among the points whose X the zoomed axes show, as "
+                                     "marlovex-ratio --x-range does"),
+     &ScanView::Modes::searchVisible, &ScanView::Modes::axes},
+};
 
 } // namespace
 
@@ -116,8 +145,8 @@ void MainWindow::createMenus()
 
     exportAction = file->addAction(tr("&Export figure..."), this, [this] { chooseExportFile(); });
     exportAction->setObjectName(QStringLiteral("actionExport"));
-    exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as PNG, SVG or "
-                                  "PDF"));
+    exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as %1")
+                                   .arg(FigureExport::formatNames()));
     exportAction->setEnabled(false);
     file->addSeparator();
 
@@ -155,27 +184,16 @@ void MainWindow::createMenus()
 
 void MainWindow::createViewMenu(QMenu *menu)
 {
-    const auto checkable = [this, menu](const QString &text, const char *name, const QString &tip) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name));
+    for (const ModeAction &mode : modeActions) {
+        QAction *action = menu->addAction(tr(mode.text));
+        action->setObjectName(QLatin1String(mode.name));
         action->setCheckable(true);
-        action->setStatusTip(tip);
+        action->setStatusTip(tr(mode.tip));
         connect(action, &QAction::toggled, this, [this] { applyViewModes(); });
-        return action;
-    };
-    axesAction = checkable(tr("&Axes and legend"), "actionAxes",
-                           tr("Draw the figure Export writes: axes with ticks, titles, a legend and the maximum marked; "
-                              "drag a rectangle or turn the wheel to zoom"));
-    readoutAction = checkable(tr("Cursor &readout"), "actionReadout",
-                              tr("Show in the status bar the X and Y under the mouse, and the nearest low-energy point "
-                                 "with both scans' Y and their ratio"));
-    pairByXAction = checkable(tr("Pair by &X"), "actionPairByX",
-                              tr("Divide each low-energy Y by the high-energy Y interpolated at its X, as marlovex-ratio "
-                                 "--pair-by x does, instead of point by point"));
-    searchVisibleAction = checkable(tr("&Search only the visible X range"), "actionSearchVisible",
-                                    tr("Find the largest ratio among the points whose X the zoomed axes show, as "
-                                       "marlovex-ratio --x-range does"));
-    searchVisibleAction->setEnabled(false);
+        // A mode that works within another waits for it.
+        action->setEnabled(!mode.within);
+        viewModeActions.append(action);
+    }
     menu->addSeparator();
     zoomHomeAction = menu->addAction(tr("&Whole scans"), this, [this] { scanPanel->view()->zoomHome(); });
     zoomHomeAction->setObjectName(QStringLiteral("actionZoomHome"));
@@ -192,12 +210,12 @@ void MainWindow::createViewMenu(QMenu *menu)
 void MainWindow::applyViewModes()
 {
     ScanView::Modes modes;
-    modes.axes = axesAction->isChecked();
-    modes.readout = readoutAction->isChecked();
-    modes.pairByX = pairByXAction->isChecked();
-    modes.searchVisible = searchVisibleAction->isChecked();
-    // The X range shown is the axes' zoom.
-    searchVisibleAction->setEnabled(modes.axes);
+    for (int i = 0; i < viewModeActions.size(); ++i)
+        modes.*modeActions[i].mode = viewModeActions[i]->isChecked();
+    for (int i = 0; i < viewModeActions.size(); ++i) {
+        if (modeActions[i].within)
+            viewModeActions[i]->setEnabled(modes.*modeActions[i].within);
+    }
     scanPanel->view()->setModes(modes);
     if (!modes.readout)
         hideReadout();
@@ -219,13 +237,7 @@ void MainWindow::hideReadout()
 
 void MainWindow::showShownRatio()
 {
-    ScanView *plot = scanPanel->view();
-    const ScanView::Modes &modes = plot->modes();
-    const bool searchVisible = modes.searchVisible && modes.axes;
-    // Nothing to say of the plain ratio, and nothing worked out for it.
-    const StatusText text = modes.pairByX || searchVisible
-        ? StatusTexts::shownRatio(plot->shownRatio(), modes.pairByX, searchVisible)
-        : StatusText();
+    const StatusText text = StatusTexts::shownRatio(scanPanel->comparison());
     ratioLine->setText(text);
     ratioLine->setVisible(!text.brief.isEmpty());
 }
@@ -273,14 +285,16 @@ void MainWindow::chooseExportFile()
     auto *dialog = new QFileDialog(this, tr("Export figure"), folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters{tr("PNG image (*.png)"), tr("SVG drawing (*.svg)"), tr("PDF document (*.pdf)")};
+    QStringList filters;
+    for (const FigureFormat &format : FigureFormat::all())
+        filters << format.translatedFilter();
     dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(QLatin1String(exportSuffixes[0]));
+    dialog->setDefaultSuffix(FigureFormat::all().constFirst().suffixes.constFirst());
     // A name typed without an extension gets the chosen format's.
     connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters](const QString &filter) {
         const int index = int(filters.indexOf(filter));
         if (index >= 0)
-            dialog->setDefaultSuffix(QLatin1String(exportSuffixes[index]));
+            dialog->setDefaultSuffix(FigureFormat::all().at(index).suffixes.constFirst());
     });
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { finishExport(path); });
     // Window-modal without an event loop of its own, so that nothing waits for it.

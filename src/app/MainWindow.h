@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QVector>
 
 class ExportJob;
 class QAction;
@@ -65,10 +66,8 @@ private:
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
     ExportJob *exportJob = nullptr; // the export under way
-    QAction *axesAction = nullptr;
-    QAction *readoutAction = nullptr;
-    QAction *pairByXAction = nullptr;
-    QAction *searchVisibleAction = nullptr;
+    // The View menu's modes, in its order.
+    QVector<QAction *> viewModeActions;
     QAction *zoomHomeAction = nullptr;
     StatusLine *ratioLine = nullptr;
     StatusLine *readoutLine = nullptr;

@@ -1,25 +1,14 @@
 #include "app/StatusTexts.h"
 
 #include "plot/CursorReadout.h"
-#include "plot/ShownRatio.h"
-#include "ratio/ScanRatio.h"
+#include "ratio/Comparison.h"
+#include "ratio/DoubtWords.h"
+#include "ratio/MaxLabels.h"
 #include "scan/ScanFile.h"
 #include "scan/panel/PanelStatus.h"
 
 #include <QFileInfo>
 #include <QStringList>
-
-#include <cmath>
-
-namespace {
-
-// Numbers as the command line's warnings give them: six significant digits.
-QString shown(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-} // namespace
 
 StatusText StatusTexts::of(const PanelStatus &status)
 {
@@ -82,47 +71,9 @@ StatusText StatusTexts::of(const PanelStatus &status)
 
     if (const std::optional<RatioDiagnostics> &d = status.diagnostics()) {
         QStringList doubts;
-        if (d->pairedAtDifferentX) {
-            doubts << tr("points paired at different X");
-            sentences << tr("Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more "
-                            "than %4, half the low-energy scan's median X step.")
-                             .arg(shown(d->maxXGap), QString::number(d->maxXGapIndex), shown(d->xGap),
-                                  shown(d->xTolerance));
-        }
-        if (d->unequalPointCounts) {
-            doubts << tr("unequal point counts");
-            sentences << tr("The scans have unequal point counts, %1 low-energy and %2 high-energy: only the first "
-                            "%3 points are paired by index.")
-                             .arg(d->lowPoints)
-                             .arg(d->highPoints)
-                             .arg(d->pairs);
-        }
-        if (d->smallDenominator) {
-            doubts << tr("small denominator");
-            if (std::fabs(d->highY) < ratioFloor)
-                sentences << tr("Small denominator at the maximum: the high-energy Y there is %1, below 1e-10 in "
-                                "magnitude, so the ratio divides by 1e-10.")
-                                 .arg(shown(d->highY));
-            else
-                sentences << tr("Small denominator at the maximum: the high-energy Y there is %1, below %2% of the "
-                                "high-energy scan's Y range %3.")
-                                 .arg(shown(d->highY), shown(RatioDiagnostics::smallDenominatorFraction * 100),
-                                      shown(d->highYRange));
-        }
-        if (d->lowCounts.nonNumeric > 0 || d->highCounts.nonNumeric > 0) {
-            doubts << tr("fields that are not numbers");
-            sentences << tr("Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the "
-                            "high-energy scan.")
-                             .arg(d->lowCounts.nonNumeric)
-                             .arg(d->highCounts.nonNumeric);
-        }
-        if (d->lowNonFinite > 0 || d->highNonFinite > 0) {
-            doubts << tr("points that are not finite");
-            sentences << tr("Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, "
-                            "%2 in the high-energy scan. The curves break there; the axes (View > Axes and legend) "
-                            "and the exported figure are scaled to the finite values.")
-                             .arg(d->lowNonFinite)
-                             .arg(d->highNonFinite);
+        for (const RatioDoubt &doubt : d->doubts()) {
+            doubts << DoubtWords::brief(doubt);
+            sentences << DoubtWords::sentence(doubt);
         }
         if (!doubts.isEmpty()) {
             briefs << tr("Doubtful maximum: %1").arg(doubts.join(tr(", ")));
@@ -138,41 +89,45 @@ StatusText StatusTexts::of(const PanelStatus &status)
 
 QString StatusTexts::readout(const CursorReadout &r)
 {
-    QString text = tr("X %1, Y %2").arg(shown(r.x), shown(r.y));
+    QString text = tr("X %1, Y %2").arg(MaxLabels::number(r.x), MaxLabels::number(r.y));
     if (r.index < 0)
         return text;
     if (r.ratio)
         return text + tr(" | point %1: %2 / %3 = %4")
-                          .arg(QString::number(r.index), shown(r.lowY), shown(*r.highY), shown(*r.ratio));
-    return text + tr(" | point %1: low Y %2, no pair").arg(QString::number(r.index), shown(r.lowY));
+                          .arg(QString::number(r.index), MaxLabels::number(r.lowY), MaxLabels::number(*r.highY),
+                               MaxLabels::number(*r.ratio));
+    return text + tr(" | point %1: low Y %2, no pair").arg(QString::number(r.index), MaxLabels::number(r.lowY));
 }
 
-StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool searchVisible)
+StatusText StatusTexts::shownRatio(const Comparison &ratio)
 {
     StatusText text;
-    if (!ratio.paired())
+    const bool pairByX = ratio.request().pairing == RatioPairs::Pairing::ByX;
+    const bool searchVisible = !ratio.request().window.isUnlimited();
+    // Nothing to say of the plain ratio, and nothing worked out for it.
+    if ((!pairByX && !searchVisible) || !ratio.paired())
         return text;
     QStringList briefs;
     QStringList sentences;
-    if (pairByX && ratio.byXRefused() == ShownRatio::ByXRefused::No) {
+    if (pairByX && ratio.byXRefused() == Comparison::ByXRefused::No) {
         briefs << tr("Paired by X");
         sentences << tr("Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio "
                         "--pair-by x does.");
     } else if (pairByX) {
         briefs << tr("Paired by index: cannot pair by X");
         switch (ratio.byXRefused()) {
-        case ShownRatio::ByXRefused::No:
+        case Comparison::ByXRefused::No:
             break;
-        case ShownRatio::ByXRefused::XOrder:
+        case Comparison::ByXRefused::XOrder:
             sentences << tr("Cannot pair by X: the high-energy scan's X is not finite and monotonic at index %1. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.")
                              .arg(ratio.orderError().index);
             break;
-        case ShownRatio::ByXRefused::NoOverlap:
+        case Comparison::ByXRefused::NoOverlap:
             sentences << tr("Cannot pair by X: no low-energy point lies within the high-energy scan's X range. The "
                             "ratio, its maximum and the doubts are those of the points paired by index.");
             break;
-        case ShownRatio::ByXRefused::NoMemory:
+        case Comparison::ByXRefused::NoMemory:
             sentences << tr("Cannot pair by X: out of memory for the pairs. The ratio, its maximum and the doubts are "
                             "those of the points paired by index.");
             break;
@@ -182,8 +137,8 @@ StatusText StatusTexts::shownRatio(const ShownRatio &ratio, bool pairByX, bool s
         briefs << tr("Maximum of the whole scans");
         sentences << tr("No pair lies within the X range shown: the maximum is that of the whole scans.");
     } else if (searchVisible && !ratio.window().isUnlimited()) {
-        const QString from = shown(ratio.window().from());
-        const QString to = shown(ratio.window().to());
+        const QString from = MaxLabels::number(ratio.window().from());
+        const QString to = MaxLabels::number(ratio.window().to());
         briefs << tr("Maximum within X %1 to %2").arg(from, to);
         sentences << tr("The maximum is searched among the pairs whose low-energy X lies from %1 to %2, the X range "
                         "shown, as marlovex-ratio --x-range does.")

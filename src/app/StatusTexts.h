@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+class Comparison;
 class PanelStatus;
-class ShownRatio;
 struct CursorReadout;
 
 // What the status bar shows of a panel's status: a short line, the whole of it for the tooltip
@@ -31,7 +31,7 @@ public:
     // both scans' Y and the ratio where it has a pair ("low / high = ratio").
     static QString readout(const CursorReadout &readout);
     // The pairing in force where pairing by X was asked for (by index, and why, where it cannot
-    // be had), and the X range searched for the maximum where only the visible range is; nothing
+    // be had), and the X range searched for the maximum where a range was asked for; nothing
     // else, and nothing before both scans are loaded.
-    static StatusText shownRatio(const ShownRatio &ratio, bool pairByX, bool searchVisible);
+    static StatusText shownRatio(const Comparison &comparison);
 };

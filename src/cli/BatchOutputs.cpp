@@ -85,6 +85,8 @@ QString BatchOutputs::roleName(Role role) const
         return QStringLiteral("the ") + pictureOption + QStringLiteral(" file");
     case Role::Table:
         return QStringLiteral("the --table file");
+    case Role::Resumed:
+        return QStringLiteral("the --resume file");
     case Role::List:
         break;
     }
@@ -95,6 +97,12 @@ void BatchOutputs::addList(const FileSystem::FileId &id)
 {
     if (id.exists)
         readIds.emplace(keyOf(id), Owner{-1, Role::List});
+}
+
+void BatchOutputs::addResumed(const FileSystem::FileId &id)
+{
+    if (id.exists)
+        readIds.emplace(keyOf(id), Owner{-1, Role::Resumed});
 }
 
 void BatchOutputs::addScans(qint64 pair, const QString &low, const QString &high)
@@ -160,8 +168,8 @@ BatchOutputs::Claim BatchOutputs::claim(qint64 pair, const QString &low, const Q
         if (ownScan)
             continue;
         if (const std::optional<Owner> reader = find(readIds, readPaths, *places[i])) {
-            claim.refusal = reader->role == Role::List
-                ? QStringLiteral("%1 is the pair list, which a batch never writes over").arg(given)
+            claim.refusal = reader->pair < 0
+                ? QStringLiteral("%1 is %2, which a batch never writes over").arg(given, roleName(reader->role))
                 : QStringLiteral("%1 is %2 of %3, which a batch never writes over")
                       .arg(given, roleName(reader->role), number(reader->pair));
         } else if (const std::optional<Owner> writer = find(writtenIds, writtenPaths, *places[i])) {

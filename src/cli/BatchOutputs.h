@@ -9,22 +9,24 @@
 #include <unordered_map>
 
 // What the output files of a batch may not be, so that no pair writes over what another pair
-// reads or writes: a scan of the batch, the pair list, or a file that an earlier pair of the list
-// writes (the first pair that names a file keeps it). Names are resolved as a single run resolves
-// them (OutputFile, FileSystem::resolveOutput: device and inode, or the canonical path where there
-// are no inodes, symlinks followed; where nothing exists yet, the place it would be made, compared
-// as the file system compares names). A list that can be read twice has its scans added before
-// the first pair runs, so that an output is checked against the scans of later pairs too; a list
-// that comes as a stream has each pair's scans added as the pair is taken, and then a pair whose
-// scan an earlier pair writes is refused instead. Each file is remembered by a key of 16 bytes, so
-// that the memory a batch needs grows by some tens of bytes per pair.
+// reads or writes: a scan of the batch, the pair list, the output it resumes, or a file that an
+// earlier pair of the list writes (the first pair that names a file keeps it). Names are resolved
+// as a single run resolves them (OutputFile, FileSystem::resolveOutput: device and inode, or the
+// canonical path where there are no inodes, symlinks followed; where nothing exists yet, the place
+// it would be made, compared as the file system compares names). A list that can be read twice
+// has its scans added before the first pair runs, so that an output is checked against the scans
+// of later pairs too; a list that comes as a stream has each pair's scans added as the pair is
+// taken, and then a pair whose scan an earlier pair writes is refused instead. Each file is
+// remembered by a key of 16 bytes, so that the memory a batch needs grows by some tens of bytes
+// per pair.
 class BatchOutputs
 {
 public:
     explicit BatchOutputs(const QString &pictureOption);
 
-    // The pair list, never written.
+    // The pair list, and the earlier output a batch resumes, never written.
     void addList(const FileSystem::FileId &id);
+    void addResumed(const FileSystem::FileId &id);
     // The scans of the pair numbered pair (from 0, in the list's order).
     void addScans(qint64 pair, const QString &low, const QString &high);
 
@@ -40,7 +42,7 @@ public:
     Claim claim(qint64 pair, const QString &low, const QString &high, const QString &picture, const QString &table);
 
 private:
-    enum class Role : quint8 { LowScan, HighScan, Picture, Table, List };
+    enum class Role : quint8 { LowScan, HighScan, Picture, Table, List, Resumed };
     struct Owner
     {
         qint64 pair = 0;

@@ -10,6 +10,7 @@
 #include <QFileDevice>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 
 #if MARLOVEX_PLATFORM(UNIX)
@@ -83,10 +84,11 @@ QString decoded(const QByteArray &name)
 
 } // namespace
 
-PairList::PairList(QIODevice &device, bool nullSeparated, bool namesOutputs)
+PairList::PairList(QIODevice &device, bool nullSeparated, bool namesOutputs, const QStringList &optionNames)
     : device(device)
     , nullSeparated(nullSeparated)
     , namesOutputs(namesOutputs)
+    , optionNames(optionNames)
 {
 }
 
@@ -103,13 +105,24 @@ std::optional<PairList::Entry> PairList::next(const std::atomic<bool> &stop, QSt
                 return std::nullopt;
             if (tooLong) {
                 Entry cut;
-                cut.error = QStringLiteral("the line is longer than %1 bytes").arg(longestRecord);
+                cut.line = records;
+                cut.error = QStringLiteral("line %1: the line is longer than %2 bytes").arg(records).arg(longestRecord);
+                headerLooked = true;
                 return cut;
             }
-            if (!bytes->isEmpty() && *bytes != "\r") {
-                entry = line(*bytes);
-                break;
+            if (bytes->isEmpty() || *bytes == "\r")
+                continue;
+            if (!headerLooked) {
+                headerLooked = true;
+                QByteArray text = *bytes;
+                if (text.endsWith('\r'))
+                    text.chop(1);
+                header = headerOf(text.split('\t'));
+                if (header)
+                    continue;
             }
+            entry = line(*bytes);
+            break;
         }
     }
     // An empty name would ask for no file at all.
@@ -156,6 +169,7 @@ std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *
         if (at >= 0) {
             QByteArray bytes = buffer.mid(position, at - position);
             position = at + 1;
+            ++records;
             if (bytes.size() > longestRecord) {
                 *tooLong = true;
                 bytes.clear();
@@ -174,6 +188,7 @@ std::optional<QByteArray> PairList::record(const std::atomic<bool> &stop, bool *
                 return std::nullopt;
             QByteArray bytes = buffer.mid(position);
             position = buffer.size();
+            ++records;
             return bytes;
         }
     }
@@ -212,19 +227,93 @@ PairList::Entry PairList::line(const QByteArray &bytes) const
         text.chop(1);
     const QList<QByteArray> fields = text.split('\t');
     Entry entry;
+    entry.line = records;
+    const auto where = [this] { return QStringLiteral("line %1: ").arg(records); };
+    if (header) {
+        for (int i = 0; i < std::min(fields.size(), header->size()); ++i) {
+            const QString &column = header->at(i);
+            const QString value = decoded(fields[i]);
+            if (column == QLatin1String("low"))
+                entry.low = value;
+            else if (column == QLatin1String("high"))
+                entry.high = value;
+            else if (column == QLatin1String("name"))
+                entry.name = value;
+            else if (!value.isEmpty())
+                entry.options.append({column, value});
+        }
+        if (fields.size() > header->size())
+            entry.error = where() + QStringLiteral("the line has %1 fields, the header %2").arg(fields.size()).arg(header->size());
+        else if (entry.low.isEmpty() || entry.high.isEmpty())
+            entry.error = where() + QStringLiteral("the %1 field is empty").arg(entry.low.isEmpty() ? QStringLiteral("low")
+                                                                                                    : QStringLiteral("high"));
+        else if (namesOutputs && !header->contains(QStringLiteral("name")))
+            entry.error = where() + QStringLiteral("the header names no column \"name\", which {} stands for");
+        return entry;
+    }
     entry.low = decoded(fields[0]);
     if (fields.size() > 1)
         entry.high = decoded(fields[1]);
-    if (fields.size() > 2)
-        entry.name = decoded(fields[2]);
-    if (fields.size() < 2 || fields.size() > 3)
-        entry.error = QStringLiteral("a pair's line is LOW<TAB>HIGH, with its name as an optional third field, but "
-                                     "this one has %1 %2")
-                          .arg(fields.size())
-                          .arg(fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
-    else if (namesOutputs && fields.size() < 3)
-        entry.error = QStringLiteral("the line has no third field, the pair's name, which {} stands for");
+    if (fields.size() < 2) {
+        entry.error = where() + QStringLiteral("a pair's line is LOW<TAB>HIGH, with its name as an optional third field "
+                                             "and options after it, but this one has 1 field");
+        return entry;
+    }
+    bool named = false;
+    for (int i = 2; i < fields.size() && entry.error.isEmpty(); ++i) {
+        const QString field = decoded(fields[i]);
+        if (field.startsWith(QLatin1String("--"))) {
+            addOption(entry, field);
+        } else if (i == 2) {
+            entry.name = field;
+            named = true;
+        } else {
+            entry.error = QStringLiteral("field %1, \"%2\", is no option: the fields after the pair's name "
+                                                 "are --NAME VALUE")
+                                      .arg(i + 1)
+                                      .arg(field);
+        }
+    }
+    if (!entry.error.isEmpty())
+        entry.error = where() + entry.error;
+    else if (namesOutputs && !named)
+        entry.error = where() + QStringLiteral("the line has no third field, the pair's name, which {} stands for");
     return entry;
+}
+
+std::optional<QStringList> PairList::headerOf(const QList<QByteArray> &fields) const
+{
+    QStringList names;
+    for (const QByteArray &field : fields) {
+        const QString name = QString::fromUtf8(field);
+        const bool known = name == QLatin1String("low") || name == QLatin1String("high")
+            || name == QLatin1String("name") || optionNames.contains(name);
+        if (!known || names.contains(name))
+            return std::nullopt;
+        names.append(name);
+    }
+    if (!names.contains(QStringLiteral("low")) || !names.contains(QStringLiteral("high")))
+        return std::nullopt;
+    return names;
+}
+
+void PairList::addOption(Entry &entry, const QString &field) const
+{
+    // The name ends at the first space or equals sign; the value is the rest.
+    int end = 2;
+    while (end < field.size() && field[end] != QLatin1Char(' ') && field[end] != QLatin1Char('='))
+        ++end;
+    const QString name = field.mid(2, end - 2);
+    if (!optionNames.contains(name)) {
+        entry.error = QStringLiteral("--%1 is no option a pair's line can give; those are --%2")
+                          .arg(name, optionNames.join(QStringLiteral(", --")));
+        return;
+    }
+    if (end >= field.size()) {
+        entry.error = QStringLiteral("--%1 has no value: an option's field is \"--%1 VALUE\" or \"--%1=VALUE\"").arg(name);
+        return;
+    }
+    entry.options.append({name, field.mid(end + 1)});
 }
 
 std::optional<PairList::Entry> PairList::names(const std::atomic<bool> &stop, QString *error)
@@ -238,14 +327,20 @@ std::optional<PairList::Entry> PairList::names(const std::atomic<bool> &stop, QS
         if (!bytes) {
             if (i == 0 || failed || stop.load())
                 return std::nullopt;
-            Entry partial{got[0], got[1], QString(), QString()};
+            Entry partial;
+            partial.low = got[0];
+            partial.high = got[1];
             partial.error = QStringLiteral("the list ends within a pair, after %1 of its %2 names").arg(i).arg(count);
             return partial;
         }
         tooLong = tooLong || cut;
         got[i] = decoded(*bytes);
     }
-    Entry entry{got[0], got[1], got[2], QString()};
+    Entry entry;
+    entry.low = got[0];
+    entry.high = got[1];
+    entry.name = got[2];
+    entry.line = records - count + 1;
     if (tooLong)
         entry.error = QStringLiteral("a name is longer than %1 bytes").arg(longestRecord);
     return entry;

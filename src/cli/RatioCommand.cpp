@@ -3,13 +3,79 @@
 #include "cli/ColumnListing.h"
 #include "cli/RatioBatch.h"
 #include "cli/RatioRun.h"
+#include "cli/RunWatch.h"
+#include "cli/io/ProgressLine.h"
+#include "platform/Terminal.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 #include <new>
+#include <optional>
+
+namespace {
+
+// The bytes read of a run's two scans, for its progress.
+class ScanProgress : public RunWatch
+{
+public:
+    explicit ScanProgress(ProgressLine &line)
+        : line(line)
+    {
+    }
+
+    void scanStarts(int) override { read = 0; }
+    bool reading(qint64 bytesRead, qint64) override
+    {
+        // Both the source and the reader tell, each its own count: only a gain counts.
+        if (bytesRead > read) {
+            line.add(bytesRead - read);
+            read = bytesRead;
+        }
+        return true;
+    }
+    void runEnds() override { line.finish(); }
+
+private:
+    ProgressLine &line;
+    qint64 read = 0; // of the scan being read
+};
+
+// Both scans' sizes where both are files, else -1.
+qint64 scanBytes(const RatioOptions &options)
+{
+    qint64 total = 0;
+    for (const QString &name : {options.lowFile, options.highFile}) {
+        const QFileInfo file(name);
+        if (name == QLatin1String("-") || !file.isFile())
+            return -1;
+        total += file.size();
+    }
+    return total;
+}
+
+// Where a run shows its progress: on a terminal's standard error by default, in any standard
+// error with --progress, never with --no-progress or, by default, with --quiet.
+std::optional<ProgressLine::Shown> progressShown(const RatioOptions &options)
+{
+    const bool terminal = isTerminal(2);
+    switch (options.progress) {
+    case RatioOptions::Progress::Hidden:
+        return std::nullopt;
+    case RatioOptions::Progress::Shown:
+        return terminal ? ProgressLine::Shown::OnTerminal : ProgressLine::Shown::InLog;
+    case RatioOptions::Progress::Automatic:
+        break;
+    }
+    if (options.quiet || !terminal)
+        return std::nullopt;
+    return ProgressLine::Shown::OnTerminal;
+}
+
+} // namespace
 
 RatioCommand::RatioCommand(const QStringList &arguments)
     : request(commandLine.parse(arguments, &usageError))
@@ -57,11 +123,26 @@ int RatioCommand::run(QTextStream &out, QTextStream &err, QIODevice *input)
         const RatioOptions &options = commandLine.options();
         if (request == RatioCommandLine::Request::Columns)
             return ColumnListing(options.columnsFile, input).exec(out, err);
-        if (request == RatioCommandLine::Request::Batch)
-            return RatioBatch(options, input).exec(out, err);
-        return RatioRun(options, input).exec(out, err);
+        const std::optional<ProgressLine::Shown> shown = progressShown(options);
+        if (request == RatioCommandLine::Request::Batch) {
+            std::optional<ProgressLine> progress;
+            if (shown)
+                progress.emplace(ProgressLine::Counts::Pairs, *shown);
+            RatioBatch batch(options, input);
+            batch.setProgress(progress ? &*progress : nullptr);
+            return batch.exec(out, err);
+        }
+        RatioRun single(options, input);
+        if (!shown)
+            return single.exec(out, err);
+        ProgressLine progress(ProgressLine::Counts::Bytes, *shown);
+        ScanProgress watch(progress);
+        progress.setTotal(scanBytes(options));
+        progress.start();
+        single.setWatch(&watch);
+        return single.exec(out, err);
     } catch (const std::bad_alloc &) {
         err << QCoreApplication::applicationName() << ": out of memory\n";
-        return RatioFailure;
+        return isBatch() ? BatchFailure : RatioFailure;
     }
 }

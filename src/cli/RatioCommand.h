@@ -18,6 +18,8 @@ public:
     // Whether the run paints a picture: that needs fonts, and so a QGuiApplication; everything
     // else runs on a QCoreApplication.
     bool paints() const;
+    // Whether it runs a batch, whose own failure has a status of its own (BatchFailure).
+    bool isBatch() const { return request == RatioCommandLine::Request::Batch; }
 
     // What "-" reads: by default the process's standard input, opened only when "-" is given; a
     // caller that runs the command in-process hands its own stream.

@@ -4,6 +4,7 @@
 #include "cli/io/InputSpool.h"
 #include "platform/Failure.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureFormat.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/XWindow.h"
@@ -44,7 +45,7 @@ QString wrapped(const QString &text, int indent = 0, const QString &lead = QStri
 
 QString description()
 {
-    const QSize least = DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi);
+    const QSize least = DecoratedPlot::minimumSize(FigureSettings::defaultDpi);
     const QSize least300 = DecoratedPlot::minimumSize(300);
     return wrapped(QStringLiteral("Finds where the ratio of a low-energy scan to a high-energy scan is largest, as the "
                                   "Marlovex window does, and prints the index and each scan's X there, "
@@ -96,12 +97,13 @@ QString description()
             "expression that cannot be read, among them), a high-energy X that is not "
             "monotonic for --pair-by x, a file that cannot be opened, read or written, a scan that is not a text file "
             "(a NUL byte in its first 64 KiB, without a byte-order mark of UTF-16 or UTF-32), a result that cannot be "
-            "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; each "
-            "failure is one line on standard error."))
+            "written to standard output, out of memory, or a Qt platform (QT_QPA_PLATFORM) that cannot start; 3 a "
+            "batch (--pairs) that failed itself: its list or its --resume file cannot be read, its lines cannot be "
+            "written to standard output, or memory ran out; each failure is one line on standard error."))
         + wrapped(QStringLiteral(
-            "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio, and "
-            "with 2 when its list cannot be read or a line cannot be written to standard output; a pair that fails "
-            "says why in its line and the batch goes on. A pair whose output is a scan of the batch, its list or a "
+            "A batch (--pairs) ends with the highest status of its pairs, 0 when every pair found a ratio (with "
+            "--pairs-status ran, 0 when every pair ran), or with 3 when it fails itself; a pair that fails says why "
+            "in its line and the batch goes on. A pair whose output is a scan of the batch, its list or a "
             "file an earlier pair writes fails with 2 and writes nothing."))
         + wrapped(QStringLiteral(
             "A picture or table file is replaced whole, keeping its owner, mode and links, and only when the run "
@@ -219,12 +221,13 @@ RatioCommandLine::RatioCommandLine()
                                "scaled to the finite values. Nothing is written unless the run succeeds."),
                 QStringLiteral("FILE"))
     , plotOption(QStringLiteral("plot"),
-                 QStringLiteral("Write the plot to FILE in the format its extension names: png, svg or pdf (curves "
-                                "as vector paths, text as text), as --png does."),
+                 QStringLiteral("Write the plot to FILE in the format its extension names: %1 (curves as vector "
+                                "paths, text as text), as --png does.")
+                     .arg(FigureFormat::names(QStringLiteral(", "), QStringLiteral(" or "))),
                  QStringLiteral("FILE"))
     , formatOption(QStringLiteral("format"),
                    QStringLiteral("The format of --plot's FILE, whatever its extension."),
-                   QStringLiteral("png|svg|pdf"))
+                   FigureFormat::names(QStringLiteral("|"), QStringLiteral("|")))
     , sizeOption(QStringLiteral("size"),
                  QStringLiteral("Size of the picture in pixels (default 800x600); an SVG or PDF file is as large as "
                                 "these pixels at --dpi."),
@@ -232,15 +235,15 @@ RatioCommandLine::RatioCommandLine()
     , dpiOption(QStringLiteral("dpi"),
                 QStringLiteral("Resolution of the picture, %1 to %2 (default %3): text, ticks and lines keep their "
                                "size in inches, so 4000x3000 at 300 DPI is 800x600 at 96 printed larger.")
-                    .arg(DecoratedPlot::minimumDpi)
-                    .arg(DecoratedPlot::maximumDpi)
-                    .arg(DecoratedPlot::defaultDpi),
-                QStringLiteral("N"), QString::number(DecoratedPlot::defaultDpi))
+                    .arg(FigureSettings::minimumDpi)
+                    .arg(FigureSettings::maximumDpi)
+                    .arg(FigureSettings::defaultDpi),
+                QStringLiteral("N"), QString::number(FigureSettings::defaultDpi))
     , decorateOption(QStringLiteral("decorate"),
                      QStringLiteral("Draw the figure: numbered ticks along the bottom (X), left (the scans' Y) and "
                                     "right (the ratio) edges with axis titles from the column names, a legend, and "
                                     "the largest ratio marked. Needs at least %1 at 96 DPI.")
-                         .arg(PlotPicture::sizeText(DecoratedPlot::minimumSize(DecoratedPlot::defaultDpi))))
+                         .arg(PlotPicture::sizeText(DecoratedPlot::minimumSize(FigureSettings::defaultDpi))))
     , titleOption(labelOption("title", QStringLiteral("A title line above the figure (with --decorate).")))
     , xLabelOption(labelOption("x-label", QStringLiteral("The X axis title (with --decorate); by default the "
                                                          "low-energy scan's X column name, or \"column N\".")))
@@ -270,34 +273,40 @@ RatioCommandLine::RatioCommandLine()
                                     QStringLiteral("The label beside the marked maximum (with --decorate): {x} stands "
                                                    "for its X, {ratio} for the ratio, {index} for its index; none for "
                                                    "no label (default \"%1\").")
-                                        .arg(DecoratedPlot::defaultMarkerLabel())))
+                                        .arg(FigureSettings::defaultMarkerLabel())))
     , styleOption(QStringLiteral("style"),
                   QStringLiteral("The curves' look (with --decorate): color, the window's black, blue and red (the "
                                  "default); grey, black solid, dashed and dotted, which print in grey keeps apart."),
                   QStringLiteral("color|grey"))
     , lineWidthOption(QStringLiteral("line-width"),
                       QStringLiteral("Width of the curves in points, %1 to %2 (with --decorate; default %3).")
-                          .arg(DecoratedPlot::minimumLineWidth)
-                          .arg(DecoratedPlot::maximumLineWidth)
-                          .arg(DecoratedPlot::defaultLineWidth),
+                          .arg(FigureSettings::minimumLineWidth)
+                          .arg(FigureSettings::maximumLineWidth)
+                          .arg(FigureSettings::defaultLineWidth),
                       QStringLiteral("PT"))
     , fontSizeOption(QStringLiteral("font-size"),
                      QStringLiteral("Size of the tick labels, the legend and the maximum's label in points, %1 to %2 "
                                     "(with --decorate; default %3); the axis titles are a point larger, the title two.")
-                         .arg(DecoratedPlot::minimumFontSize)
-                         .arg(DecoratedPlot::maximumFontSize)
-                         .arg(DecoratedPlot::defaultFontSize),
+                         .arg(FigureSettings::minimumFontSize)
+                         .arg(FigureSettings::maximumFontSize)
+                         .arg(FigureSettings::defaultFontSize),
                      QStringLiteral("PT"))
     , pairsOption(QStringLiteral("pairs"),
                   QStringLiteral("Run the pairs FILE lists (- for standard input) in one process, instead of LOW "
                                  "HIGH: one pair per line, LOW<TAB>HIGH, and a third field that {} in the file names "
-                                 "of --png, --plot and --table stands for (the pair's own picture or table). Prints "
-                                 "one JSON object per pair, in the list's order, each as soon as its pair and those "
-                                 "before it are done: --json's fields with low, high, status (the pair's exit "
-                                 "status) and error (why it failed). Every other option applies to each pair; "
-                                 "warnings start with the pair's names. No pair writes over a scan of the batch, the "
-                                 "list, or a file an earlier pair writes (a list that comes as a stream is checked "
-                                 "as it comes)."),
+                                 "of --png, --plot and --table stands for (the pair's own picture or table). Further "
+                                 "fields give the pair options of its own, each \"--NAME VALUE\" or "
+                                 "\"--NAME=VALUE\": --low-x, --low-y, --high-x, --high-y, --pair-by, --x-range and "
+                                 "--min-denominator, the batch's own being the defaults; or a first line that names "
+                                 "only columns (low, high, name and those options, such as \"low<TAB>high<TAB>high-"
+                                 "y\") is a header, and each line's fields are those columns, an empty one the "
+                                 "default. A field that cannot be read fails its pair with 2, naming its line. "
+                                 "Prints one JSON object per pair, in the list's order, each as soon as its pair and "
+                                 "those before it are done: --json's fields with low, high, status (the pair's exit "
+                                 "status), error (why it failed) and options (those its line gave). Every other "
+                                 "option applies to each pair; warnings start with the pair's names. No pair writes "
+                                 "over a scan of the batch, the list, or a file an earlier pair writes (a list that "
+                                 "comes as a stream is checked as it comes)."),
                   QStringLiteral("FILE"))
     , nullOption(QStringLiteral("null"),
                  QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "
@@ -310,6 +319,48 @@ RatioCommandLine::RatioCommandLine()
     , nameWarningsOption(QStringLiteral("name-warnings"),
                          QStringLiteral("Start every warning with the scans' names, LOW<TAB>HIGH<TAB>, as a batch "
                                         "does."))
+    , outputOption(QStringLiteral("output"),
+                   QStringLiteral("With --pairs: json (the default), one JSON object per pair; or tsv, a "
+                                  "tab-separated table under a header line: low, high, index, lowX, highX, ratio, "
+                                  "status, doubts (short codes, comma-separated: x-gap, counts, small-denominator, "
+                                  "not-numbers, not-finite, as the warnings say), options and error. A tab, line "
+                                  "feed, carriage return or backslash in a text is written \\t, \\n, \\r, \\\\. "
+                                  "The header comes first in the output of the whole list or of its first chunk, "
+                                  "unless the --resume file holds it."),
+                   QStringLiteral("json|tsv"), QStringLiteral("json"))
+    , chunkOption(QStringLiteral("chunk"),
+                  QStringLiteral("With --pairs: run only the K-th of N parts of the list (K from 1 to N), each "
+                                 "holding about as many pairs as the next, in the list's order, so that the outputs "
+                                 "of chunks 1 to N, one after the other, are the output of the whole list, byte for "
+                                 "byte. The list must be a file. Its other pairs are read for what they write, so "
+                                 "that a chunk refuses the pairs one batch would."),
+                  QStringLiteral("K/N"))
+    , resumeOption(QStringLiteral("resume"),
+                   QStringLiteral("With --pairs: do not run again the pairs that FILE, an earlier output of the same "
+                                  "batch (JSON lines or the tsv table), gives a result line for (status 0 or 1); "
+                                  "their statuses count for the batch's exit status. A pair listed twice is run "
+                                  "as often as FILE lacks it. FILE is read whole before any pair runs, so it may be "
+                                  "the output the batch appends to (>> FILE); a missing FILE holds no pair."),
+                   QStringLiteral("FILE"))
+    , pairsStatusOption(QStringLiteral("pairs-status"),
+                        QStringLiteral("With --pairs: highest (the default) ends the batch with the highest status "
+                                       "of its pairs; ran ends it with 0 when every pair ran, whatever its result, "
+                                       "which its line gives, so that a scheduler takes the batch for done. A batch "
+                                       "that fails itself ends with 3 either way."),
+                        QStringLiteral("highest|ran"), QStringLiteral("highest"))
+    , pairTimeoutOption(QStringLiteral("pair-timeout"),
+                        QStringLiteral("With --pairs: give up a pair that has not finished within S seconds (a FIFO "
+                                       "without a writer, a scan that never ends, an output nobody reads): its line "
+                                       "has status 2 and an error that says it timed out, it writes no picture, and "
+                                       "the batch goes on. By default a pair takes as long as it takes."),
+                        QStringLiteral("S"))
+    , progressOption(QStringLiteral("progress"),
+                     QStringLiteral("Show the progress also with --quiet, and where standard error is no terminal "
+                                    "(a log) as one line per tenth of the work. By default a run that takes more "
+                                    "than a second shows one line on a terminal's standard error, redrawn as it "
+                                    "goes and erased at the end: the bytes read of both scans, or a batch's pairs "
+                                    "done, their rate and the time left."))
+    , noProgressOption(QStringLiteral("no-progress"), QStringLiteral("Never show the progress."))
 {
     // -reverse is one unknown option, not the letters r, e, v, ...: every option of ours has a
     // long name, and a user who types one dash gets told the word they typed.
@@ -323,7 +374,8 @@ RatioCommandLine::RatioCommandLine()
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
                        xLimitsOption, yLimitsOption, ratioLimitsOption, lowNameOption, highNameOption, ratioNameOption,
                        markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption, nullOption,
-                       jobsOption, nameWarningsOption});
+                       jobsOption, nameWarningsOption, outputOption, chunkOption, resumeOption, pairsStatusOption,
+                       pairTimeoutOption, progressOption, noProgressOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
@@ -366,19 +418,9 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
     parsed.json = parser.isSet(jsonOption);
     parsed.quiet = parser.isSet(quietOption);
     parsed.nameWarnings = batch || parser.isSet(nameWarningsOption);
-    const QString pairBy = parser.value(pairByOption);
-    if (pairBy == QLatin1String("x"))
-        parsed.pairing = RatioPairs::Pairing::ByX;
-    else if (pairBy != QLatin1String("index"))
-        return refuse(error, QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(pairBy));
-    if (parser.isSet(xRangeOption)) {
-        QString why;
-        const std::optional<XWindow> window = XWindow::parse(parser.value(xRangeOption), &why);
-        if (!window)
-            return refuse(error, QStringLiteral("--x-range: ") + why);
-        parsed.window = *window;
-    }
-    if (!readMinDenominator(error))
+    if (!readPairBy(parser.value(pairByOption), parsed, error)
+        || (parser.isSet(xRangeOption) && !readXRange(parser.value(xRangeOption), parsed, error))
+        || !readMinDenominator(error) || !readProgress(error))
         return Request::UsageError;
     if (parser.isSet(tableOption)) {
         parsed.table = parser.value(tableOption);
@@ -397,6 +439,8 @@ RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, 
     if (parsed.table == QLatin1String("-"))
         return refuse(error, QStringLiteral("--table -: a batch's lines go to standard output; name each pair's "
                                             "table with {}"));
+    if (!readBatchLines(error))
+        return Request::UsageError;
     // One name for every pair would have each pair's file replace the one before.
     const std::pair<QString, QString> outputs[] = {{parsed.pictureOption, parsed.picture},
                                                    {QStringLiteral("--table"), parsed.table}};
@@ -415,8 +459,11 @@ QString RatioCommandLine::helpText(bool withQtOptions) const
 
 bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error)
 {
-    const QString text = parser.value(option);
-    const QString name = option.names().constFirst();
+    return readColumnText(option.names().constFirst(), parser.value(option), column, error);
+}
+
+bool RatioCommandLine::readColumnText(const QString &name, const QString &text, ColumnChoice &column, QString *error)
+{
     bool number = false;
     const int value = text.toInt(&number, 10);
     if (number && value >= 0 && value <= lastColumn) {
@@ -439,11 +486,64 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
     return true;
 }
 
+bool RatioCommandLine::readPairBy(const QString &text, RatioOptions &options, QString *error)
+{
+    if (text == QLatin1String("x"))
+        options.pairing = RatioPairs::Pairing::ByX;
+    else if (text == QLatin1String("index"))
+        options.pairing = RatioPairs::Pairing::ByIndex;
+    else {
+        refuse(error, QStringLiteral("--pair-by: \"%1\" is neither index nor x").arg(text));
+        return false;
+    }
+    return true;
+}
+
+bool RatioCommandLine::readXRange(const QString &text, RatioOptions &options, QString *error)
+{
+    QString why;
+    const std::optional<XWindow> window = XWindow::parse(text, &why);
+    if (!window) {
+        refuse(error, QStringLiteral("--x-range: ") + why);
+        return false;
+    }
+    options.window = *window;
+    return true;
+}
+
+const QStringList &RatioCommandLine::pairOptionNames()
+{
+    static const QStringList names{QStringLiteral("low-x"),   QStringLiteral("low-y"),   QStringLiteral("high-x"),
+                                   QStringLiteral("high-y"),  QStringLiteral("pair-by"), QStringLiteral("x-range"),
+                                   QStringLiteral("min-denominator")};
+    return names;
+}
+
+bool RatioCommandLine::setPairOption(RatioOptions &options, const QString &name, const QString &value, QString *error)
+{
+    ColumnChoice *const columns[] = {&options.lowX, &options.lowY, &options.highX, &options.highY};
+    const int which = int(pairOptionNames().indexOf(name));
+    if (which >= 0 && which < 4)
+        return readColumnText(name, value, *columns[which], error);
+    if (name == QLatin1String("pair-by"))
+        return readPairBy(value, options, error);
+    if (name == QLatin1String("x-range"))
+        return readXRange(value, options, error);
+    if (name == QLatin1String("min-denominator"))
+        return readMinDenominatorText(value, options, error);
+    refuse(error, QStringLiteral("--%1 is no option a pair's line can give; those are --%2")
+                      .arg(name, pairOptionNames().join(QStringLiteral(", --"))));
+    return false;
+}
+
 bool RatioCommandLine::readMinDenominator(QString *error)
 {
-    if (!parser.isSet(minDenominatorOption))
-        return true;
-    const QString text = parser.value(minDenominatorOption);
+    return !parser.isSet(minDenominatorOption)
+        || readMinDenominatorText(parser.value(minDenominatorOption), parsed, error);
+}
+
+bool RatioCommandLine::readMinDenominatorText(const QString &text, RatioOptions &options, QString *error)
+{
     const bool percent = text.endsWith(QLatin1Char('%'));
     bool number = false;
     const double value = (percent ? text.chopped(1) : text).toDouble(&number);
@@ -453,9 +553,9 @@ bool RatioCommandLine::readMinDenominator(QString *error)
                    .arg(text));
         return false;
     }
-    parsed.minDenominator = value;
-    parsed.minDenominatorPercent = percent;
-    parsed.minDenominatorText = text;
+    options.minDenominator = value;
+    options.minDenominatorPercent = percent;
+    options.minDenominatorText = text;
     return true;
 }
 
@@ -477,23 +577,25 @@ bool RatioCommandLine::readPicture(QString *error)
             refuse(error, QStringLiteral("--format needs --plot FILE (--png always writes PNG)"));
             return false;
         }
-        const std::optional<PlotPicture::Format> named = PlotPicture::formatNamed(parser.value(formatOption));
+        const FigureFormat *named = FigureFormat::named(parser.value(formatOption));
         if (!named) {
-            refuse(error, QStringLiteral("--format: \"%1\" is none of png, svg and pdf").arg(parser.value(formatOption)));
+            const QString names = FigureFormat::names(QStringLiteral(", "), QStringLiteral(" and "));
+            refuse(error, QStringLiteral("--format: \"%1\" is none of %2").arg(parser.value(formatOption), names));
             return false;
         }
-        parsed.format = *named;
+        parsed.format = named->id;
         parsed.formatGiven = true;
     } else if (plot) {
-        const std::optional<PlotPicture::Format> ofFile = PlotPicture::formatOfFile(parsed.picture);
+        const FigureFormat *ofFile = FigureFormat::ofFile(parsed.picture);
         // In a batch, a name such as "{}" takes its format from each pair's name.
         const bool perPair = !parsed.pairsFile.isEmpty() && parsed.picture.contains(QLatin1String("{}"));
         if (!ofFile && !perPair) {
-            refuse(error, QStringLiteral("--plot: \"%1\" does not end in .png, .svg or .pdf; name the format with --format")
-                       .arg(parsed.picture));
+            const QString suffixes = FigureFormat::suffixNames(QStringLiteral(", "), QStringLiteral(" or "));
+            refuse(error, QStringLiteral("--plot: \"%1\" does not end in %2; name the format with --format")
+                              .arg(parsed.picture, suffixes));
             return false;
         }
-        parsed.format = ofFile.value_or(PlotPicture::Format::Png);
+        parsed.format = ofFile ? ofFile->id : parsed.format;
     }
     return true;
 }
@@ -520,11 +622,11 @@ bool RatioCommandLine::readPictureShape(QString *error)
     const QString dpiText = parser.value(dpiOption);
     bool number = false;
     parsed.dpi = dpiText.toInt(&number, 10);
-    if (!number || parsed.dpi < DecoratedPlot::minimumDpi || parsed.dpi > DecoratedPlot::maximumDpi) {
+    if (!number || parsed.dpi < FigureSettings::minimumDpi || parsed.dpi > FigureSettings::maximumDpi) {
         refuse(error, QStringLiteral("--dpi: \"%1\" is not a resolution from %2 to %3")
                    .arg(dpiText)
-                   .arg(DecoratedPlot::minimumDpi)
-                   .arg(DecoratedPlot::maximumDpi));
+                   .arg(FigureSettings::minimumDpi)
+                   .arg(FigureSettings::maximumDpi));
         return false;
     }
     if (parser.isSet(titleOption))
@@ -537,16 +639,16 @@ bool RatioCommandLine::readPictureShape(QString *error)
         parsed.ratioLabel = parser.value(ratioLabelOption);
 
     // The smallest size depends on the resolution, the text's size and a legend above the plot.
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.dpi = parsed.dpi;
     figure.fontSize = parsed.fontSize;
     figure.legendPlace = parsed.legend;
     if (parsed.decorate && !DecoratedPlot(parsed.size, figure).fits()) {
         const QSize least = DecoratedPlot::minimumSize(figure);
-        QString at = parsed.dpi == DecoratedPlot::defaultDpi ? QString() : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
+        QString at = parsed.dpi == FigureSettings::defaultDpi ? QString() : QStringLiteral(" at %1 DPI").arg(parsed.dpi);
         if (parser.isSet(fontSizeOption))
             at += QStringLiteral(" with --font-size %1").arg(parsed.fontSize);
-        if (parsed.legend == DecoratedPlot::LegendPlace::Top)
+        if (parsed.legend == FigureSettings::LegendPlace::Top)
             at += QStringLiteral(" with --legend top");
         refuse(error, QStringLiteral("--size: %1 is too small for --decorate, which needs at least %2%3")
                    .arg(PlotPicture::sizeText(parsed.size), PlotPicture::sizeText(least), at));
@@ -571,11 +673,11 @@ bool RatioCommandLine::readFigure(QString *error)
     if (parser.isSet(legendOption)) {
         const QString place = parser.value(legendOption);
         if (place == QLatin1String("top")) {
-            parsed.legend = DecoratedPlot::LegendPlace::Top;
+            parsed.legend = FigureSettings::LegendPlace::Top;
         } else if (place == QLatin1String("inside")) {
-            parsed.legend = DecoratedPlot::LegendPlace::Inside;
+            parsed.legend = FigureSettings::LegendPlace::Inside;
         } else if (place == QLatin1String("none")) {
-            parsed.legend = DecoratedPlot::LegendPlace::None;
+            parsed.legend = FigureSettings::LegendPlace::None;
         } else {
             refuse(error, QStringLiteral("--legend: \"%1\" is none of top, inside and none").arg(place));
             return false;
@@ -597,15 +699,15 @@ bool RatioCommandLine::readFigure(QString *error)
     if (parser.isSet(styleOption)) {
         const QString style = parser.value(styleOption);
         if (style == QLatin1String("grey")) {
-            parsed.style = DecoratedPlot::Style::Grey;
+            parsed.style = FigureSettings::Style::Grey;
         } else if (style != QLatin1String("color")) {
             refuse(error, QStringLiteral("--style: \"%1\" is neither color nor grey").arg(style));
             return false;
         }
     }
-    return readPoints(lineWidthOption, DecoratedPlot::minimumLineWidth, DecoratedPlot::maximumLineWidth,
+    return readPoints(lineWidthOption, FigureSettings::minimumLineWidth, FigureSettings::maximumLineWidth,
                       parsed.lineWidth, error)
-        && readPoints(fontSizeOption, DecoratedPlot::minimumFontSize, DecoratedPlot::maximumFontSize, parsed.fontSize,
+        && readPoints(fontSizeOption, FigureSettings::minimumFontSize, FigureSettings::maximumFontSize, parsed.fontSize,
                       error);
 }
 
@@ -650,9 +752,15 @@ bool RatioCommandLine::readPoints(const QCommandLineOption &option, double least
 bool RatioCommandLine::readBatch(QString *error)
 {
     if (!parser.isSet(pairsOption)) {
-        if (parser.isSet(nullOption) || parser.isSet(jobsOption)) {
-            refuse(error, QStringLiteral("--null and -j need --pairs FILE"));
-            return false;
+        for (const QCommandLineOption *option : {&nullOption, &jobsOption, &outputOption, &chunkOption, &resumeOption,
+                                                 &pairsStatusOption, &pairTimeoutOption}) {
+            if (parser.isSet(*option)) {
+                refuse(error, QStringLiteral("%1 needs --pairs FILE")
+                                  .arg(option->names().constFirst().size() == 1
+                                           ? QStringLiteral("-") + option->names().constFirst()
+                                           : QStringLiteral("--") + option->names().constFirst()));
+                return false;
+            }
         }
         return true;
     }
@@ -674,6 +782,69 @@ bool RatioCommandLine::readBatch(QString *error)
                           .arg(RatioOptions::mostJobs));
         return false;
     }
+    return true;
+}
+
+bool RatioCommandLine::readBatchLines(QString *error)
+{
+    const QString lines = parser.value(outputOption);
+    if (lines == QLatin1String("tsv")) {
+        parsed.lines = RatioOptions::Lines::Table;
+    } else if (lines != QLatin1String("json")) {
+        refuse(error, QStringLiteral("--output: \"%1\" is neither json nor tsv").arg(lines));
+        return false;
+    }
+    if (parser.isSet(chunkOption)) {
+        const QString text = parser.value(chunkOption);
+        static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,9})/([0-9]{1,9})$"));
+        const QRegularExpressionMatch match = pattern.match(text);
+        parsed.chunk = match.hasMatch() ? match.captured(1).toInt() : 0;
+        parsed.chunks = match.hasMatch() ? match.captured(2).toInt() : 0;
+        if (parsed.chunks < 1 || parsed.chunks > RatioOptions::mostChunks || parsed.chunk < 1
+            || parsed.chunk > parsed.chunks) {
+            refuse(error, QStringLiteral("--chunk: \"%1\" is not K/N with N from 1 to %2 and K from 1 to N")
+                              .arg(text)
+                              .arg(RatioOptions::mostChunks));
+            return false;
+        }
+    }
+    if (parser.isSet(resumeOption)) {
+        parsed.resumeFile = parser.value(resumeOption);
+        if (parsed.resumeFile.isEmpty()) {
+            refuse(error, QStringLiteral("--resume: the file name is empty"));
+            return false;
+        }
+    }
+    const QString status = parser.value(pairsStatusOption);
+    parsed.statusRan = status == QLatin1String("ran");
+    if (!parsed.statusRan && status != QLatin1String("highest")) {
+        refuse(error, QStringLiteral("--pairs-status: \"%1\" is neither highest nor ran").arg(status));
+        return false;
+    }
+    if (parser.isSet(pairTimeoutOption)) {
+        const QString text = parser.value(pairTimeoutOption);
+        bool number = false;
+        parsed.pairTimeout = text.trimmed().toDouble(&number);
+        if (!number || !(parsed.pairTimeout > 0 && parsed.pairTimeout <= RatioOptions::longestPairTimeout)) {
+            refuse(error, QStringLiteral("--pair-timeout: \"%1\" is not a number of seconds above 0 and at most %2")
+                              .arg(text)
+                              .arg(RatioOptions::longestPairTimeout));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RatioCommandLine::readProgress(QString *error)
+{
+    if (parser.isSet(progressOption) && parser.isSet(noProgressOption)) {
+        refuse(error, QStringLiteral("--progress and --no-progress cannot both be given"));
+        return false;
+    }
+    if (parser.isSet(progressOption))
+        parsed.progress = RatioOptions::Progress::Shown;
+    else if (parser.isSet(noProgressOption))
+        parsed.progress = RatioOptions::Progress::Hidden;
     return true;
 }
 

@@ -24,12 +24,23 @@ public:
     Request parse(const QStringList &arguments, QString *error = nullptr);
 
     const RatioOptions &options() const { return parsed; }
+
+    // The options a line of a batch's list may give its pair, by their names without the dashes:
+    // those that choose what is compared.
+    static const QStringList &pairOptionNames();
+    // Sets one of them in a pair's options, read as the command line reads it; false with the
+    // reason, which names the option, in error.
+    static bool setPairOption(RatioOptions &options, const QString &name, const QString &value, QString *error);
     // The help; with Qt's own options (--help-all), each with the environment variable that
     // stands in for it.
     QString helpText(bool withQtOptions = false) const;
 
 private:
     bool readColumn(const QCommandLineOption &option, ColumnChoice &column, QString *error);
+    static bool readColumnText(const QString &name, const QString &text, ColumnChoice &column, QString *error);
+    static bool readPairBy(const QString &text, RatioOptions &options, QString *error);
+    static bool readXRange(const QString &text, RatioOptions &options, QString *error);
+    static bool readMinDenominatorText(const QString &text, RatioOptions &options, QString *error);
     bool readMinDenominator(QString *error);
     bool readSize(QString *error);
     bool readPicture(QString *error);
@@ -38,6 +49,8 @@ private:
     bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error);
     bool readPoints(const QCommandLineOption &option, double least, double most, double &points, QString *error);
     bool readBatch(QString *error);
+    bool readBatchLines(QString *error);
+    bool readProgress(QString *error);
     static Request refuse(QString *error, const QString &why);
 
     QCommandLineParser parser;
@@ -79,5 +92,12 @@ private:
     QCommandLineOption nullOption;
     QCommandLineOption jobsOption;
     QCommandLineOption nameWarningsOption;
+    QCommandLineOption outputOption;
+    QCommandLineOption chunkOption;
+    QCommandLineOption resumeOption;
+    QCommandLineOption pairsStatusOption;
+    QCommandLineOption pairTimeoutOption;
+    QCommandLineOption progressOption;
+    QCommandLineOption noProgressOption;
     RatioOptions parsed;
 };

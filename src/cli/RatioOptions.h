@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/figure/PlotPicture.h"
+#include "plot/figure/FigureFormat.h"
+#include "plot/figure/FigureSettings.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
 #include "scan/ColumnExpression.h"
@@ -57,7 +58,7 @@ struct RatioOptions
     // The picture: empty: none. --png and --plot both set it.
     QString picture;
     QString pictureOption; // the option that named it, for messages
-    PlotPicture::Format format = PlotPicture::Format::Png;
+    FigureFormat::Id format = FigureFormat::Id::Png;
     QSize size{800, 600};
     bool decorate = false;
     int dpi = 96;
@@ -67,17 +68,17 @@ struct RatioOptions
     std::optional<QString> ratioLabel;
     QString title;
     // The figure's legend, ranges, names and look; unset names: from the file names.
-    DecoratedPlot::LegendPlace legend = DecoratedPlot::LegendPlace::Auto;
+    FigureSettings::LegendPlace legend = FigureSettings::LegendPlace::Auto;
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
     std::optional<QString> lowName;
     std::optional<QString> highName;
     std::optional<QString> ratioName;
-    QString markerLabel = DecoratedPlot::defaultMarkerLabel(); // empty: none
-    DecoratedPlot::Style style = DecoratedPlot::Style::Color;
-    double lineWidth = DecoratedPlot::defaultLineWidth;
-    double fontSize = DecoratedPlot::defaultFontSize;
+    QString markerLabel = FigureSettings::defaultMarkerLabel(); // empty: none
+    FigureSettings::Style style = FigureSettings::Style::Color;
+    double lineWidth = FigureSettings::defaultLineWidth;
+    double fontSize = FigureSettings::defaultFontSize;
 
     // --min-denominator: pairs whose high Y is below this in magnitude take no part in the
     // maximum; with minDenominatorPercent, it is that percentage of the high scan's Y range.
@@ -95,11 +96,32 @@ struct RatioOptions
     static constexpr int mostJobs = 256;
     // --format was given: --plot's format is not its name's extension.
     bool formatGiven = false;
+
+    // A batch's lines: one JSON object each, or a tab-separated table under a header.
+    enum class Lines { Json, Table };
+    Lines lines = Lines::Json;
+    // --chunk K/N: the K-th (from 1) of N parts of the list; 1/1 is the whole list.
+    int chunk = 1;
+    int chunks = 1;
+    static constexpr int mostChunks = 1000000;
+    // --resume: the earlier output whose pairs with a result are not run again; empty: none.
+    QString resumeFile;
+    // --pairs-status ran: a batch whose every pair ran ends with 0, whatever their statuses.
+    bool statusRan = false;
+    // --pair-timeout: the seconds a batch's pair may take; 0 for no limit.
+    double pairTimeout = 0;
+    static constexpr double longestPairTimeout = 1e6;
+    // --progress and --no-progress; by default a line on a terminal only, and never with --quiet.
+    enum class Progress { Automatic, Shown, Hidden };
+    Progress progress = Progress::Automatic;
 };
 
 // The exit statuses, which scripts tell apart.
 enum RatioExit {
     RatioFound = 0,
     NoRatio = 1,     // a scan has no points, no pair is in the window or left, or no ratio is a number
-    RatioFailure = 2 // a usage error, or a file that cannot be opened, read or written
+    RatioFailure = 2, // a usage error, or a file that cannot be opened, read or written
+    // A batch that failed itself: its list or the output it resumes cannot be read, standard
+    // output cannot be written, or memory ran out.
+    BatchFailure = 3
 };

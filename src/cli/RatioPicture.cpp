@@ -1,22 +1,20 @@
 #include "cli/RatioPicture.h"
 
 #include "cli/MessageText.h"
-#include "plot/PictureCurves.h"
 #include "platform/Failure.h"
+#include "plot/figure/FigureTitles.h"
 #include "plot/figure/PlotPicture.h"
-#include "ratio/RatioMaximum.h"
-#include "ratio/RatioPairs.h"
+#include "ratio/Comparison.h"
 
-RatioPicture::RatioPicture(const RatioOptions &options, const Scan &low, const Scan &high)
+RatioPicture::RatioPicture(const RatioOptions &options)
     : options(options)
-    , low(low)
-    , high(high)
 {
 }
 
-DecoratedPlot::Figure RatioPicture::figure() const
+FigureSettings RatioPicture::figure(const Comparison &comparison) const
 {
-    DecoratedPlot::Figure figure = FigureTitles::of(low, high, options.pairing == RatioPairs::Pairing::ByX);
+    FigureSettings figure = FigureTitles::of(comparison.origin(0), comparison.origin(1),
+                                             options.pairing == RatioPairs::Pairing::ByX);
     if (options.lowName)
         figure.legend.low = *options.lowName;
     if (options.highName)
@@ -39,19 +37,17 @@ DecoratedPlot::Figure RatioPicture::figure() const
     return figure;
 }
 
-QByteArray RatioPicture::render(const RatioPairs &pairs, QString *error, const RatioMaximum &maximum) const
+QByteArray RatioPicture::render(const Comparison &comparison, QString *error) const
 {
     PlotPicture picture;
     picture.size = options.size;
     picture.decorate = options.decorate;
-    picture.figure = figure();
-    const PictureCurves curves(pairs, options.window);
+    picture.figure = figure(comparison);
     // Pairs left out of the maximum are drawn all the same; the marker goes where the result is.
-    if (maximum.minDenominator && maximum.found)
-        picture.figure.markAt = curves.position(maximum.pair.index);
+    picture.figure.markAt = comparison.markAt();
     // Drawn in memory first, so that a failing file is reported once, in the system's words.
     QString why;
-    const QByteArray bytes = picture.render(options.format, curves.curves(), &why);
+    const QByteArray bytes = picture.render(options.format, comparison.curves(), &why);
     if (bytes.isEmpty()) {
         // Memory in the words the program uses for it everywhere; any other reason as given.
         const QString reason = why == PlotPicture::noMemoryFor(options.size)

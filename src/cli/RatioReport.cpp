@@ -1,27 +1,11 @@
 #include "cli/RatioReport.h"
 
+#include "ratio/DoubtWords.h"
 #include "ratio/JsonText.h"
-#include "scan/MaxLabels.h"
+#include "ratio/MaxLabels.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
-
-#include <cmath>
-
-namespace {
-
-// JSON has no NaN or infinity; such a value is written as null.
-QJsonValue jsonNumber(double value)
-{
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonObject perScan(qint64 low, qint64 high)
-{
-    return {{QStringLiteral("low"), double(low)}, {QStringLiteral("high"), double(high)}};
-}
-
-} // namespace
 
 RatioReport::RatioReport(const RatioMaximum &maximum, const RatioDiagnostics &diagnostics)
     : maximum(maximum)
@@ -44,22 +28,19 @@ QString RatioReport::json() const
 QJsonObject RatioReport::jsonObject() const
 {
     const RatioDiagnostics &d = diagnostics;
+    const auto jsonNumber = &DoubtWords::jsonNumber;
     QJsonObject result{
         {QStringLiteral("index"), maximum.pair.index},
         {QStringLiteral("lowX"), jsonNumber(maximum.pair.lowX)},
         {QStringLiteral("highX"), jsonNumber(maximum.pair.highX)},
-        {QStringLiteral("lowPoints"), d.lowPoints},
-        {QStringLiteral("highPoints"), d.highPoints},
         {QStringLiteral("ratio"), jsonNumber(maximum.ratio)},
         {QStringLiteral("lowY"), jsonNumber(d.lowY)},
         {QStringLiteral("highY"), jsonNumber(d.highY)},
-        {QStringLiteral("xGap"), jsonNumber(d.xGap)},
-        {QStringLiteral("maxXGap"), jsonNumber(d.maxXGap)},
-        {QStringLiteral("pairs"), d.pairs},
-        {QStringLiteral("nonNumeric"), perScan(d.lowCounts.nonNumeric, d.highCounts.nonNumeric)},
-        {QStringLiteral("shortLines"), perScan(d.lowCounts.shortLines, d.highCounts.shortLines)},
-        {QStringLiteral("nonFinite"), perScan(d.lowNonFinite, d.highNonFinite)},
-        {QStringLiteral("smallDenominator"), d.smallDenominator}};
+        {QStringLiteral("shortLines"),
+         QJsonObject{{QStringLiteral("low"), double(d.lowCounts.shortLines)},
+                     {QStringLiteral("high"), double(d.highCounts.shortLines)}}}};
+    // The doubts' own fields, whether they hold or not.
+    DoubtWords::addJson(result, d.facts());
     // Only where asked for, so that the object stays as it was without --min-denominator.
     if (maximum.minDenominator) {
         result.insert(QStringLiteral("minDenominator"), jsonNumber(*maximum.minDenominator));
@@ -71,7 +52,12 @@ QJsonObject RatioReport::jsonObject() const
 QString RatioReport::warnings(const QString &program, const QString &lead) const
 {
     QString text;
-    for (const QString &warning : diagnostics.warnings())
+    for (const QString &warning : DoubtWords::lines(diagnostics.doubts()))
         text += lead + program + QStringLiteral(": warning: ") + warning + QLatin1Char('\n');
     return text;
+}
+
+QStringList RatioReport::doubts() const
+{
+    return DoubtWords::codes(diagnostics.doubts());
 }

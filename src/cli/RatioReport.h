@@ -25,6 +25,9 @@ public:
     // One line per warning of the diagnostics, each after lead and "PROGRAM: warning: " and with
     // its line feed.
     QString warnings(const QString &program, const QString &lead = QString()) const;
+    // The maximum, and the warnings' conditions as short codes (DoubtWords::codes).
+    const RatioMaximum &found() const { return maximum; }
+    QStringList doubts() const;
 
 private:
     RatioMaximum maximum;

@@ -2,13 +2,12 @@
 
 #include "cli/MessageText.h"
 #include "cli/RatioPicture.h"
+#include "cli/RunWatch.h"
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "cli/io/TextStreamDevice.h"
 #include "cli/picture/PictureModule.h"
-#include "ratio/RatioDiagnostics.h"
-#include "ratio/RatioMaximum.h"
-#include "ratio/RatioPairs.h"
+#include "ratio/Comparison.h"
 #include "ratio/RatioTable.h"
 #include "scan/ColumnNames.h"
 #include "scan/ScanFile.h"
@@ -37,6 +36,8 @@ RatioRun::RatioRun(const RatioOptions &options, QIODevice *standardInput)
 int RatioRun::exec(QTextStream &out, QTextStream &err)
 {
     const Outcome outcome = run(out, err);
+    if (watch)
+        watch->runEnds();
     if (!outcome.report)
         return outcome.status;
     if (!options.json && !options.quiet) {
@@ -54,6 +55,12 @@ RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
         tableFile.emplace(options.table);
     if (!pictureFile && !options.picture.isEmpty())
         pictureFile.emplace(options.picture);
+    if (watch && watch->stopFlag()) {
+        for (std::optional<OutputFile> *file : {&tableFile, &pictureFile}) {
+            if (*file)
+                (*file)->waitUntil(watch->stopFlag());
+        }
+    }
     if (!refuseOutputs(err) || !refuseTableOverPicture(err))
         return {RatioFailure, std::nullopt};
     for (int fno = 0; fno < 2; ++fno) {
@@ -63,17 +70,30 @@ RatioRun::Outcome RatioRun::run(QTextStream &out, QTextStream &err)
     if (!readScan(0, err) || !readScan(1, err))
         return {RatioFailure, std::nullopt};
 
-    const std::optional<RatioPairs> paired = pairs(err);
-    if (!paired)
+    Comparison comparison(scans[0], scans[1]);
+    Comparison::Request request;
+    request.pairing = options.pairing;
+    request.window = options.window;
+    request.minDenominator = options.minDenominator;
+    request.minDenominatorPercent = options.minDenominatorPercent;
+    // The picture shows what was compared.
+    request.curvesWithinWindow = true;
+    comparison.setRequest(request);
+    comparison.setOrigin(0, origin(0));
+    comparison.setOrigin(1, origin(1));
+    if (comparison.byXRefused() == Comparison::ByXRefused::XOrder) {
+        failure(err) << "--pair-by x: the high-energy scan " << inputs[1].described()
+                     << " cannot be paired by X: " << comparison.orderError().message << '\n';
         return {RatioFailure, std::nullopt};
-    const RatioMaximum maximum = RatioMaximum::of(*paired, options.window, minDenominator(*paired));
-    if (const std::optional<int> status = refuseNoMaximum(*paired, maximum, err))
+    }
+    const RatioMaximum &maximum = comparison.maximum();
+    if (const std::optional<int> status = refuseNoMaximum(comparison.pairs(), maximum, err))
         return {*status, std::nullopt};
-    const RatioDiagnostics diagnostics =
-        RatioDiagnostics::of(*paired, maximum, options.window, counts[0], counts[1]);
+    const RatioDiagnostics &diagnostics = comparison.doubts();
 
-    // The files come first, so a run that cannot write them prints nothing.
-    if (!writeFiles(*paired, maximum, out, err))
+    // The files come first, so a run that cannot write them prints nothing. A run given up
+    // writes none.
+    if (stoppedWhile(QStringLiteral("computing"), err) || !writeFiles(comparison, out, err))
         return {RatioFailure, std::nullopt};
     return {RatioFound, RatioReport(maximum, diagnostics)};
 }
@@ -153,7 +173,9 @@ bool RatioRun::prepareInput(int fno, QTextStream &err)
     ScanInput &input = inputs[fno];
     const bool header = needsHeader(fno);
     QString why;
-    if (!input.prepare(header, &why)) {
+    if (!input.prepare(header, &why, watch)) {
+        if (stoppedWhile(QStringLiteral("reading the %1 scan %2").arg(from.role, input.described()), err))
+            return false;
         failure(err) << "cannot read the " << from.role << " scan " << input.described() << ": " << why << '\n';
         return false;
     }
@@ -226,13 +248,6 @@ QString RatioRun::columnsText(int fno) const
     return QStringLiteral("columns ") + ColumnNames::listedAndCounted(numbers, QStringLiteral(" and "), int(numbers.size()));
 }
 
-std::optional<double> RatioRun::minDenominator(const RatioPairs &pairs) const
-{
-    if (!options.minDenominator || !options.minDenominatorPercent)
-        return options.minDenominator;
-    return *options.minDenominator / 100 * RatioDiagnostics::yRange(pairs.high());
-}
-
 bool RatioRun::readScan(int fno, QTextStream &err)
 {
     const QString role = source(fno).role;
@@ -243,7 +258,9 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     file.setRefuseNotText(true);
     const char *problem = nullptr;
     QString why;
-    switch (file.read(input.path(), scans[fno].points, nullptr, &why)) {
+    if (watch)
+        watch->scanStarts(fno);
+    switch (file.read(input.path(), scans[fno].points, watch, &why)) {
     case ScanFile::Status::Read:
         scans[fno].loaded = true;
         return true;
@@ -258,23 +275,30 @@ bool RatioRun::readScan(int fno, QTextStream &err)
     case ScanFile::Status::TooManyPoints:
         problem = "cannot load";
         break;
-    case ScanFile::Status::Canceled: // nothing here cancels
+    case ScanFile::Status::Canceled: // only the watch cancels
+        stoppedWhile(QStringLiteral("reading the %1 scan %2").arg(role, input.described()), err);
         return false;
     }
     failure(err) << problem << " the " << role << " scan " << input.described() << ": " << why << '\n';
     return false;
 }
 
-std::optional<RatioPairs> RatioRun::pairs(QTextStream &err) const
+ScanOrigin RatioRun::origin(int fno) const
 {
-    if (options.pairing == RatioPairs::Pairing::ByIndex)
-        return RatioPairs::byIndex(scans[0].points, scans[1].points);
-    RatioPairs::OrderError order;
-    std::optional<RatioPairs> byX = RatioPairs::byX(scans[0].points, scans[1].points, &order);
-    if (!byX)
-        failure(err) << "--pair-by x: the high-energy scan " << inputs[1].described()
-                     << " cannot be paired by X: " << order.message << '\n';
-    return byX;
+    ScanOrigin origin;
+    origin.files = QStringList{inputs[fno].argument()};
+    origin.name = inputs[fno].shortName();
+    // Names that were not read are none, and the titles say "column N".
+    origin.names = inputs[fno].names();
+    // A column where an expression is one column alone.
+    origin.xColumn = axes[fno][0].soleColumn();
+    origin.yColumn = axes[fno][1].soleColumn();
+    if (origin.xColumn < 0)
+        origin.xExpression = axes[fno][0].text().trimmed();
+    if (origin.yColumn < 0)
+        origin.yExpression = axes[fno][1].text().trimmed();
+    origin.counts = counts[fno];
+    return origin;
 }
 
 std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const RatioMaximum &maximum,
@@ -317,29 +341,40 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
     return std::nullopt;
 }
 
-bool RatioRun::writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &out, QTextStream &err)
+bool RatioRun::writeFiles(const Comparison &comparison, QTextStream &out, QTextStream &err)
 {
     QString why;
     QByteArray bytes;
     if (!options.picture.isEmpty()) {
-        // Names that were not read are none, and the titles say "column N".
         const PictureModule *painter = pictureModule(&why);
         if (painter)
-            bytes = painter->render(options, RatioPicture::Scan::of(inputs[0].shortName(), &inputs[0].names(), axes[0]),
-                                    RatioPicture::Scan::of(inputs[1].shortName(), &inputs[1].names(), axes[1]), pairs,
-                                    maximum, &why);
+            bytes = painter->render(options, comparison, &why);
         if (bytes.isEmpty()) {
             failure(err) << why << '\n';
             return false;
         }
     }
-    if (!options.table.isEmpty() && !writeTable(pairs, out, err))
+    if (!options.table.isEmpty() && !writeTable(comparison.pairs(), out, err))
         return false;
     if (pictureFile && !pictureFile->write(bytes, &why)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.picture) << ": " << why << '\n';
+        writeFailed(options.picture, why, err);
         return false;
     }
     return true;
+}
+
+bool RatioRun::stoppedWhile(const QString &doing, QTextStream &err) const
+{
+    if (!watch || !watch->stopped())
+        return false;
+    failure(err) << watch->stopReason() << " while " << doing << '\n';
+    return true;
+}
+
+void RatioRun::writeFailed(const QString &name, const QString &why, QTextStream &err) const
+{
+    if (!stoppedWhile(QStringLiteral("writing ") + MessageText::quoted(name), err))
+        failure(err) << "cannot write " << MessageText::quoted(name) << ": " << why << '\n';
 }
 
 bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err)
@@ -354,7 +389,7 @@ bool RatioRun::writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream
         return true;
     }
     if (QString why; !tableFile->write(table, &why)) {
-        failure(err) << "cannot write " << MessageText::quoted(options.table) << ": " << why << '\n';
+        writeFailed(options.table, why, err);
         return false;
     }
     return true;

@@ -13,15 +13,18 @@
 
 #include <optional>
 
+class Comparison;
 class QIODevice;
 class QTextStream;
 class RatioPairs;
+class RunWatch;
 struct RatioMaximum;
+struct ScanOrigin;
 
 // One run of marlovex-ratio once its command line is accepted: reads both scans (their headers
-// too where a column is named or a figure titled), pairs their points, finds where the ratio is
-// largest within the window, writes the picture and the table when asked and prints the result
-// with its warnings.
+// too where a column is named or a figure titled), compares them as the options ask (Comparison:
+// the pairs, the largest ratio within the window, the doubts), writes the picture and the table
+// when asked and prints the result with its warnings.
 class RatioRun
 {
 public:
@@ -45,6 +48,9 @@ public:
     void useOutputs(const std::optional<OutputFile> &picture, const std::optional<OutputFile> &table);
     // The report's warning lines, after the scans' names where the options ask for them.
     QString warnings(const RatioReport &report) const;
+    // What hears of the reading and may end the run (RunWatch), for the run's whole life; nullptr
+    // (the default) for none: then every wait lasts as long as it takes.
+    void setWatch(RunWatch *watch) { this->watch = watch; }
 
 private:
     // Which input and columns scan fno (0 low, 1 high) comes from, and its name in messages.
@@ -75,15 +81,18 @@ private:
     PointFormula formula(int fno) const;
     // "columns 0 and 1", or every column the expressions refer to, for messages.
     QString columnsText(int fno) const;
-    // The smallest denominator the options ask for, a percentage turned into its value.
-    std::optional<double> minDenominator(const RatioPairs &pairs) const;
     bool readScan(int fno, QTextStream &err);
-    std::optional<RatioPairs> pairs(QTextStream &err) const;
+    // Where scan fno came from, for the doubts and the figure's titles.
+    ScanOrigin origin(int fno) const;
     // The exit status when there is no maximum to report (with its line on err), else none.
     std::optional<int> refuseNoMaximum(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &err) const;
     // The picture is made in memory before any file is written, and written after the table.
-    bool writeFiles(const RatioPairs &pairs, const RatioMaximum &maximum, QTextStream &out, QTextStream &err);
+    bool writeFiles(const Comparison &comparison, QTextStream &out, QTextStream &err);
     bool writeTable(const RatioPairs &pairs, QTextStream &out, QTextStream &err);
+    // Whether the watch ended the run; if so, one line on err that says why and what the run
+    // was doing.
+    bool stoppedWhile(const QString &doing, QTextStream &err) const;
+    void writeFailed(const QString &name, const QString &why, QTextStream &err) const;
 
     const RatioOptions options;
     ScanInput inputs[2];
@@ -95,4 +104,5 @@ private:
     // The files named, each resolved once: what is checked against the inputs is what is written.
     std::optional<OutputFile> tableFile;
     std::optional<OutputFile> pictureFile;
+    RunWatch *watch = nullptr;
 };

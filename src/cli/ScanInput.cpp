@@ -5,6 +5,7 @@
 #include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "platform/Failure.h"
+#include "scan/ScanSource.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ QString ScanInput::shortName() const
     return isStandardInput() ? QStringLiteral("standard input") : QFileInfo(given).fileName();
 }
 
-bool ScanInput::prepare(bool headerNeeded, QString *error)
+bool ScanInput::prepare(bool headerNeeded, QString *error, ReadProgress *progress)
 {
     if (!isStandardInput() && !(headerNeeded && FileSystem::kindOf(given) == FileSystem::Kind::Other))
         return true;
@@ -40,6 +41,13 @@ bool ScanInput::prepare(bool headerNeeded, QString *error)
         if (!standardInput)
             return fail(error, QStringLiteral("there is none"));
         return spool->take(*standardInput, error);
+    }
+    if (progress) {
+        // Opened as a scan is, so that a FIFO without a writer is waited on under progress.
+        ScanSource stream(given);
+        if (!stream.openForReading(progress))
+            return fail(error, stream.errorString());
+        return spool->take(stream, error);
     }
     QFile stream(given);
     QString reason;

@@ -9,6 +9,7 @@
 
 class OutputFile;
 class QIODevice;
+class ReadProgress;
 
 // One scan as the command line names it: a file, or "-" for standard input. Standard input is
 // always kept in an InputSpool first, and so is a FIFO or device when its header is read too:
@@ -30,8 +31,9 @@ public:
     QString shortName() const;
 
     // Makes the input readable as path(): spools it where needed (see the class). False with a
-    // reason in error ("cannot read it: ...").
-    bool prepare(bool headerNeeded, QString *error);
+    // reason in error ("cannot read it: ..."). A FIFO or device spooled waits under progress,
+    // which may end the wait, as a scan's reading does (ScanSource), when given.
+    bool prepare(bool headerNeeded, QString *error, ReadProgress *progress = nullptr);
     // The file the data and the header are read from.
     QString path() const;
 

@@ -54,9 +54,9 @@ int main(int argc, char *argv[])
     if (!out.finish(&lost)) {
         // A failed run has reported its failure and ends with it, one line: most often it was
         // this very write (the table on standard output), which a second line would repeat.
-        if (status != RatioFailure)
+        if (command.isBatch() ? status != BatchFailure : status != RatioFailure)
             err << QCoreApplication::applicationName() << ": cannot write to standard output: " << lost << '\n';
-        return RatioFailure;
+        return command.isBatch() ? BatchFailure : RatioFailure;
     }
     return status;
 }

@@ -255,6 +255,12 @@ FileId idOfStandardInput()
     return ::fstat(STDIN_FILENO, &info) == 0 ? idFrom(info) : FileId();
 }
 
+FileId idOfStandardOutput()
+{
+    struct stat info;
+    return ::fstat(STDOUT_FILENO, &info) == 0 ? idFrom(info) : FileId();
+}
+
 int descriptorNamed(const QString &path)
 {
     // Followed link by link, since the kernel's own resolution of /proc/self/fd/N leads to
@@ -416,6 +422,11 @@ FileId idOf(const QString &path)
 }
 
 FileId idOfStandardInput()
+{
+    return FileId();
+}
+
+FileId idOfStandardOutput()
 {
     return FileId();
 }

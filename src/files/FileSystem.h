@@ -77,8 +77,10 @@ Target resolveOutput(const QString &name);
 
 // The file the name leads to, as reading it would open it.
 FileId idOf(const QString &path);
-// The file the process reads as its standard input (none where that cannot be told).
+// The file the process reads as its standard input, and writes as its standard output (none
+// where that cannot be told).
 FileId idOfStandardInput();
+FileId idOfStandardOutput();
 
 // The descriptor that the name stands for (see Target::descriptor), or -1.
 int descriptorNamed(const QString &path);

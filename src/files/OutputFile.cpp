@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -249,9 +251,17 @@ bool OutputFile::writeDirectly(const Writer &writer, QString *error)
     int fd = target.descriptor;
     if (fd < 0) {
         const int waiting = cancel ? O_NONBLOCK : 0;
-        opened.fd = ::open(FileNames::encode(target.path).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | waiting);
+        const QByteArray name = FileNames::encode(target.path);
+        opened.fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | waiting);
+        // A FIFO's reader may still come: looked for again every tenth of a second.
+        while (opened.fd < 0 && errno == ENXIO && target.pipe && awaitReader && !canceled()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            opened.fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | waiting);
+        }
+        if (opened.fd < 0 && canceled())
+            lastFailure = Failure::Canceled;
         if (opened.fd < 0) {
-            if (cancel && errno == ENXIO && target.pipe)
+            if (cancel && errno == ENXIO && target.pipe && !awaitReader)
                 lastFailure = Failure::NoReader;
             return fail(error, FileSystem::reason(errno));
         }

@@ -46,6 +46,13 @@ public:
     // looks at *cancel, whose setting ends the write (Failure::Canceled) and leaves a replaced
     // file as it was. cancel outlives the writes.
     void neverWait(const std::atomic<bool> *cancel) { this->cancel = cancel; }
+    // For a run with a time limit: every wait looks at *cancel as with neverWait, but a FIFO
+    // without a reader is waited on (in short steps) until one opens it or *cancel is set.
+    void waitUntil(const std::atomic<bool> *cancel)
+    {
+        this->cancel = cancel;
+        awaitReader = true;
+    }
     Failure failure() const { return lastFailure; }
 
     // How long a rewrite in place waits for the lock another program holds on the file before it
@@ -81,5 +88,6 @@ private:
     QString path;
     FileSystem::Target target;
     const std::atomic<bool> *cancel = nullptr;
+    bool awaitReader = false;
     Failure lastFailure = Failure::None;
 };

@@ -1,6 +1,6 @@
 #include "plot/CursorReadout.h"
 
-#include "plot/ShownRatio.h"
+#include "ratio/Comparison.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ PointIndex NearestX::of(double x) const
 }
 
 CursorReadout CursorReadout::at(QPointF pixel, const PlotMapping &scans, const QVector<QPointF> &low,
-                                const NearestX &nearest, const ShownRatio *ratio)
+                                const NearestX &nearest, const Comparison *ratio)
 {
     CursorReadout r;
     r.x = scans.xMap().invTransform(pixel.x());

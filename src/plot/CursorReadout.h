@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class ShownRatio;
+class Comparison;
 
 // The point of a scan nearest to an X along X: the earliest of the nearest; -1 when no point has
 // a finite X or x is no number. For points whose X is finite and monotonic, rising or falling,
@@ -48,9 +48,9 @@ struct CursorReadout
     std::optional<double> ratio;
 
     // At a pixel of the painting whose scans were placed by scans; nearest finds among low's
-    // points, and ratio, where both scans are paired, gives the pairs.
+    // points, and the comparison, where both scans are paired, gives the pairs.
     static CursorReadout at(QPointF pixel, const PlotMapping &scans, const QVector<QPointF> &low,
-                            const NearestX &nearest, const ShownRatio *ratio);
+                            const NearestX &nearest, const Comparison *ratio);
 };
 
 Q_DECLARE_METATYPE(CursorReadout)

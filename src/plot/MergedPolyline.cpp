@@ -1,6 +1,6 @@
 #include "plot/MergedPolyline.h"
 
-#include "plot/VectorState.h"
+#include "platform/VectorState.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "plot/ScanPlot.h"
 
+#include "platform/VectorState.h"
 #include "plot/MergedCurve.h"
 #include "plot/PixelMap.h"
-#include "plot/PlotCurves.h"
-#include "plot/VectorState.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 
@@ -99,56 +99,60 @@ qreal paintedPixelRatio(const QPainter *painter)
     return device->devicePixelRatioF();
 }
 
-PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                           const ScanPlotColors &colors, LineDrawing drawing)
+ScanPlot::ScanPlot(const ScanSet &low, const ScanSet &high)
+    : curves(low, high)
 {
-    return paintScanPlot(painter, w, h, PlotCurves(low, high), colors, drawing);
 }
 
-PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const ScanPlotColors &colors,
-                           LineDrawing drawing)
+ScanPlot::ScanPlot(const PlotCurves &curves)
+    : curves(curves)
 {
+}
+
+PlotFindings ScanPlot::findings() const
+{
+    if (found)
+        return *found;
     // Earlier raster calls may have left the vector registers in the state that slows the pass
     // over the points; clearUpperVectorState ends it.
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
-    paintScanPlot(painter, w, h, curves, found, colors, drawing);
-    return found;
+    return PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
 }
 
-std::optional<PlotMapping> lastPlotMapping(int w, int h, const ScanSet &low, const ScanSet &high,
-                                           const PlotFindings &found)
+std::optional<PlotMapping> ScanPlot::lastMapping(QSize size) const
 {
-    if (low.loaded && high.loaded)
-        return PlotMapping::ratio(w, h, found);
-    if (low.loaded || high.loaded)
-        return PlotMapping::scans(w, h, found.scans);
-    return std::nullopt;
+    if (!curves.low.loaded && !curves.high.loaded)
+        return std::nullopt;
+    const Mappings placed = mappingsAt(size, findings());
+    return curves.low.loaded && curves.high.loaded ? placed.ratio : placed.scans;
 }
 
-void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                   const PlotFindings &found, const ScanPlotColors &colors, LineDrawing drawing)
+ScanPlot::Mappings ScanPlot::mappingsAt(QSize size, const PlotFindings &painted) const
 {
-    paintScanPlot(painter, w, h, PlotCurves(low, high), found, colors, drawing);
+    if (mappings)
+        return *mappings;
+    const int w = size.width();
+    const int h = size.height();
+    if (finiteRanges)
+        return {PlotMapping::finiteScans(w, h, painted), PlotMapping::finiteRatio(w, h, painted)};
+    return {PlotMapping::scans(w, h, painted.scans), PlotMapping::ratio(w, h, painted)};
 }
 
-void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
-                   const ScanPlotColors &colors, LineDrawing drawing)
+PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
 {
-    paintScanPlot(painter, w, h, curves, found, PlotMapping::scans(w, h, found.scans), PlotMapping::ratio(w, h, found),
-                  colors, drawing);
-}
+    const PlotFindings painted = findings();
+    const int w = size.width();
+    const int h = size.height();
+    const Mappings placed = mappingsAt(size, painted);
+    const PlotMapping &scans = placed.scans;
+    const PlotMapping &ratio = placed.ratio;
 
-void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
-                   const PlotMapping &scans, const PlotMapping &ratio, const ScanPlotColors &colors,
-                   LineDrawing drawing)
-{
     const ScanSet &low = curves.low;
     const ScanSet &high = curves.high;
     painter->fillRect(QRect(0, 0, w, h), QColor(255, 255, 255));
     if (!low.loaded && !high.loaded)
-        return;
+        return painted;
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
 
@@ -177,12 +181,13 @@ void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, co
             drawCurve(color, dash, scanMap, set->points.size(), [set = set](PointIndex i) { return set->points[i]; });
     }
     if (!low.loaded || !high.loaded)
-        return;
+        return painted;
 
     painter->setPen(colors.pen(colors.ratio, colors.ratioDash));
     // The ratio curve stands on the low scan's X values.
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
-    drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), found.pairs,
+    drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), painted.pairs,
               [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+    return painted;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "ratio/PlotCurves.h"
 #include "plot/PlotMapping.h"
 #include "ratio/PlotFindings.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QPen>
+#include <QSize>
 
 #include <optional>
 
 class QPainter;
-struct PlotCurves;
 struct ScanSet;
 
 // Pens of the three curves: their colours, their dashes and one width, in the painter's units.
@@ -50,37 +51,53 @@ enum class LineDrawing {
     PerSegment,
 };
 
-// Paints both scans and, when both are loaded, their ratio scaled to the full height, on a
-// w x h pixel area of any painter (a widget, an image): the scans mapped by PlotMapping::scans,
-// the ratio by PlotMapping::ratio. Nothing is cached between calls. The painter's clip and
-// transform are left as they were; its pen is the last curve's. Returns what the painting found
-// (nothing when no scan is loaded).
 // Device pixels per pixel where the painter's pixels land: those of the device it paints into,
 // which for a widget rendered into an image is the image, not the widget.
 qreal paintedPixelRatio(const QPainter *painter);
 
-PlotFindings paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                           const ScanPlotColors &colors, LineDrawing drawing = LineDrawing::Merged);
+// The plain plot: both scans and, when both are loaded, their ratio scaled to the full height,
+// painted on a pixel area of any painter (a widget, an image) as the window paints them: the scans
+// mapped by PlotMapping::scans, the ratio by PlotMapping::ratio, unless the caller gives mappings
+// of its own. Nothing is cached between paintings. The painter's clip and transform are left as
+// they were; its pen is the last curve's.
+class ScanPlot
+{
+public:
+    // The mappings of the caller's choosing (a figure's axes), each onto the rectangle (0, 0, w, h):
+    // the scans placed by scans, the ratio by ratio. Points outside the ranges lie outside the
+    // rectangle; a clip keeps them off the rest of the painter.
+    struct Mappings
+    {
+        PlotMapping scans;
+        PlotMapping ratio;
+    };
 
-// The mapping a painting of that size ends with: the ratio curve's when both scans are loaded,
-// else the scans'; none when no scan is loaded, for then nothing is mapped.
-std::optional<PlotMapping> lastPlotMapping(int w, int h, const ScanSet &low, const ScanSet &high,
-                                           const PlotFindings &found);
+    // The window's curves, the ratio of the scans themselves.
+    ScanPlot(const ScanSet &low, const ScanSet &high);
+    // Curves whose ratio divides sets of their own (PlotCurves).
+    explicit ScanPlot(const PlotCurves &curves);
 
-// The same painting with what PlotFindings::of(low, high) gives already at hand.
-void paintScanPlot(QPainter *painter, int w, int h, const ScanSet &low, const ScanSet &high,
-                   const PlotFindings &found, const ScanPlotColors &colors,
-                   LineDrawing drawing = LineDrawing::Merged);
+    // The pens; the window's by default.
+    ScanPlotColors colors = ScanPlotColors::defaults();
+    LineDrawing drawing = LineDrawing::Merged;
+    // What PlotFindings::of gives for the curves, where the caller has it at hand; it must
+    // outlive the plot. Null: each painting works it out.
+    const PlotFindings *found = nullptr;
+    // None: the scans' own range, and the ratio's own on Y, at the size painted: over every value
+    // as the window paints, or, with finiteRanges, over the finite values alone as pictures are
+    // drawn, so that a value at an infinity breaks its curve as a NaN does.
+    std::optional<Mappings> mappings;
+    bool finiteRanges = false;
 
-// The same painting of curves whose ratio divides sets of their own (PlotCurves), with what
-// PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh) gives.
-PlotFindings paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const ScanPlotColors &colors,
-                           LineDrawing drawing = LineDrawing::Merged);
-void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
-                   const ScanPlotColors &colors, LineDrawing drawing = LineDrawing::Merged);
-// The same painting on value ranges of the caller's choosing: the scans placed by scans, the
-// ratio by ratio, each a mapping onto the rectangle (0, 0, w, h). Points outside the ranges lie
-// outside the rectangle; a clip keeps them off the rest of the painter.
-void paintScanPlot(QPainter *painter, int w, int h, const PlotCurves &curves, const PlotFindings &found,
-                   const PlotMapping &scans, const PlotMapping &ratio, const ScanPlotColors &colors,
-                   LineDrawing drawing = LineDrawing::Merged);
+    // Paints the whole size; returns what the painting found (nothing when no scan is loaded).
+    PlotFindings paint(QPainter *painter, QSize size) const;
+    // The mapping a painting of that size ends with: the ratio curve's when both scans are
+    // loaded, else the scans'; none when no scan is loaded, for then nothing is mapped.
+    std::optional<PlotMapping> lastMapping(QSize size) const;
+
+private:
+    PlotFindings findings() const;
+    Mappings mappingsAt(QSize size, const PlotFindings &painted) const;
+
+    PlotCurves curves;
+};

@@ -26,20 +26,17 @@ Q_NEVER_INLINE ValueBounds widened(ValueBounds b, const QVector<QPointF> &points
 // on in locals, which the compiler keeps in registers through the loop.
 void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
 {
-    double rmin = found.ratioMin, rmax = found.ratioMax;
-    PointIndex best = found.best;
+    double rmin = found.ratioMin;
+    LargestRatio largest;
     for (PointIndex i = 0; i < found.pairs; ++i) {
         const double r = scanRatio(lp[i].y(), hp[i].y());
-        // Strict tests: a tie keeps the earlier index, and NaN compares false both ways.
+        // A strict test, as the maximum's: NaN compares false both ways.
         rmin = rmin > r ? r : rmin;
-        if (r > rmax) {
-            rmax = r;
-            best = i;
-        }
+        largest.take(i, r);
     }
     found.ratioMin = rmin;
-    found.ratioMax = rmax;
-    found.best = best;
+    found.ratioMax = largest.largest;
+    found.best = largest.position(0);
 }
 
 bool isFinite(const ValueBounds &b)

@@ -26,13 +26,14 @@ struct PlotFindings
     // Points paired when both scans are loaded: the smaller of both counts, so neither scan is
     // read past its end. 0 while either is not loaded.
     PointIndex pairs = 0;
-    // Bounds over the ratios that are numbers; they keep their start values when none is.
+    // Bounds over the ratios that are numbers; they keep their start values when none is (the
+    // top's is LargestRatio's).
     double ratioMin = 1e300;
     double ratioMax = -1e300;
     // Whether there is a largest ratio to report: both scans loaded, with a pair of points.
     bool hasMax = false;
-    // Index of the largest ratio; on ties the earliest, and a NaN ratio never wins, so when no
-    // ratio is a number it stays 0.
+    // Index of the largest ratio by LargestRatio's rule: on ties the earliest, and a NaN ratio
+    // never wins, so when no ratio is a number it is 0.
     PointIndex best = 0;
     // Each scan's X at best, and the ratio there (NaN when no ratio is a number).
     double lowX = 0.0;

@@ -10,11 +10,6 @@
 
 namespace {
 
-QString shown(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 struct YBounds
 {
     double smallest = std::numeric_limits<double>::infinity();
@@ -198,38 +193,31 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
     return d;
 }
 
-QStringList RatioDiagnostics::warnings() const
+QVector<RatioDoubt> RatioDiagnostics::facts() const
 {
-    QStringList lines;
-    if (pairedAtDifferentX)
-        lines.append(QStringLiteral("points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: "
-                                    "more than %4, half the low-energy scan's median X step")
-                         .arg(shown(maxXGap), QString::number(maxXGapIndex), shown(xGap), shown(xTolerance)));
-    if (unequalPointCounts)
-        lines.append(QStringLiteral("the scans have unequal point counts, %1 low-energy and %2 high-energy: only the "
-                                    "first %3 points are paired by index")
-                         .arg(lowPoints)
-                         .arg(highPoints)
-                         .arg(pairs));
-    if (smallDenominator) {
-        if (std::fabs(highY) < ratioFloor)
-            lines.append(QStringLiteral("small denominator at the maximum: the high-energy Y there is %1, below 1e-10 "
-                                        "in magnitude, so the ratio divides by 1e-10")
-                             .arg(shown(highY)));
-        else
-            lines.append(QStringLiteral("small denominator at the maximum: the high-energy Y there is %1, below %2% "
-                                        "of the high-energy scan's Y range %3")
-                             .arg(shown(highY), shown(smallDenominatorFraction * 100), shown(highYRange)));
+    using Kind = RatioDoubt::Kind;
+    const auto real = [](double value) { return RatioDoubt::Number{value, false}; };
+    const auto whole = [](qint64 value) { return RatioDoubt::Number{double(value), true}; };
+    const bool belowFloor = std::fabs(highY) < ratioFloor;
+    return {
+        {Kind::PairedAtDifferentX, pairedAtDifferentX,
+         {real(maxXGap), whole(maxXGapIndex), real(xGap), real(xTolerance)}},
+        {Kind::UnequalPointCounts, unequalPointCounts, {whole(lowPoints), whole(highPoints), whole(pairs)}},
+        {Kind::SmallDenominator, smallDenominator && !belowFloor,
+         {real(highY), real(smallDenominatorFraction * 100), real(highYRange)}},
+        {Kind::DenominatorBelowFloor, smallDenominator && belowFloor, {real(highY)}},
+        {Kind::NonNumericFields, lowCounts.nonNumeric > 0 || highCounts.nonNumeric > 0,
+         {whole(lowCounts.nonNumeric), whole(highCounts.nonNumeric)}},
+        {Kind::NonFinitePoints, lowNonFinite > 0 || highNonFinite > 0, {whole(lowNonFinite), whole(highNonFinite)}},
+    };
+}
+
+QVector<RatioDoubt> RatioDiagnostics::doubts() const
+{
+    QVector<RatioDoubt> holding;
+    for (const RatioDoubt &fact : facts()) {
+        if (fact.holds)
+            holding.append(fact);
     }
-    if (lowCounts.nonNumeric > 0 || highCounts.nonNumeric > 0)
-        lines.append(QStringLiteral("fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the "
-                                    "high-energy scan")
-                         .arg(lowCounts.nonNumeric)
-                         .arg(highCounts.nonNumeric));
-    if (lowNonFinite > 0 || highNonFinite > 0)
-        lines.append(QStringLiteral("points whose X or Y is not a finite number (NaN or infinity) are left out of the "
-                                    "pictures: %1 in the low-energy scan, %2 in the high-energy scan")
-                         .arg(lowNonFinite)
-                         .arg(highNonFinite));
-    return lines;
+    return holding;
 }

@@ -5,6 +5,32 @@
 #include "scan/ScanReadCounts.h"
 
 #include <QStringList>
+#include <QVector>
+
+// One doubt about a maximum as a fact: which doubt, whether it holds, and the numbers it rests on,
+// in the order its words give them. Every audience words the facts itself (DoubtWords), so a new
+// doubt is a new kind, its row in RatioDiagnostics::facts() and its words.
+struct RatioDoubt
+{
+    enum class Kind {
+        PairedAtDifferentX,    // the largest X gap, its low index, the gap at the maximum, the tolerance
+        UnequalPointCounts,    // low points, high points, pairs
+        SmallDenominator,      // the high Y at the maximum, the fraction in percent, the high Y range
+        DenominatorBelowFloor, // the high Y at the maximum, which the ratio replaced by its floor
+        NonNumericFields,      // fields read as 0 in the low scan, in the high scan
+        NonFinitePoints,       // points whose X or Y is no finite number in the low scan, in the high scan
+    };
+    // A count or an index is whole; every other number is a measured value.
+    struct Number
+    {
+        double value = 0.0;
+        bool whole = false;
+    };
+
+    Kind kind = Kind::PairedAtDifferentX;
+    bool holds = false;
+    QVector<Number> numbers;
+};
 
 // What the ratio maximum rests on, for telling a trustworthy maximum from a misleading one: the Y
 // values divided there, how far apart in X the paired points lie, whether the point counts
@@ -67,8 +93,11 @@ struct RatioDiagnostics
     static RatioDiagnostics of(const RatioPairs &pairs, const RatioMaximum &maximum, const XWindow &window = XWindow(),
                                const ScanReadCounts &lowCounts = {}, const ScanReadCounts &highCounts = {});
 
-    // One line, without an end of line, for each condition that holds, in this order: points
-    // paired at different X, unequal point counts (both when paired by index only), a small
-    // denominator at the maximum, fields that are not numbers, points that are not finite.
-    QStringList warnings() const;
+    // Every doubt as a fact, whether it holds or not, one for each kind in this order: points
+    // paired at different X, unequal point counts (both hold when paired by index only), a small
+    // denominator at the maximum (relative to the Y range, or below the ratio's floor), fields that
+    // are not numbers, points that are not finite.
+    QVector<RatioDoubt> facts() const;
+    // The facts that hold, in the same order.
+    QVector<RatioDoubt> doubts() const;
 };

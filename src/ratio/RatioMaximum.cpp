@@ -7,7 +7,8 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
     RatioMaximum found;
     found.minDenominator = minDenominator;
     const double smallest = minDenominator.value_or(0.0);
-    double largest = -1e300; // PlotFindings' start value
+    LargestRatio largest;
+    PointIndex first = -1; // the first pair taken
     for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
@@ -19,17 +20,13 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
             continue;
         }
         const double r = pair.ratio();
-        if (found.inWindow - found.leftOut == 1)
-            found.position = k;
+        first = first < 0 ? k : first;
         found.numeric = found.numeric || !std::isnan(r);
-        // Strict: a tie keeps the earlier pair, and NaN compares false.
-        if (r > largest) {
-            largest = r;
-            found.position = k;
-        }
+        largest.take(k, r);
     }
     found.found = found.inWindow > found.leftOut;
     if (found.found) {
+        found.position = largest.position(first);
         found.pair = pairs.at(found.position);
         found.ratio = found.pair.ratio();
     }

@@ -5,11 +5,10 @@
 
 #include <optional>
 
-// Where the ratio of paired points is largest, among the pairs whose low X lies in a window, by
-// the rules of PlotFindings: the ratio is compared with ">" from a start of -1e300, so a tie keeps
-// the earliest pair and neither NaN nor a ratio of -1e300 or below (-inf) ever wins; when none
-// wins, the first pair in the window stands, with its own ratio (NaN when no ratio is a number). By index and with no window limit, the result is the one
-// the window shows (PlotFindings::of).
+// Where the ratio of paired points is largest, among the pairs whose low X lies in a window, by the
+// one rule for it (LargestRatio), which the painting's findings follow too: when no ratio wins, the
+// first pair in the window stands, with its own ratio (NaN when no ratio is a number). By index
+// and with no window limit, the result is the one the window shows (PlotFindings::of).
 //
 // With a smallest denominator, a pair whose high Y is below it in magnitude takes no part: it is
 // passed over as if it lay outside the window, and counted.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scan/PointIndex.h"
+
 #include <cmath>
 
 // The smallest magnitude of a high Y the ratio divides by (scanRatio).
@@ -13,3 +15,24 @@ inline double scanRatio(double low, double high)
     const double g = std::fabs(high) < ratioFloor ? ratioFloor : high;
     return low / g;
 }
+
+// Where the ratio is largest, the one rule for it: the ratios are taken in order and compared with
+// ">" from a start of -1e300, so a tie keeps the earliest, and neither NaN nor a ratio of -1e300 or
+// below (-inf) ever wins; when none wins, the first one taken stands. The painting's findings
+// (PlotFindings) and the maximum the command line reports (RatioMaximum) both follow it. A plain
+// value, so that a loop keeps it in registers.
+struct LargestRatio
+{
+    double largest = -1e300;
+    PointIndex at = -1; // where the largest was taken; -1 while none has won
+
+    void take(PointIndex position, double ratio)
+    {
+        if (ratio > largest) {
+            largest = ratio;
+            at = position;
+        }
+    }
+    // Where the maximum is, for ratios taken from position first on.
+    PointIndex position(PointIndex first) const { return at < 0 ? first : at; }
+};

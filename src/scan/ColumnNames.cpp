@@ -2,7 +2,7 @@
 
 #include "files/FileNames.h"
 #include "platform/TextDecoder.h"
-#include "scan/ScanReader.h"
+#include "scan/LineSyntax.h"
 #include "scan/ScanSource.h"
 #include "scan/TextModeGuard.h"
 
@@ -59,7 +59,7 @@ private:
 QString commentBody(const QString &simplified)
 {
     int start = 0;
-    while (start < simplified.size() && simplified.at(start) == QLatin1Char('#'))
+    while (start < simplified.size() && simplified.at(start) == QLatin1Char(commentMarker))
         ++start;
     return simplified.mid(start).trimmed();
 }
@@ -154,7 +154,7 @@ bool ColumnNames::takeLine(const QString &line, int largerColumn)
         return true;
     }
     // Lines too short to be data, empty ones among them, are skipped as the reader skips them.
-    if (simplified.startsWith(QLatin1Char('#')))
+    if (isCommentLine(simplified))
         takeComment(simplified);
     return false;
 }

@@ -7,7 +7,7 @@
 class QIODevice;
 
 // The names a scan file's header gives its columns, read as far as the first data line and no
-// further, with the reader's own notion of a data line (ScanReader.h) and of its fields.
+// further, with the readers' own notion of a data line and of its fields (LineSyntax.h).
 //
 // Two kinds of header name columns:
 // - "# Column.N: name unit" lines, N counting from 1 (column N-1 here), the tag in any case, the

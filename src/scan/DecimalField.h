@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/AsciiSpace.h"
+#include "scan/LineSyntax.h"
 
 #include <QChar>
 #include <QtGlobal>

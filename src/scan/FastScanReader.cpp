@@ -3,12 +3,11 @@
 #include "platform/LargePages.h"
 #include "platform/Platform.h"
 #include "platform/TextDecoder.h"
-#include "scan/AsciiSpace.h"
 #include "scan/DecimalField.h"
 #include "scan/LineFields.h"
+#include "scan/LineSyntax.h"
 #include "scan/PointSink.h"
 #include "scan/ReadProgress.h"
-#include "scan/ScanReader.h"
 #include "scan/TextModeGuard.h"
 
 #include <QIODevice>
@@ -243,7 +242,7 @@ void FastScanReader::FormulaLine::read(const char *begin, const char *end, Point
     const char *p = begin;
     while (p < end && isAsciiSpace(*p))
         ++p;
-    if (p == end || *p == '#')
+    if (p == end || *p == commentMarker)
         return;
     int slot = 0; // the formula's columns whose fields were found
     int wanted = count > 0 ? columns[0] : -1;
@@ -491,7 +490,7 @@ void FastScanReader::readAsciiLine(const char *begin, const char *end, PointSink
     const char *p = begin;
     while (p < end && isAsciiSpace(*p))
         ++p;
-    if (p == end || *p == '#')
+    if (p == end || *p == commentMarker)
         return;
     double x = 0.0;
     double y = 0.0;

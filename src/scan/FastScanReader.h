@@ -13,11 +13,11 @@ class QIODevice;
 class ReadProgress;
 
 // Reads scan data from a device with exactly the points, bit for bit and in the same order, that
-// readScanPoints gives through a QTextStream on the same device opened ReadOnly | Text, but many
-// times faster and in bounded memory: bytes are read in large blocks, pure-ASCII lines are split
-// and their numbers parsed directly, and only what that path cannot decide (a line holding a
-// non-ASCII byte, a field that is not a plain decimal number) goes through the toolkit's own
-// decoding and conversion.
+// the tests' reference reader (readScanPoints) gives through a QTextStream on the same device
+// opened ReadOnly | Text, but many times faster and in bounded memory: bytes are read in large
+// blocks, pure-ASCII lines are split and their numbers parsed directly, and only what that path
+// cannot decide (a line holding a non-ASCII byte, a field that is not a plain decimal number) goes
+// through the toolkit's own decoding and conversion.
 //
 // Like the text stream it stands in for, it drops every carriage return (after decoding) and
 // honours a byte-order mark at the very first byte. A file announcing UTF-16 or UTF-32, or a

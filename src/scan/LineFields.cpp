@@ -1,5 +1,7 @@
 #include "scan/LineFields.h"
 
+#include "scan/LineSyntax.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -14,14 +16,6 @@ inline ushort code(char c)
 inline ushort code(QChar c)
 {
     return c.unicode();
-}
-
-// QChar::isSpace, with the ASCII answer first.
-inline bool isSpace(ushort c)
-{
-    if (c < 0x80)
-        return c == ' ' || (c >= '\t' && c <= '\r');
-    return QChar::isSpace(uint(c));
 }
 
 } // namespace
@@ -51,7 +45,7 @@ void LineFields::addCharacters(const Char *p, const Char *end)
         const ushort c = code(*p);
         if (c == '\r')
             continue;
-        if (isSpace(c)) {
+        if (isFieldSpace(c)) {
             inField = false;
             continue;
         }
@@ -71,7 +65,7 @@ bool LineFields::startField(ushort first)
         done = true;
         return false;
     }
-    if (fields == 0 && first == '#') {
+    if (fields == 0 && first == commentMarker) {
         comment = true;
         done = true;
         return false;

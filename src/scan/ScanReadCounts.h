@@ -3,8 +3,8 @@
 #include <QtGlobal>
 
 // What a reading of scan data skipped or could not take as written, counted on request by the
-// readers (readScanPoints, FastScanReader::setCounts, ScanFile::setCounts); they never change a
-// point for it. Counts add up over every reading handed the same record.
+// readers (FastScanReader::setCounts, ScanFile::setCounts, the tests' reference reader); they
+// never change a point for it. Counts add up over every reading handed the same record.
 struct ScanReadCounts
 {
     // Fields at the X or Y column (or at a column an expression of them refers to) that the

@@ -80,9 +80,9 @@ int main(int argc, char *argv[])
             picture.figure.ratioTitle = QStringLiteral("ratio low / high");
             picture.figure.title = QStringLiteral("Example pair: low and high energy");
         }
-        for (auto format : {PlotPicture::Format::Png, PlotPicture::Format::Svg, PlotPicture::Format::Pdf}) {
+        for (auto format : {FigureFormat::Id::Png, FigureFormat::Id::Svg, FigureFormat::Id::Pdf}) {
             const QString path = folder.filePath(QString::fromLatin1(p.name) + QLatin1Char('.')
-                                                 + PlotPicture::formatName(format));
+                                                 + FigureFormat::of(format).name);
             QString error;
             const QByteArray bytes = picture.render(format, scans[0], scans[1], &error);
             QFile file(path);

@@ -1,7 +1,7 @@
 #include "support/ScanFiles.h"
 
 #include "scan/ScanFile.h"
-#include "scan/ScanReader.h"
+#include "support/ScanReader.h"
 
 #include <QFile>
 

@@ -7,9 +7,8 @@
 
 #include <memory>
 
+class Comparison;
 class QCoreApplication;
-class RatioPairs;
-struct RatioMaximum;
 struct RatioOptions;
 
 // What only a run that paints needs: the application object that fonts need and the picture
@@ -29,10 +28,8 @@ public:
     virtual std::unique_ptr<QCoreApplication> startApplication(int &argc, char **argv,
                                                                const char *programName) const = 0;
 
-    // The picture's file as RatioPicture::render makes it.
-    virtual QByteArray render(const RatioOptions &options, const RatioPicture::Scan &low,
-                              const RatioPicture::Scan &high, const RatioPairs &pairs, const RatioMaximum &maximum,
-                              QString *error) const = 0;
+    // The picture's file as RatioPicture::render makes it of the run's comparison.
+    virtual QByteArray render(const RatioOptions &options, const Comparison &comparison, QString *error) const = 0;
 };
 
 // The picture code: linked into the program, or loaded from the program's picture module the first

@@ -60,9 +60,7 @@ std::unique_ptr<QCoreApplication> PicturePainter::startApplication(int &argc, ch
     return app;
 }
 
-QByteArray PicturePainter::render(const RatioOptions &options, const RatioPicture::Scan &low,
-                                  const RatioPicture::Scan &high, const RatioPairs &pairs,
-                                  const RatioMaximum &maximum, QString *error) const
+QByteArray PicturePainter::render(const RatioOptions &options, const Comparison &comparison, QString *error) const
 {
-    return RatioPicture(options, low, high).render(pairs, error, maximum);
+    return RatioPicture(options).render(comparison, error);
 }

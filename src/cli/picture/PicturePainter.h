@@ -8,6 +8,5 @@ class PicturePainter : public PictureModule
 public:
     std::unique_ptr<QCoreApplication> startApplication(int &argc, char **argv,
                                                        const char *programName) const override;
-    QByteArray render(const RatioOptions &options, const RatioPicture::Scan &low, const RatioPicture::Scan &high,
-                      const RatioPairs &pairs, const RatioMaximum &maximum, QString *error) const override;
+    QByteArray render(const RatioOptions &options, const Comparison &comparison, QString *error) const override;
 };

@@ -1,8 +1,8 @@
 #include "plot/figure/CurveCrossings.h"
 
 #include "plot/AxisMap.h"
-#include "plot/PlotCurves.h"
 #include "plot/PlotMapping.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 

@@ -4,13 +4,14 @@
 #include "plot/AxisTicks.h"
 #include "plot/LabelRects.h"
 #include "plot/PixelMap.h"
-#include "plot/PlotCurves.h"
 #include "plot/PlotMapping.h"
 #include "plot/figure/CurveCrossings.h"
+#include "plot/figure/FigureFonts.h"
 #include "plot/figure/FigureLayout.h"
+#include "ratio/MaxLabels.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/ScanRatio.h"
-#include "scan/MaxLabels.h"
 #include "scan/ScanSet.h"
 
 #include <QFont>
@@ -52,14 +53,14 @@ void frameBands(QPainter *painter, const QRect &outer, int w, const QColor &colo
 struct Decorations
 {
     QPainter *painter;
-    const DecoratedPlot::Figure &figure;
+    const FigureSettings &figure;
     const FigureLayout &layout;
     const ScanPlotColors &pens;
     QVector<QRectF> labelRects;
 
     QFont font(double points, bool bold = false) const
     {
-        return DecoratedPlot::textFont(painter, figure.dpi, points, bold);
+        return FigureFonts::font(painter, figure.dpi, points, bold);
     }
     double gap() const { return layout.labelGap; }
 
@@ -141,7 +142,7 @@ void Decorations::legend()
     const Qt::PenStyle dashes[3] = {pens.lowDash, pens.highDash, pens.ratioDash};
     for (int i = 0; i < layout.legendEntries.size() && i < 3; ++i) {
         const FigureLayout::LegendEntry &e = layout.legendEntries[i];
-        if (figure.style == DecoratedPlot::Style::Color) {
+        if (figure.style == FigureSettings::Style::Color) {
             // A bar in the curve's colour.
             painter->fillRect(e.swatch, colors[i]);
         } else {
@@ -268,48 +269,6 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
 
 } // namespace
 
-DecoratedPlot::Figure::Figure(const Legend &legend)
-    : legend(legend)
-    , markMaximum(false)
-{
-}
-
-QStringList DecoratedPlot::fontFamilies()
-{
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic")};
-}
-
-QFont DecoratedPlot::textFont(double points, bool bold)
-{
-    const QStringList families = fontFamilies();
-    QFont font(families.constFirst());
-    font.setFamilies(families);
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(bold);
-    font.setPointSizeF(points);
-    return font;
-}
-
-QFont DecoratedPlot::textFont(const QPainter *painter, int dpi, double points, bool bold)
-{
-    const int deviceDpi = painter->device()->logicalDpiY();
-    return textFont(points * dpi / (deviceDpi > 0 ? deviceDpi : dpi), bold);
-}
-
-PlotFindings DecoratedPlot::marked(const Figure &figure, const PlotCurves &curves, const PlotFindings &found)
-{
-    PlotFindings marked = found;
-    if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
-        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
-        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
-        marked.best = figure.markAt;
-        marked.lowX = low.x();
-        marked.highX = high.x();
-        marked.ratio = scanRatio(low.y(), high.y());
-    }
-    return marked;
-}
-
 QString DecoratedPlot::markerText(const QString &pattern, PointIndex index, double x, double ratio)
 {
     const MaxLabels texts = MaxLabels::of(index, x, x);
@@ -337,7 +296,7 @@ QRect DecoratedPlot::plotRect(const PlotCurves &curves) const
 ScanPlotColors DecoratedPlot::pens(const ScanPlotColors &colors) const
 {
     ScanPlotColors pens = colors;
-    if (figure.style == Style::Grey) {
+    if (figure.style == FigureSettings::Style::Grey) {
         pens.low = pens.high = pens.ratio = QColor(0, 0, 0);
         pens.lowDash = Qt::SolidLine;
         pens.highDash = Qt::DashLine;
@@ -383,8 +342,11 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
         painter->save();
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
-        paintScanPlot(painter, plot.width(), plot.height(), curves, found, layout.scansMapping(),
-                      layout.ratioMapping(), pens);
+        ScanPlot curvesPlot(curves);
+        curvesPlot.colors = pens;
+        curvesPlot.found = &found;
+        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping()};
+        curvesPlot.paint(painter, plot.size());
         painter->restore();
     }
 
@@ -395,7 +357,7 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
     decorations.legend();
     decorations.ticks();
     if (figure.markMaximum)
-        decorations.maximum(curves, marked(figure, curves, found));
+        decorations.maximum(curves, FigureLayout::marked(figure, curves, found));
     painter->restore();
     if (laidOut)
         *laidOut = layout;

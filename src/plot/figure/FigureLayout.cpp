@@ -1,10 +1,12 @@
 #include "plot/figure/FigureLayout.h"
 
 #include "plot/PixelMap.h"
-#include "plot/PlotCurves.h"
 #include "plot/figure/CurveCrossings.h"
+#include "plot/figure/FigureFonts.h"
 #include "plot/figure/FigureLengths.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
+#include "ratio/ScanRatio.h"
 #include "scan/ScanSet.h"
 
 #include <QFontMetricsF>
@@ -40,8 +42,8 @@ class TextMeasure
 public:
     TextMeasure(const FigureLayout &l, double points, bool bold, const QPaintDevice *device)
         : up(std::max(1.0, 256.0 / (points * l.dpi / 72.0)))
-        , metrics(DecoratedPlot::textFont(points * up, bold), device)
-        , painted(DecoratedPlot::textFont(points, bold), device)
+        , metrics(FigureFonts::font(points * up, bold), device)
+        , painted(FigureFonts::font(points, bold), device)
     {
     }
 
@@ -87,7 +89,7 @@ struct LegendTexts
     double oneRow = 0.0; // the width of one row of all entries
 };
 
-LegendTexts legendTexts(const FigureLayout &l, const DecoratedPlot::Figure &figure, bool ratio,
+LegendTexts legendTexts(const FigureLayout &l, const FigureSettings &figure, bool ratio,
                         const TextMeasure &text)
 {
     LegendTexts t;
@@ -159,7 +161,7 @@ void legendAbove(FigureLayout &l, const LegendTexts &t, const TextMeasure &text,
 // A legend inside the plot: one entry a row in a frame, in the corner where it crosses the
 // fewest curve segments and leaves the maximum's marker free; on a tie the upper right, then the
 // upper left, the lower left and the lower right. Names wider than the plot allows are elided.
-void legendInside(FigureLayout &l, const DecoratedPlot::Figure &figure, const LegendTexts &t, const TextMeasure &text,
+void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendTexts &t, const TextMeasure &text,
                   const PlotCurves &curves, const PlotFindings &found)
 {
     const int padding = emsOf(l, legendPadding);
@@ -179,7 +181,7 @@ void legendInside(FigureLayout &l, const DecoratedPlot::Figure &figure, const Le
         {plot.right() + 1 - inset - size.width(), plot.bottom() + 1 - inset - size.height()},
     };
     const CurveCrossings crossings(curves, found, l.scansMapping(), l.ratioMapping(), plot.size());
-    const std::optional<QPointF> marker = l.markerAt(DecoratedPlot::marked(figure, curves, found));
+    const std::optional<QPointF> marker = l.markerAt(FigureLayout::marked(figure, curves, found));
     // A place over the marker counts as worse than any number of crossings but another such.
     const int overMarker = std::numeric_limits<int>::max() / 2;
     int best = std::numeric_limits<int>::max();
@@ -236,11 +238,12 @@ std::optional<QPointF> FigureLayout::markerAt(const PlotFindings &found) const
     return QPointF(px + 0.5, py + 0.5);
 }
 
-FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, const PlotCurves &curves,
+FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const PlotCurves &curves,
                               const PlotFindings &found)
 {
     const QImage device = measuringDevice(figure.dpi);
-    FigureLayout l = scaled(figure);
+    FigureLayout l;
+    static_cast<Scaled &>(l) = scaled(figure);
     const TextMeasure text(l, l.labelPoints, false, &device);
     l.textLine = int(std::lround(text.height()));
     const int titleLine = int(std::lround(TextMeasure(l, l.titlePoints, true, &device).height()));
@@ -254,16 +257,16 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
     const LegendTexts texts = legendTexts(l, figure, curves.low.loaded && curves.high.loaded, text);
     const bool oneRow = texts.oneRow <= w - 2 * edge;
     switch (figure.legendPlace) {
-    case DecoratedPlot::LegendPlace::Auto:
+    case FigureSettings::LegendPlace::Auto:
         l.legendPlace = oneRow ? LegendPlace::Top : LegendPlace::Inside;
         break;
-    case DecoratedPlot::LegendPlace::Top:
+    case FigureSettings::LegendPlace::Top:
         l.legendPlace = LegendPlace::Top;
         break;
-    case DecoratedPlot::LegendPlace::Inside:
+    case FigureSettings::LegendPlace::Inside:
         l.legendPlace = LegendPlace::Inside;
         break;
-    case DecoratedPlot::LegendPlace::None:
+    case FigureSettings::LegendPlace::None:
         l.legendPlace = LegendPlace::None;
         break;
     }
@@ -365,4 +368,18 @@ FigureLayout FigureLayout::of(QSize size, const DecoratedPlot::Figure &figure, c
     else if (l.legendPlace == LegendPlace::Inside)
         legendInside(l, figure, texts, text, curves, found);
     return l;
+}
+
+PlotFindings FigureLayout::marked(const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found)
+{
+    PlotFindings marked = found;
+    if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
+        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
+        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
+        marked.best = figure.markAt;
+        marked.lowX = low.x();
+        marked.highX = high.x();
+        marked.ratio = scanRatio(low.y(), high.y());
+    }
+    return marked;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "plot/PlotMapping.h"
-#include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/FigureAxis.h"
+#include "plot/figure/FigureLengths.h"
+#include "plot/figure/FigureSettings.h"
 
 #include <QPointF>
 #include <QRect>
@@ -26,8 +27,9 @@ struct PlotFindings;
 // Y tick labels (as wide as the widest), tick marks, the frame, the plot, and the same for the
 // ratio in mirror image. So the plot gets what the labels leave, and each axis gets as many
 // labelled ticks as its length holds (FigureAxis). Lengths that are not text are set at 96 dots
-// per inch and scaled by the DPI, rounded up piece by piece.
-struct FigureLayout
+// per inch and scaled by the DPI, rounded up piece by piece (FigureLengths::Scaled, whose
+// fields a layout has).
+struct FigureLayout : FigureLengths::Scaled
 {
     // Where the legend went.
     enum class LegendPlace { None, Top, Inside };
@@ -44,21 +46,6 @@ struct FigureLayout
         QRectF text;   // the room of the text, left-aligned and vertically centred in it
         QString shown; // the name, elided in the middle where its room is short
     };
-
-    // Text sizes in points.
-    double labelPoints = DecoratedPlot::defaultFontSize; // tick labels, legend, the maximum's label
-    double axisTitlePoints = 0.0;                        // one point more
-    double titlePoints = 0.0;                            // two points more, bold
-
-    double scale = 1.0;  // dpi / 96
-    int dpi = DecoratedPlot::defaultDpi;
-    int line = 1;        // width of the frame and the tick marks
-    int tick = 0;        // length of a tick mark
-    int tickGap = 0;     // from a tick mark to its label
-    int textLine = 0;    // height of a line of label text
-    int titleGap = 0;    // from tick labels to an axis title
-    double labelGap = 0.0; // the least air between two labels
-    double em = 0.0;     // the label font's size in pixels
 
     QRect plot;
     // The axes; ratio only where the ratio curve is drawn.
@@ -82,13 +69,8 @@ struct FigureLayout
     QVector<LegendEntry> legendEntries; // low, high and, with both scans loaded, the ratio
 
     // The layout of a picture of the curves, whose painting found found.
-    static FigureLayout of(QSize size, const DecoratedPlot::Figure &figure, const PlotCurves &curves,
+    static FigureLayout of(QSize size, const FigureSettings &figure, const PlotCurves &curves,
                            const PlotFindings &found);
-    // The smallest size for a figure of these settings with every title given: one whose plot
-    // takes four labels of five digits along X and three along each Y axis, with Y tick labels of
-    // five characters ("-0.25") beside it.
-    static QSize minimum(const DecoratedPlot::Figure &figure);
-
     // How the curves are placed on the plot: the scans by the X and Y axes, the ratio by the X
     // and ratio axes, on a rectangle of the plot's size at (0, 0).
     PlotMapping scansMapping() const;
@@ -97,7 +79,7 @@ struct FigureLayout
     // the ratio curve passes through there. None without a ratio axis or a ratio that is a
     // number, or where the axes' ranges leave it out of the plot.
     std::optional<QPointF> markerAt(const PlotFindings &found) const;
-
-    // A length at 96 DPI, in pixels at this layout's resolution, rounded up.
-    int pixels(double at96) const;
+    // What the marker marks: the largest ratio the painting found, or the figure's markAt where
+    // that is a point of the ratio curve.
+    static PlotFindings marked(const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found);
 };

@@ -27,17 +27,17 @@ double sideMargin(const Lengths &n, bool title, double labelWidth)
         + n.tick + n.line;
 }
 
-Lengths lengthsOf(const FigureLayout &l, int titleLine, int axisTitleLine)
+Lengths lengthsOf(const Scaled &l, int titleLine, int axisTitleLine)
 {
     return {double(l.pixels(padLength)), double(l.line), double(l.tick), double(l.tickGap), double(l.titleGap),
             l.labelGap, double(l.textLine), double(axisTitleLine), double(titleLine)};
 }
 
-FigureLayout scaled(const DecoratedPlot::Figure &figure)
+Scaled scaled(const FigureSettings &figure)
 {
-    FigureLayout l;
+    Scaled l;
     l.dpi = figure.dpi;
-    l.scale = figure.dpi / double(DecoratedPlot::defaultDpi);
+    l.scale = figure.dpi / double(FigureSettings::defaultDpi);
     l.labelPoints = figure.fontSize;
     l.axisTitlePoints = figure.fontSize + 1.0;
     l.titlePoints = figure.fontSize + 2.0;
@@ -50,29 +50,25 @@ FigureLayout scaled(const DecoratedPlot::Figure &figure)
     return l;
 }
 
-} // namespace FigureLengths
-
-using namespace FigureLengths;
-
-int FigureLayout::pixels(double at96) const
+int Scaled::pixels(double at96) const
 {
     // A whisker below the next integer, so that a product that should be whole is not rounded
     // up by the error of the division in scale.
     return int(std::ceil(at96 * scale - 1e-9));
 }
 
-QSize FigureLayout::minimum(const DecoratedPlot::Figure &figure)
+QSize minimumSize(const FigureSettings &figure)
 {
     // Worked out from the font's proportions rather than measured, so that the command line can
     // check a size, and its help state the least, before any font is loaded; in the whole pixels
     // a layout rounds its lengths to, so that a picture of this size gives its plot the room
     // reckoned here at every resolution.
-    FigureLayout l = scaled(figure);
+    Scaled l = scaled(figure);
     const auto lineOf = [&l](double points) { return int(std::lround(lineEms * points * l.dpi / 72.0)); };
     l.textLine = lineOf(figure.fontSize);
     const Lengths n = lengthsOf(l, lineOf(figure.fontSize + 2.0), lineOf(figure.fontSize + 1.0));
     // With every title given, and a legend above the plot in a row per entry where it goes there.
-    const int legendRows = figure.legendPlace == DecoratedPlot::LegendPlace::Top ? 3 : 0;
+    const int legendRows = figure.legendPlace == FigureSettings::LegendPlace::Top ? 3 : 0;
     const int side = int(std::ceil(sideMargin(n, true, std::ceil(leastYLabelEms * l.em))));
     const double plotWidth = leastXLabels * std::max(xPitch, leastXLabelEms + xGap) * l.em;
     const double plotHeight = leastYLabels * yPitch * l.em;
@@ -80,3 +76,5 @@ QSize FigureLayout::minimum(const DecoratedPlot::Figure &figure)
                  int(std::ceil(topMargin(n, true, legendRows))) + int(std::ceil(bottomMargin(n, true)))
                      + int(std::ceil(plotHeight - 1e-9)));
 }
+
+} // namespace FigureLengths

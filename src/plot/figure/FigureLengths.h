@@ -5,8 +5,9 @@
 
 #pragma once
 
-#include "plot/figure/DecoratedPlot.h"
-#include "plot/figure/FigureLayout.h"
+#include "plot/figure/FigureSettings.h"
+
+#include <QSize>
 
 namespace FigureLengths {
 
@@ -47,6 +48,29 @@ inline constexpr double minusEms = 0.838;
 inline constexpr double leastXLabelEms = 5 * digitEms;
 inline constexpr double leastYLabelEms = minusEms + 3 * digitEms + pointEms;
 
+// The lengths of a layout that depend on the resolution and the font size alone, in pixels at the
+// figure's resolution where they are lengths.
+struct Scaled
+{
+    // Text sizes in points.
+    double labelPoints = FigureSettings::defaultFontSize; // tick labels, legend, the maximum's label
+    double axisTitlePoints = 0.0;                        // one point more
+    double titlePoints = 0.0;                            // two points more, bold
+
+    double scale = 1.0;  // dpi / 96
+    int dpi = FigureSettings::defaultDpi;
+    int line = 1;        // width of the frame and the tick marks
+    int tick = 0;        // length of a tick mark
+    int tickGap = 0;     // from a tick mark to its label
+    int textLine = 0;    // height of a line of label text
+    int titleGap = 0;    // from tick labels to an axis title
+    double labelGap = 0.0; // the least air between two labels
+    double em = 0.0;     // the label font's size in pixels
+
+    // A length at 96 DPI, in pixels at this resolution, rounded up.
+    int pixels(double at96) const;
+};
+
 // The lengths the margins are made of, in pixels: whole ones in a layout, exact ones for the
 // smallest size.
 struct Lengths
@@ -72,8 +96,12 @@ double bottomMargin(const Lengths &n, bool title);
 // One side: the pad, the title, the labels, the tick marks and the frame.
 double sideMargin(const Lengths &n, bool title, double labelWidth);
 // The lengths of a layout, in whole pixels.
-Lengths lengthsOf(const FigureLayout &l, int titleLine, int axisTitleLine);
-// A layout with the lengths that depend on the resolution and the font size alone.
-FigureLayout scaled(const DecoratedPlot::Figure &figure);
+Lengths lengthsOf(const Scaled &l, int titleLine, int axisTitleLine);
+// The lengths that depend on the resolution and the font size alone.
+Scaled scaled(const FigureSettings &figure);
+// The smallest size for a figure of these settings with every title given: one whose plot takes
+// four labels of five digits along X and three along each Y axis, with Y tick labels of five
+// characters ("-0.25") beside it.
+QSize minimumSize(const FigureSettings &figure);
 
 } // namespace FigureLengths

@@ -1,50 +1,37 @@
 #include "plot/figure/FigureTitles.h"
 
 #include "files/FileNames.h"
-#include "scan/ColumnExpression.h"
 #include "scan/ColumnNames.h"
+#include "scan/ScanOrigin.h"
 
 namespace FigureTitles {
 
-QString column(const ColumnNames *names, int column)
+QString column(const ColumnNames &names, int column)
 {
-    if (names) {
-        for (const ColumnNames::Column &named : names->columns()) {
-            if (named.number != column)
-                continue;
-            const QString title =
-                named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
-            // A byte of an invalid sequence has no glyph: it is drawn as U+FFFD.
-            return FileNames::readable(title);
-        }
+    for (const ColumnNames::Column &named : names.columns()) {
+        if (named.number != column)
+            continue;
+        const QString title = named.unit.isEmpty() ? named.name : QStringLiteral("%1 (%2)").arg(named.name, named.unit);
+        // A byte of an invalid sequence has no glyph: it is drawn as U+FFFD.
+        return FileNames::readable(title);
     }
     return QStringLiteral("column %1").arg(column);
 }
 
-QString axis(const ColumnNames *names, int column, const QString &expression)
+QString axis(const ColumnNames &names, int column, const QString &expression)
 {
     return expression.isEmpty() ? FigureTitles::column(names, column) : expression;
 }
 
-Scan Scan::of(const QString &name, const ColumnNames *names, const ColumnExpression (&axes)[2])
+FigureSettings of(const ScanOrigin &low, const ScanOrigin &high, bool pairedByX)
 {
-    Scan scan{name, names, axes[0].soleColumn(), axes[1].soleColumn(), {}, {}};
-    if (scan.x < 0)
-        scan.xExpression = axes[0].text().trimmed();
-    if (scan.y < 0)
-        scan.yExpression = axes[1].text().trimmed();
-    return scan;
-}
-
-DecoratedPlot::Figure of(const Scan &low, const Scan &high, bool pairedByX)
-{
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     figure.legend = {QStringLiteral("low: ") + low.name, QStringLiteral("high: ") + high.name,
                      pairedByX ? QStringLiteral("ratio low / high, paired by X") : QStringLiteral("ratio low / high")};
-    const QString lowY = axis(low.names, low.y, low.yExpression);
-    const QString highY = axis(high.names, high.y, high.yExpression);
+    const QString lowY = axis(low.names, low.yColumn, low.yExpression);
+    const QString highY = axis(high.names, high.yColumn, high.yExpression);
     const bool sameY = lowY == highY;
-    figure.xTitle = axis(low.names, low.x, low.xExpression);
+    figure.xTitle = axis(low.names, low.xColumn, low.xExpression);
     figure.yTitle = sameY ? lowY : lowY + QStringLiteral(" / ") + highY;
     figure.ratioTitle =
         sameY ? QStringLiteral("ratio low / high") : QStringLiteral("ratio ") + lowY + QStringLiteral(" / ") + highY;

@@ -1,53 +1,21 @@
-// The parts of PlotPicture and DecoratedPlot that name a picture's format and check its size:
+// The parts of PlotPicture and DecoratedPlot that check a picture's size:
 // text and arithmetic only. They live apart from the painting so that a program that checks its
 // command line before it knows whether it paints (marlovex-ratio) takes these from the library
 // without the painting code, and so without the toolkit's painting libraries.
 
 #include "plot/figure/DecoratedPlot.h"
-#include "plot/figure/FigureLayout.h"
+#include "plot/figure/FigureLengths.h"
 #include "plot/figure/PlotPicture.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
-
-std::optional<PlotPicture::Format> PlotPicture::formatNamed(const QString &name)
-{
-    for (Format format : {Format::Png, Format::Svg, Format::Pdf}) {
-        if (name.compare(formatName(format), Qt::CaseInsensitive) == 0)
-            return format;
-    }
-    return std::nullopt;
-}
-
-std::optional<PlotPicture::Format> PlotPicture::formatOfFile(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        return std::nullopt;
-    return formatNamed(suffix);
-}
-
-QString PlotPicture::formatName(Format format)
-{
-    switch (format) {
-    case Format::Png:
-        return QStringLiteral("png");
-    case Format::Svg:
-        return QStringLiteral("svg");
-    case Format::Pdf:
-        return QStringLiteral("pdf");
-    }
-    return QString();
-}
 
 QString PlotPicture::sizeText(QSize size)
 {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
-DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
+DecoratedPlot::DecoratedPlot(QSize size, const FigureSettings &figure)
     : size(size)
     , figure(figure)
 {
@@ -55,29 +23,29 @@ DecoratedPlot::DecoratedPlot(QSize size, const Figure &figure)
 
 bool DecoratedPlot::fits() const
 {
-    if (figure.dpi < minimumDpi || figure.dpi > maximumDpi)
+    if (figure.dpi < FigureSettings::minimumDpi || figure.dpi > FigureSettings::maximumDpi)
         return false;
-    if (!(figure.fontSize >= minimumFontSize && figure.fontSize <= maximumFontSize))
+    if (!(figure.fontSize >= FigureSettings::minimumFontSize && figure.fontSize <= FigureSettings::maximumFontSize))
         return false;
-    if (!(figure.lineWidth >= minimumLineWidth && figure.lineWidth <= maximumLineWidth))
+    if (!(figure.lineWidth >= FigureSettings::minimumLineWidth && figure.lineWidth <= FigureSettings::maximumLineWidth))
         return false;
     const QSize least = minimumSize(figure);
     return size.width() >= least.width() && size.height() >= least.height();
 }
 
-QSize DecoratedPlot::minimumSize(const Figure &figure)
+QSize DecoratedPlot::minimumSize(const FigureSettings &figure)
 {
-    Figure within = figure;
-    within.dpi = std::clamp(figure.dpi, minimumDpi, maximumDpi);
+    FigureSettings within = figure;
+    within.dpi = std::clamp(figure.dpi, FigureSettings::minimumDpi, FigureSettings::maximumDpi);
     within.fontSize = std::isfinite(figure.fontSize)
-        ? std::clamp(figure.fontSize, minimumFontSize, maximumFontSize)
-        : defaultFontSize;
-    return FigureLayout::minimum(within);
+        ? std::clamp(figure.fontSize, FigureSettings::minimumFontSize, FigureSettings::maximumFontSize)
+        : FigureSettings::defaultFontSize;
+    return FigureLengths::minimumSize(within);
 }
 
 QSize DecoratedPlot::minimumSize(int dpi)
 {
-    Figure figure;
+    FigureSettings figure;
     figure.dpi = dpi;
     return minimumSize(figure);
 }

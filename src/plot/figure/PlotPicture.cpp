@@ -1,9 +1,8 @@
 #include "plot/figure/PlotPicture.h"
 
-#include "plot/PlotCurves.h"
-#include "plot/PlotMapping.h"
-#include "plot/VectorState.h"
 #include "platform/Failure.h"
+#include "plot/figure/FigureFonts.h"
+#include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
 
@@ -64,7 +63,7 @@ QByteArray withXmlCharactersOnly(const QByteArray &utf8)
 // not from whatever font the viewer would choose for them.
 QByteArray withFigureFontFamilies(const QByteArray &svg)
 {
-    const QStringList families = DecoratedPlot::fontFamilies();
+    const QStringList families = FigureFonts::families();
     const auto attribute = [](const QString &value) {
         return QByteArrayLiteral("font-family=\"") + value.toUtf8() + '"';
     };
@@ -82,23 +81,23 @@ QString PlotPicture::check() const
 {
     if (size.width() < 1 || size.height() < 1)
         return QStringLiteral("a picture of %1 pixels has nothing to show").arg(sizeText(size));
-    if (figure.dpi < DecoratedPlot::minimumDpi || figure.dpi > DecoratedPlot::maximumDpi)
+    if (figure.dpi < FigureSettings::minimumDpi || figure.dpi > FigureSettings::maximumDpi)
         return QStringLiteral("%1 DPI is outside %2 to %3")
             .arg(figure.dpi)
-            .arg(DecoratedPlot::minimumDpi)
-            .arg(DecoratedPlot::maximumDpi);
+            .arg(FigureSettings::minimumDpi)
+            .arg(FigureSettings::maximumDpi);
     if (!decorate)
         return QString();
-    if (!(figure.fontSize >= DecoratedPlot::minimumFontSize && figure.fontSize <= DecoratedPlot::maximumFontSize))
+    if (!(figure.fontSize >= FigureSettings::minimumFontSize && figure.fontSize <= FigureSettings::maximumFontSize))
         return QStringLiteral("a font size of %1 points is outside %2 to %3")
             .arg(figure.fontSize)
-            .arg(DecoratedPlot::minimumFontSize)
-            .arg(DecoratedPlot::maximumFontSize);
-    if (!(figure.lineWidth >= DecoratedPlot::minimumLineWidth && figure.lineWidth <= DecoratedPlot::maximumLineWidth))
+            .arg(FigureSettings::minimumFontSize)
+            .arg(FigureSettings::maximumFontSize);
+    if (!(figure.lineWidth >= FigureSettings::minimumLineWidth && figure.lineWidth <= FigureSettings::maximumLineWidth))
         return QStringLiteral("a line width of %1 points is outside %2 to %3")
             .arg(figure.lineWidth)
-            .arg(DecoratedPlot::minimumLineWidth)
-            .arg(DecoratedPlot::maximumLineWidth);
+            .arg(FigureSettings::minimumLineWidth)
+            .arg(FigureSettings::maximumLineWidth);
     if (!DecoratedPlot(size, figure).fits())
         return QStringLiteral("%1 is too small for the decorated picture, which needs at least %2 at %3 DPI")
             .arg(sizeText(size), sizeText(DecoratedPlot::minimumSize(figure)))
@@ -118,19 +117,13 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, con
         plot.paint(painter, curves, painted, colors, layout);
         return plot.fits() ? painted : PlotFindings();
     }
-    ScanPlotColors pens = colors;
-    pens.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
-    // The window's painting, on the ranges of the finite values. Earlier raster calls may have
-    // left the vector registers in the state that slows the pass over the points.
-    if (!found)
-        clearUpperVectorState();
-    const PlotFindings painted =
-        found ? *found : PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
-    const int w = size.width();
-    const int h = size.height();
-    paintScanPlot(painter, w, h, curves, painted, PlotMapping::finiteScans(w, h, painted),
-                  PlotMapping::finiteRatio(w, h, painted), pens);
-    return painted;
+    // The window's painting, on the ranges of the finite values.
+    ScanPlot plot(curves);
+    plot.colors = colors;
+    plot.colors.lineWidth = DecoratedPlot::lineWidth(figure.dpi);
+    plot.found = found;
+    plot.finiteRanges = true;
+    return plot.paint(painter, size);
 }
 
 bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted,
@@ -141,23 +134,23 @@ bool PlotPicture::paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFi
         return false;
     // An SVG states the painter's font with every group, text or not: the figure's from the
     // start, not the one a new painter takes from the machine.
-    painter.setFont(DecoratedPlot::textFont(&painter, figure.dpi, figure.fontSize));
+    painter.setFont(FigureFonts::font(&painter, figure.dpi, figure.fontSize));
     painted = paint(&painter, curves, found, layout);
     return painter.end();
 }
 
-bool PlotPicture::write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high,
+bool PlotPicture::write(QIODevice *device, FigureFormat::Id format, const ScanSet &low, const ScanSet &high,
                         QString *error, PlotFindings *found) const
 {
     return write(device, format, PlotCurves(low, high), error, found);
 }
 
-QByteArray PlotPicture::render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const
+QByteArray PlotPicture::render(FigureFormat::Id format, const ScanSet &low, const ScanSet &high, QString *error) const
 {
     return render(format, PlotCurves(low, high), error);
 }
 
-bool PlotPicture::write(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+bool PlotPicture::write(QIODevice *device, FigureFormat::Id format, const PlotCurves &curves, QString *error,
                         PlotFindings *found) const
 {
     const QString refused = check();
@@ -166,14 +159,15 @@ bool PlotPicture::write(QIODevice *device, Format format, const PlotCurves &curv
     // The toolkit reports memory it cannot get by throwing; a picture too large for the memory
     // left is a failure like any other, not the end of the program.
     try {
-        return format == Format::Png ? writeImage(device, curves, error, found)
-                                     : writeVector(device, format, curves, error, found);
+        const FigureFormat &written = FigureFormat::of(format);
+        return written.writer == FigureFormat::Writer::Image ? writeImage(device, written, curves, error, found)
+                                                             : writeVector(device, written, curves, error, found);
     } catch (const std::bad_alloc &) {
         return fail(error, noMemoryFor(size));
     }
 }
 
-QByteArray PlotPicture::render(Format format, const PlotCurves &curves, QString *error) const
+QByteArray PlotPicture::render(FigureFormat::Id format, const PlotCurves &curves, QString *error) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -184,15 +178,17 @@ QByteArray PlotPicture::render(Format format, const PlotCurves &curves, QString 
     return bytes;
 }
 
-bool PlotPicture::writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const
+bool PlotPicture::writeImage(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
+                             PlotFindings *found) const
 {
     PlotFindings painted;
     const QImage picture = paintedImage(curves, error, painted, nullptr, nullptr);
     if (picture.isNull())
         return false;
-    QImageWriter writer(device, "png");
+    QImageWriter writer(device, format.name.toLatin1());
     if (!writer.write(picture))
-        return fail(error, QStringLiteral("cannot write the PNG file: %1").arg(writer.errorString()));
+        return fail(error,
+                    QStringLiteral("cannot write the %1 file: %2").arg(format.name.toUpper(), writer.errorString()));
     if (found)
         *found = painted;
     return true;
@@ -234,7 +230,7 @@ QImage PlotPicture::paintedImage(const PlotCurves &curves, QString *error, PlotF
     return image;
 }
 
-bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+bool PlotPicture::writeVector(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
                               PlotFindings *found) const
 {
     // Drawn into memory, so that only a whole file reaches the device: the writers themselves
@@ -243,9 +239,9 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QString title = figure.title.isEmpty() ? QStringLiteral("Marlovex plot") : figure.title;
-    const QString cannot = QStringLiteral("cannot draw the %1 file").arg(formatName(format).toUpper());
+    const QString cannot = QStringLiteral("cannot draw the %1 file").arg(format.name.toUpper());
     PlotFindings painted;
-    if (format == Format::Svg) {
+    if (format.writer == FigureFormat::Writer::Svg) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -270,7 +266,7 @@ bool PlotPicture::writeVector(QIODevice *device, Format format, const PlotCurves
     }
     buffer.close();
     if (device->write(bytes) != bytes.size())
-        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(formatName(format).toUpper(), device->errorString()));
+        return fail(error, QStringLiteral("cannot write the %1 file: %2").arg(format.name.toUpper(), device->errorString()));
     if (found)
         *found = painted;
     return true;

@@ -2,6 +2,7 @@
 
 #include "plot/ScanPlot.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/FigureFormat.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -16,24 +17,17 @@ struct FigureLayout;
 struct PlotCurves;
 struct ScanSet;
 
-// A picture of two scans as a file: a PNG image, or an SVG or PDF file in which the curves are
-// vector lines and the text is text. Plain, it is the window's painting at the picture's size
-// (in a PNG at 96 DPI pixel for pixel the window's) on the ranges of the finite values, so that
-// a value at an infinity breaks its curve as a NaN does; decorated, the DecoratedPlot of the
-// figure.
+// A picture of two scans as a file in one of the formats (FigureFormat): a PNG image, or an SVG
+// or PDF file in which the curves are vector lines and the text is text. Plain, it is the window's
+// painting at the picture's size (in a PNG at 96 DPI pixel for pixel the window's) on the ranges
+// of the finite values, so that a value at an infinity breaks its curve as a NaN does; decorated,
+// the DecoratedPlot of the figure.
 // The figure's DPI sets the physical size, which each format states: the PNG's resolution, the
 // SVG's width and height, the PDF's one page are the size in pixels at that DPI. It also widens
 // the curves, so a plain picture at 96 DPI is the only one with the window's thin lines.
 class PlotPicture
 {
 public:
-    enum class Format { Png, Svg, Pdf };
-
-    // The format a name states, in any case ("png", "SVG"); none for another name.
-    static std::optional<Format> formatNamed(const QString &name);
-    // The format a file name's extension states; none for another extension or none.
-    static std::optional<Format> formatOfFile(const QString &path);
-    static QString formatName(Format format);
     // A size as messages and the command line write it: "800x600".
     static QString sizeText(QSize size);
     // The reason write and render give when there is no memory for a picture of that size, so
@@ -43,7 +37,7 @@ public:
     QSize size{800, 600};
     bool decorate = false;
     // The figure's settings; only the DPI counts for a plain picture too.
-    DecoratedPlot::Figure figure;
+    FigureSettings figure;
     ScanPlotColors colors = ScanPlotColors::defaults();
 
     // An empty text when the picture can be drawn as asked, else why not: a side below 1, a DPI
@@ -57,16 +51,16 @@ public:
     // error that says what failed, without a file name. A vector file is written only once it is
     // complete, but a PNG goes out as it is encoded, so the device may then hold part of it:
     // write to a QSaveFile and cancel it on failure.
-    bool write(QIODevice *device, Format format, const ScanSet &low, const ScanSet &high, QString *error,
+    bool write(QIODevice *device, FigureFormat::Id format, const ScanSet &low, const ScanSet &high, QString *error,
                PlotFindings *found = nullptr) const;
 
     // The whole file in memory; empty, with a message in error, on failure.
-    QByteArray render(Format format, const ScanSet &low, const ScanSet &high, QString *error) const;
+    QByteArray render(FigureFormat::Id format, const ScanSet &low, const ScanSet &high, QString *error) const;
 
     // Both for curves whose ratio divides sets of their own (PlotCurves).
-    bool write(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+    bool write(QIODevice *device, FigureFormat::Id format, const PlotCurves &curves, QString *error,
                PlotFindings *found = nullptr) const;
-    QByteArray render(Format format, const PlotCurves &curves, QString *error) const;
+    QByteArray render(FigureFormat::Id format, const PlotCurves &curves, QString *error) const;
 
     // The picture as an image, the very pixels a PNG file of it holds. found, where given, is
     // what PlotFindings::of gives for the curves, worked out already; layout, where given,
@@ -82,10 +76,11 @@ private:
     // The same with a painter of its own, which must start and end well: false when it does not.
     bool paintOn(QPaintDevice *device, const PlotCurves &curves, PlotFindings &painted,
                  const PlotFindings *found = nullptr, FigureLayout *layout = nullptr) const;
-    bool writeImage(QIODevice *device, const PlotCurves &curves, QString *error, PlotFindings *found) const;
+    bool writeImage(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
+                    PlotFindings *found) const;
     // The image the picture is painted on, painted; null, with a message in error, on failure.
     QImage paintedImage(const PlotCurves &curves, QString *error, PlotFindings &painted, const PlotFindings *found,
                         FigureLayout *layout) const;
-    bool writeVector(QIODevice *device, Format format, const PlotCurves &curves, QString *error,
+    bool writeVector(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
                      PlotFindings *found) const;
 };

@@ -1,9 +1,10 @@
 #include "plot/view/ScanView.h"
 
 #include "platform/Failure.h"
+#include "platform/TimingLog.h"
 #include "plot/EventPosition.h"
 #include "plot/ScanPlot.h"
-#include "plot/TimingLog.h"
+#include "plot/figure/FigureTitles.h"
 #include "plot/view/ViewControls.h"
 
 #include <QStylePainter>
@@ -14,12 +15,14 @@
 
 namespace {
 
-// Keeps in the chart coordinates what a painting at w x h leaves: its pixel rectangle, and the
-// value range it mapped with last, where it mapped anything.
-void keepMapping(ChCoord &coord, int w, int h, const ScanSet &low, const ScanSet &high, const PlotFindings &found)
+// Keeps in the chart coordinates what a painting of the curves at w x h leaves: its pixel
+// rectangle, and the value range it mapped with last, where it mapped anything.
+void keepMapping(ChCoord &coord, int w, int h, const PlotCurves &curves, const PlotFindings &found)
 {
     coord.setPixelRect(0, 0, w, h);
-    if (const std::optional<PlotMapping> mapping = lastPlotMapping(w, h, low, high, found))
+    ScanPlot plot(curves);
+    plot.found = &found;
+    if (const std::optional<PlotMapping> mapping = plot.lastMapping(QSize(w, h)))
         coord.setValueRange(mapping->valX0, mapping->valY0, mapping->valX1, mapping->valY1);
 }
 
@@ -35,10 +38,50 @@ ScanView::ScanView(QWidget *parent)
     ratioColor = colors.ratio;
     lowColor = colors.low;
     highColor = colors.high;
-    viewControls = new ViewControls(this);
+    ViewControls::View served;
+    served.axes = [this] { return shownModes.axes; };
+    served.readout = [this] { return shownModes.readout; };
+    served.plotRect = [this] { return plotRect(); };
+    served.readoutAt = [this](const QPointF &at) { return readoutAt(at); };
+    served.zoomTo = [this](const QRect &rect) { return zoomTo(rect); };
+    served.zoomAround = [this](const QPointF &at, double factor) { return zoomAround(at, factor); };
+    served.zoomHome = [this] { zoomHome(); };
+    viewControls = new ViewControls(this, served);
+    askRatio();
 }
 
 ScanView::~ScanView() = default;
+
+void ScanView::setComparison(Comparison *comparison)
+{
+    given = comparison;
+    askRatio();
+}
+
+const Comparison &ScanView::comparison() const
+{
+    return const_cast<ScanView *>(this)->shown();
+}
+
+Comparison &ScanView::shown()
+{
+    if (given)
+        return *given;
+    own.setScans(scanSets ? &scanSets[0] : nullptr, scanSets ? &scanSets[1] : nullptr);
+    return own;
+}
+
+void ScanView::askRatio()
+{
+    Comparison::Request request = shown().request();
+    request.pairing = shownModes.pairByX ? RatioPairs::Pairing::ByX : RatioPairs::Pairing::ByIndex;
+    // The X range shown bounds the search only where the axes show less than everything.
+    request.window = shownModes.searchVisible && shownModes.axes ? zoom.xWindow() : XWindow();
+    // The window shows the whole scans, and a ratio whatever its modes ask.
+    request.fallBack = true;
+    request.curvesWithinWindow = false;
+    shown().setRequest(request);
+}
 
 void ScanView::paintEvent(QPaintEvent *event)
 {
@@ -66,13 +109,11 @@ bool ScanView::canKeepPicture(const QPainter *painter) const
 
 void ScanView::drawKeptPicture(QPainter *painter)
 {
-    findings.of(scanSets[0], scanSets[1]);
-    const ShownRatio *byX = ratioByX();
-    const unsigned shown = byX ? byX->revision() : 0;
+    const unsigned made = shown().revision();
     const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
     const qreal ratio = paintedPixelRatio(painter);
-    const bool same = !kept.image.isNull() && !kept.figure && kept.revision == findings.revision()
-        && kept.shown == shown && kept.size == size() && kept.ratio == ratio && std::equal(colors, colors + 3, kept.colors);
+    const bool same = !kept.image.isNull() && !kept.figure && kept.revision == made && kept.size == size()
+        && kept.ratio == ratio && std::equal(colors, colors + 3, kept.colors);
     if (same) {
         // What the painting would leave and report, without the pass over the points.
         finishPlain(width(), height());
@@ -89,7 +130,7 @@ void ScanView::drawKeptPicture(QPainter *painter)
         }
         drawScans(&imagePainter);
         imagePainter.end();
-        kept = {false, findings.revision(), shown, size(), ratio, {colors[0], colors[1], colors[2]}, image};
+        kept = {false, made, 0, size(), ratio, {colors[0], colors[1], colors[2]}, image};
     }
     painter->drawImage(0, 0, kept.image);
 }
@@ -100,32 +141,29 @@ void ScanView::drawScans(QPainter *painter)
         painter->fillRect(rect(), QColor(255, 255, 255));
         return;
     }
-    if (const ShownRatio *byX = ratioByX()) {
-        paintScanPlot(painter, width(), height(), byX->curves(), byX->findings(), colors());
-    } else {
-        const PlotFindings &found = findings.of(scanSets[0], scanSets[1]);
-        paintScanPlot(painter, width(), height(), scanSets[0], scanSets[1], found, colors());
-    }
+    // By index the comparison's curves are the scans themselves; by X, where it can be had, the
+    // low points and the high Y interpolated at their X.
+    const Comparison &compared = shown();
+    ScanPlot plot(compared.curves());
+    plot.colors = colors();
+    plot.found = &compared.findings();
+    plot.paint(painter, size());
     finishPlain(width(), height());
 }
 
 void ScanView::finishPlain(int w, int h)
 {
-    const ScanSet &low = scanSets[0];
-    const ScanSet &high = scanSets[1];
-    shownPlot = low.loaded || high.loaded ? QRect(0, 0, w, h) : QRect();
-    if (const ShownRatio *byX = ratioByX()) {
-        const PlotFindings &found = byX->findings();
-        const PlotCurves curves = byX->curves();
-        keepMapping(coord, w, h, curves.low, curves.high, found);
-        shownScans = PlotMapping::scans(w, h, found.scans);
-        reportMaximum(*byX);
+    const Comparison &compared = shown();
+    const PlotFindings &found = compared.findings();
+    shownPlot = scanSets[0].loaded || scanSets[1].loaded ? QRect(0, 0, w, h) : QRect();
+    keepMapping(coord, w, h, compared.curves(), found);
+    shownScans = shownPlot.isEmpty() ? std::nullopt : std::optional<PlotMapping>(PlotMapping::scans(w, h, found.scans));
+    if (compared.paired() && compared.pairs().pairing() == RatioPairs::Pairing::ByX) {
+        reportMaximum(compared);
         return;
     }
-    const PlotFindings &found = findings.of(low, high);
-    keepMapping(coord, w, h, low, high, found);
-    shownScans = shownPlot.isEmpty() ? std::nullopt : std::optional<PlotMapping>(PlotMapping::scans(w, h, found.scans));
-    // The maximum searched within a window is the axes' alone: here every point is shown.
+    // By index the painting shows every point and reports their maximum, the one its own findings
+    // hold: the maximum searched within a window is the axes' alone.
     if (found.hasMax)
         emit maxP(found.best, found.lowX, found.highX);
 }
@@ -134,11 +172,10 @@ bool ScanView::drawFigure(QPainter *painter)
 {
     if (!scanSets || (!scanSets[0].loaded && !scanSets[1].loaded))
         return false;
-    const ShownRatio &shown = shownRatio();
-    const bool paired = shown.paired();
-    const PlotCurves curves = paired ? shown.curves() : PlotCurves(scanSets[0], scanSets[1]);
-    const PlotFindings &found = paired ? shown.findings() : findings.of(scanSets[0], scanSets[1]);
-    const unsigned made = paired ? shown.revision() : findings.revision();
+    const Comparison &compared = shown();
+    const PlotCurves curves = compared.curves();
+    const PlotFindings &found = compared.findings();
+    const unsigned made = compared.revision();
 
     // Kept as the plain painting is: an exposure copies the figure.
     const QRgb colors[3] = {lowColor.rgba(), highColor.rgba(), ratioColor.rgba()};
@@ -146,7 +183,7 @@ bool ScanView::drawFigure(QPainter *painter)
         && kept.size == size() && std::equal(colors, colors + 3, kept.colors) && paintedPixelRatio(painter) == 1.0;
     if (!same) {
         FigureLayout layout;
-        const QImage image = figure(size(), shown).image(curves, nullptr, &found, &layout);
+        const QImage image = figure(size(), compared).image(curves, nullptr, &found, &layout);
         if (image.isNull())
             return false;
         kept = {true, made, shownRevision, size(), 1.0, {colors[0], colors[1], colors[2]}, image};
@@ -166,57 +203,36 @@ bool ScanView::drawFigure(QPainter *painter)
     coord.setValueRange(layout.x.low, layout.y.low, layout.x.high, layout.y.high);
     if (zoom.isHome())
         coord.setHomeRange(layout.x.low, layout.y.low, layout.x.high, layout.y.high);
-    if (paired)
-        reportMaximum(shown);
+    if (compared.paired())
+        reportMaximum(compared);
     return true;
 }
 
-void ScanView::reportMaximum(const ShownRatio &shown)
+void ScanView::reportMaximum(const Comparison &compared)
 {
-    const RatioMaximum &maximum = shown.maximum();
+    const RatioMaximum &maximum = compared.maximum();
     if (maximum.found)
         emit maxP(maximum.pair.index, maximum.pair.lowX, maximum.pair.highX);
 }
 
-const ShownRatio *ScanView::ratioByX()
-{
-    if (!shownModes.pairByX || !scanSets)
-        return nullptr;
-    const ShownRatio &shown = shownRatio();
-    return shown.paired() && shown.pairs().pairing() == RatioPairs::Pairing::ByX ? &shown : nullptr;
-}
-
-ShownRatio::Request ScanView::ratioRequest() const
-{
-    // The X range shown bounds the search only where the axes show less than everything.
-    return {shownModes.pairByX ? RatioPairs::Pairing::ByX : RatioPairs::Pairing::ByIndex,
-            shownModes.searchVisible && shownModes.axes ? zoom.xWindow() : XWindow()};
-}
-
-const ShownRatio &ScanView::shownRatio()
-{
-    if (scanSets)
-        ratio.update(scanSets[0], scanSets[1], ratioRequest());
-    return ratio;
-}
-
 void ScanView::scansChanging()
 {
-    ratio.release();
     nearest = NearestX();
     nearestPoints = nullptr;
     nearestCount = -1;
+    if (!given)
+        own.release();
 }
 
-PlotPicture ScanView::figure(QSize size, const ShownRatio &shown) const
+PlotPicture ScanView::figure(QSize size, const Comparison &compared) const
 {
-    const bool byX = shown.paired() && shown.pairs().pairing() == RatioPairs::Pairing::ByX;
+    const bool byX = compared.paired() && compared.pairs().pairing() == RatioPairs::Pairing::ByX;
     PlotPicture picture;
     picture.size = size;
     picture.decorate = true;
-    picture.figure = FigureTitles::of(titles[0], titles[1], byX);
-    if (shown.paired())
-        picture.figure.markAt = shown.markAt();
+    picture.figure = FigureTitles::of(compared.origin(0), compared.origin(1), byX);
+    if (compared.paired())
+        picture.figure.markAt = compared.markAt();
     if (shownModes.axes) {
         picture.figure.xLimits = zoom.x;
         picture.figure.yLimits = zoom.y;
@@ -226,15 +242,14 @@ PlotPicture ScanView::figure(QSize size, const ShownRatio &shown) const
     return picture;
 }
 
-QByteArray ScanView::renderFigure(PlotPicture::Format format, QSize size, QString *error)
+QByteArray ScanView::renderFigure(FigureFormat::Id format, QSize size, QString *error)
 {
     if (!scanSets) {
         fail(error, QStringLiteral("there is nothing to draw"));
         return QByteArray();
     }
-    const ShownRatio &shown = shownRatio();
-    const PlotCurves curves = shown.paired() ? shown.curves() : PlotCurves(scanSets[0], scanSets[1]);
-    return figure(size, shown).render(format, curves, error);
+    const Comparison &compared = shown();
+    return figure(size, compared).render(format, compared.curves(), error);
 }
 
 void ScanView::setModes(const Modes &modes)
@@ -249,16 +264,10 @@ void ScanView::setModes(const Modes &modes)
     shownChanged();
 }
 
-void ScanView::setFigureScans(const FigureTitles::Scan &low, const FigureTitles::Scan &high)
-{
-    titles[0] = low;
-    titles[1] = high;
-    shownChanged();
-}
-
 void ScanView::shownChanged()
 {
     ++shownRevision;
+    askRatio();
     update();
 }
 
@@ -307,6 +316,6 @@ std::optional<CursorReadout> ScanView::readoutAt(const QPointF &pixel)
         nearestPoints = low.points.constData();
         nearestCount = low.points.size();
     }
-    const ShownRatio &shown = shownRatio();
-    return CursorReadout::at(pixel, *shownScans, low.loaded ? low.points : QVector<QPointF>(), nearest, &shown);
+    const Comparison &compared = shown();
+    return CursorReadout::at(pixel, *shownScans, low.loaded ? low.points : QVector<QPointF>(), nearest, &compared);
 }

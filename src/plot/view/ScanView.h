@@ -2,14 +2,12 @@
 
 #include "plot/ChCoord.h"
 #include "plot/CursorReadout.h"
-#include "plot/FindingsCache.h"
 #include "plot/PlotMapping.h"
 #include "plot/ScanPlot.h"
-#include "plot/ShownRatio.h"
 #include "plot/figure/FigureLayout.h"
-#include "plot/figure/FigureTitles.h"
 #include "plot/figure/PlotPicture.h"
 #include "plot/figure/ZoomRange.h"
+#include "ratio/Comparison.h"
 #include "scan/ScanSet.h"
 #include "ui_ScanView.h"
 
@@ -26,10 +24,14 @@ class ViewControls;
 // The plot: both scans as polylines and, once both are loaded, their ratio scaled to the full
 // height. Each painting reports the index of the largest ratio through maxP.
 //
-// Beyond that plain painting, each off until switched on (Modes): the decorated figure that
-// Export writes, at the view's size, with zoom; the values under the mouse; the ratio of pairs by
-// X; the maximum searched within the X range shown. The mouse, the wheel and what they report go
-// through the view's controls (ViewControls).
+// What it paints and reports comes from the comparison of the scans (Comparison), the one its
+// owner's labels and status bar read too; the view itself keeps only what paints: its modes, the
+// zoom, the picture it last painted and what that left (the plot's rectangle, the mapping the
+// readout inverts). Beyond the plain painting, each off until switched on (Modes): the decorated
+// figure that Export writes, at the view's size, with zoom; the values under the mouse; the ratio
+// of pairs by X; the maximum searched within the X range shown, the last two asked of the
+// comparison. The mouse, the wheel and what they report go through the view's controls
+// (ViewControls).
 class ScanView : public QFrame, private Ui::ScanView
 {
     Q_OBJECT
@@ -55,21 +57,17 @@ public:
     // Switches modes, and repaints. Leaving the axes leaves the zoom too.
     void setModes(const Modes &modes);
 
-    // The scans as the figure names them, from the files loaded; the panel hands them over after
-    // each load. Their header names must outlive the view's use of them.
-    void setFigureScans(const FigureTitles::Scan &low, const FigureTitles::Scan &high);
+    // The comparison of the scans behind scanSets that the view paints from and asks of what its
+    // modes want, owned by the caller; until one is given, the view compares scanSets itself.
+    void setComparison(Comparison *comparison);
+    const Comparison &comparison() const;
     // The figure of what the view shows at a size, the picture Export writes: the titles, the
     // pairing, the zoom and the maximum searched as the modes have them, in the view's colours,
     // rendered in format; empty, with the reason in error, on failure.
-    QByteArray renderFigure(PlotPicture::Format format, QSize size, QString *error);
+    QByteArray renderFigure(FigureFormat::Id format, QSize size, QString *error);
 
-    // The ratio as the modes ask for it (by index or by X, the maximum within the X range shown
-    // or over the whole scans), worked out for the scans as they are now.
-    const ShownRatio &shownRatio();
-    // How the modes ask for the ratio now.
-    ShownRatio::Request ratioRequest() const;
     // To be called before the scans grow: the view lets go of their points, so that growing
-    // does not copy them.
+    // does not copy them (the comparison lets go of its own: Comparison::release).
     void scansChanging();
 
     // Zoom, in axes mode only. The rectangle and points are in the view's pixels. Each repaints
@@ -121,14 +119,19 @@ private:
     struct KeptPicture
     {
         bool figure = false; // the axes mode's figure, not the plain painting
-        unsigned revision = 0;
-        unsigned shown = 0;  // what else went into it: the pairs, or the modes and the zoom
+        unsigned revision = 0; // the comparison's
+        unsigned shown = 0;  // what else went into a figure: the modes and the zoom
         QSize size;
         qreal ratio = 1.0; // the device pixels per pixel it was painted at
         QRgb colors[3] = {0, 0, 0};
         QImage image;
     };
 
+    // The comparison painted from: the caller's, else the view's own over scanSets.
+    Comparison &shown();
+    // Asks the comparison for the ratio the modes want: pairing by X, and the maximum within the
+    // X range the zoomed axes show.
+    void askRatio();
     // Whether a picture painted apart and copied in has exactly the pixels of painting directly:
     // opaque pens, on a device of a whole number of device pixels per pixel (the picture is then
     // painted at the device's ratio and copied pixel for pixel).
@@ -140,25 +143,22 @@ private:
     // What a plain painting leaves behind: the chart coordinates, the mapping the readout
     // inverts, and maxP.
     void finishPlain(int w, int h);
-    // maxP with the maximum of the ratio shown, when there is one.
-    void reportMaximum(const ShownRatio &ratio);
-    // The ratio shown when it is by X, which the plain painting then paints; else null.
-    const ShownRatio *ratioByX();
+    // maxP with the comparison's maximum, when there is one.
+    void reportMaximum(const Comparison &compared);
     // The figure the axes mode paints and Export writes, at a size.
-    PlotPicture figure(QSize size, const ShownRatio &ratio) const;
+    PlotPicture figure(QSize size, const Comparison &compared) const;
     // Shows range, where there is one.
     bool zoomInto(const std::optional<ZoomRange> &range);
-    // Counts each change of what the pictures show besides the scans and the size.
+    // Counts each change of what the figure shows besides the comparison and the size, and asks
+    // the comparison for what the modes and the zoom want now.
     void shownChanged();
     ScanPlotColors colors() const { return {lowColor, highColor, ratioColor}; }
 
-    // The ranges and the ratio of the scans as last painted, until a load changes them.
-    FindingsCache findings;
+    Comparison *given = nullptr;
+    Comparison own;
     KeptPicture kept;
     Modes shownModes;
-    ShownRatio ratio;
     ZoomRange zoom;
-    FigureTitles::Scan titles[2];
     unsigned shownRevision = 1;
     // From the last painting: the plot, the figure's layout in axes mode, and the scans' mapping
     // in the view's pixels.

@@ -1,8 +1,7 @@
 #include "plot/view/ViewControls.h"
 
+#include "platform/TimingLog.h"
 #include "plot/EventPosition.h"
-#include "plot/TimingLog.h"
-#include "plot/view/ScanView.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -11,28 +10,29 @@
 
 #include <cmath>
 
-ViewControls::ViewControls(ScanView *view)
-    : QObject(view)
+ViewControls::ViewControls(QWidget *widget, const View &view)
+    : QObject(widget)
+    , widget(widget)
     , view(view)
 {
     // So that the readout can be queued and watched like any signal's value.
     qRegisterMetaType<CursorReadout>();
-    view->installEventFilter(this);
+    widget->installEventFilter(this);
 }
 
 void ViewControls::painted()
 {
     emit shown();
-    if (view->modes().readout && over)
+    if (view.readout() && over)
         report(pointer);
 }
 
 void ViewControls::report(const QPointF &at)
 {
-    if (!view->modes().readout)
+    if (!view.readout())
         return;
     timingMark("pointer");
-    if (const std::optional<CursorReadout> r = view->readoutAt(at))
+    if (const std::optional<CursorReadout> r = view.readoutAt(at))
         emit readout(*r);
     else
         emit readoutLeft();
@@ -42,21 +42,21 @@ void ViewControls::report(const QPointF &at)
 void ViewControls::dragTo(const QPoint &at)
 {
     if (!band)
-        band = new QRubberBand(QRubberBand::Rectangle, view);
-    band->setGeometry(EventPosition::normalized(QRect(recorder.pressPosition, at)).intersected(view->plotRect()));
+        band = new QRubberBand(QRubberBand::Rectangle, widget);
+    band->setGeometry(EventPosition::normalized(QRect(recorder.pressPosition, at)).intersected(view.plotRect()));
     band->show();
 }
 
 bool ViewControls::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != view)
+    if (watched != widget)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         recorder.recordPress(mouse);
-        dragging = mouse->button() == Qt::LeftButton && view->modes().axes
-            && view->plotRect().contains(recorder.pressPosition);
+        dragging = mouse->button() == Qt::LeftButton && view.axes()
+            && view.plotRect().contains(recorder.pressPosition);
         return dragging;
     }
     case QEvent::MouseMove: {
@@ -77,30 +77,30 @@ bool ViewControls::eventFilter(QObject *watched, QEvent *event)
         dragging = false;
         if (band)
             band->hide();
-        view->zoomTo(EventPosition::normalized(QRect(recorder.pressPosition, recorder.releasePosition)));
+        view.zoomTo(EventPosition::normalized(QRect(recorder.pressPosition, recorder.releasePosition)));
         return true;
     }
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         recorder.recordExtra(mouse);
-        if (!view->modes().axes || mouse->button() != Qt::LeftButton)
+        if (!view.axes() || mouse->button() != Qt::LeftButton)
             return false;
         dragging = false;
-        view->zoomHome();
+        view.zoomHome();
         return true;
     }
     case QEvent::Wheel: {
         auto *wheel = static_cast<QWheelEvent *>(event);
         const int notches = wheel->angleDelta().y();
-        if (!view->modes().axes || notches == 0)
+        if (!view.axes() || notches == 0)
             return false;
         // Up zooms in; a touchpad's smaller steps zoom by as much less.
-        view->zoomAround(wheel->position(), std::pow(wheelStep, notches / 120.0));
+        view.zoomAround(wheel->position(), std::pow(wheelStep, notches / 120.0));
         return true;
     }
     case QEvent::Leave:
         over = false;
-        if (view->modes().readout)
+        if (view.readout())
             emit readoutLeft();
         return false;
     default:

@@ -5,9 +5,13 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRect>
+
+#include <functional>
+#include <optional>
 
 class QRubberBand;
-class ScanView;
+class QWidget;
 
 // What the mouse and the wheel do on a plot view, and what the view reports besides its maximum:
 // every press, move and release is recorded in a mouse state recorder (MouseC); in axes mode a
@@ -23,7 +27,20 @@ public:
     // Each notch of the wheel shrinks the ranges to this part, or grows them by its inverse.
     static constexpr double wheelStep = 0.8;
 
-    explicit ViewControls(ScanView *view);
+    // What the controls ask of the view they serve.
+    struct View
+    {
+        std::function<bool()> axes;    // whether the axes mode, which zooms, is on
+        std::function<bool()> readout; // whether the readout is on
+        std::function<QRect()> plotRect;
+        std::function<std::optional<CursorReadout>(const QPointF &)> readoutAt;
+        std::function<bool(const QRect &)> zoomTo;
+        std::function<bool(const QPointF &, double)> zoomAround;
+        std::function<void()> zoomHome;
+    };
+
+    // Watches widget, the view, which owns the controls.
+    ViewControls(QWidget *widget, const View &view);
 
     const MouseC &mouse() const { return recorder; }
     // After each painting of the view: the readout at the mouse again, for what it shows now.
@@ -46,7 +63,8 @@ private:
     void report(const QPointF &at);
     void dragTo(const QPoint &at);
 
-    ScanView *const view;
+    QWidget *const widget;
+    const View view;
     MouseC recorder;
     QRubberBand *band = nullptr;
     bool dragging = false;

@@ -1,10 +1,7 @@
 #include "scan/panel/ScanBase.h"
 
-#include "plot/TimingLog.h"
-#include "ratio/RatioDiagnostics.h"
-#include "ratio/RatioMaximum.h"
-#include "ratio/RatioPairs.h"
-#include "scan/MaxLabels.h"
+#include "platform/TimingLog.h"
+#include "ratio/MaxLabels.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
 #include "scan/ScanFile.h"
@@ -86,8 +83,11 @@ ScanBase::ScanBase(QWidget *parent)
     connect(View, SIGNAL(maxP(int,double,double)), this, SLOT(maxP(int,double,double)));
 #endif
 
-    // The view only reads the scan sets; they outlive it because it is our child.
+    // The view only reads the scan sets and their comparison; they outlive it because it is our
+    // child.
+    compared.setScans(&scans[0], &scans[1]);
     View->scanSets = scans;
+    View->setComparison(&compared);
 
     panelStatus = new PanelStatus(this);
     // Files dropped on the panel load as if chosen in the dialogs.
@@ -182,7 +182,7 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
     const int yColumn = colBoxes[fno][1]->value();
     ScanFile file(xColumn, yColumn);
     // Fields that are no number are counted as the points are read, for the doubts.
-    file.setCounts(&origins[fno].counts);
+    file.setCounts(&readCounts[fno]);
     LoadProgress progress(window(), fname, &loads);
     using Problem = PanelStatus::Problem;
     QString why;
@@ -241,19 +241,20 @@ bool ScanBase::loadOne(const QString &fname, int fno, const QMessageLogContext &
         MessageBuffer::flush();
     }
 
-    // The view lets go of the points it shares, so that they grow without a copy.
+    // The comparison and the view let go of the points they share, so that they grow without a
+    // copy.
+    compared.release();
     View->scansChanging();
     file.appendPending(scan.points);
     scan.loaded = true;
     noteOrigin(fname, fno, xColumn, yColumn);
-    ++scansRevision;
     View->update();
     return !progress.ending();
 }
 
 void ScanBase::noteOrigin(const QString &fname, int fno, int xColumn, int yColumn)
 {
-    ScanOrigin &origin = origins[fno];
+    ScanOrigin origin = compared.origin(fno);
     origin.files << fname;
     if (origin.files.size() == 1) {
         origin.xColumn = xColumn;
@@ -262,16 +263,13 @@ void ScanBase::noteOrigin(const QString &fname, int fno, int xColumn, int yColum
         if (QFileInfo(fname).isFile())
             ColumnNames::readFile(fname, origin.names, nullptr, std::max({1, xColumn, yColumn}));
     }
-    View->setFigureScans(figureScan(origins[0]), figureScan(origins[1]));
-}
-
-FigureTitles::Scan ScanBase::figureScan(const ScanOrigin &origin)
-{
-    // The files loaded into the scan, and the first one's header and columns.
+    // A figure names the scan by the files loaded into it.
     QStringList names;
-    for (const QString &file : origin.files)
+    for (const QString &file : qAsConst(origin.files))
         names << QFileInfo(file).fileName();
-    return {names.join(QStringLiteral(" + ")), &origin.names, origin.xColumn, origin.yColumn, {}, {}};
+    origin.name = names.join(QStringLiteral(" + "));
+    origin.counts = readCounts[fno];
+    compared.setOrigin(fno, origin);
 }
 
 bool ScanBase::hasMaximum() const
@@ -292,7 +290,7 @@ int ScanBase::scanAt(const QPoint &point) const
 
 void ScanBase::diagnoseLater()
 {
-    if ((diagnosedRevision == scansRevision && diagnosedRequest == View->ratioRequest()) || diagnosisPosted)
+    if (diagnosedRevision == compared.revision() || diagnosisPosted)
         return;
     // Once the painting is over: the pass over every point does not delay what it shows.
     diagnosisPosted = true;
@@ -307,18 +305,14 @@ void ScanBase::diagnoseLater()
 
 void ScanBase::diagnose()
 {
-    const ShownRatio::Request request = View->ratioRequest();
-    if ((diagnosedRevision == scansRevision && diagnosedRequest == request) || !hasMaximum())
+    if (diagnosedRevision == compared.revision() || !hasMaximum())
         return;
     // The command line's rules on the pairs and the maximum the view shows: by index over the
     // whole scans, unless its modes ask for pairs by X or a window of X.
-    const ShownRatio &shown = View->shownRatio();
-    if (!shown.paired() || !shown.maximum().found)
+    if (!compared.paired() || !compared.maximum().found)
         return;
-    diagnosedRevision = scansRevision;
-    diagnosedRequest = request;
-    panelStatus->setDiagnostics(RatioDiagnostics::of(shown.pairs(), shown.maximum(), shown.window(),
-                                                     origins[0].counts, origins[1].counts));
+    diagnosedRevision = compared.revision();
+    panelStatus->setDiagnostics(compared.doubts());
     timingMark("doubts");
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "plot/view/ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
+#include "ratio/Comparison.h"
+#include "scan/ScanOrigin.h"
+#include "scan/ScanReadCounts.h"
 #include "scan/ScanSet.h"
 #include "scan/panel/LoadQueue.h"
-#include "scan/panel/ScanOrigin.h"
 #include "ui_ScanBase.h"
 
 #include <QFrame>
@@ -15,8 +17,9 @@ class QMessageLogContext;
 class QSpinBox;
 
 // The scan panel: file choosers, column choosers and result labels for the low-energy (0) and
-// high-energy (1) scan, with the plot view beside them. It owns both scan sets; the view reads
-// them through a pointer.
+// high-energy (1) scan, with the plot view beside them. It owns both scan sets, which the view reads
+// through a pointer, and their comparison (Comparison), which the view paints from and asks for
+// what its modes show, and whose doubts the status bar words.
 class ScanBase : public QFrame, private Ui::ScanBase
 {
     Q_OBJECT
@@ -49,7 +52,9 @@ public:
     ScanView *view() const { return View; }
 
     // The files, header names, columns and counts behind scan fno (0 or 1).
-    const ScanOrigin &scanOrigin(int fno) const { return origins[fno]; }
+    const ScanOrigin &scanOrigin(int fno) const { return compared.origin(fno); }
+    // The comparison of both scans as the view's modes ask for it.
+    const Comparison &comparison() const { return compared; }
     // Whether a largest ratio is on show: both scans loaded, with a point each.
     bool hasMaximum() const;
     // How the last load failed and what the maximum on show rests on; it tells when either
@@ -82,8 +87,6 @@ private:
     // Keeps what the loaded file adds to scan fno's origin: its name, and for the scan's first
     // file its header names and columns.
     void noteOrigin(const QString &fname, int fno, int xColumn, int yColumn);
-    // The scan as the figure names it.
-    static FigureTitles::Scan figureScan(const ScanOrigin &origin);
     // The scan (0 or 1) whose controls lie at a point of the panel: the rows from its label to its
     // Y column chooser; -1 elsewhere (the plot, the result labels).
     int scanAt(const QPoint &point) const;
@@ -96,14 +99,14 @@ private:
     QFileDialog *fileDialogs[2] = {nullptr, nullptr};
     QSpinBox *colBoxes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
     ScanSet scans[2];
+    Comparison compared;
+    // What the readings of each scan counted, failed ones included; each load hands it to the
+    // comparison with the scan's origin.
+    ScanReadCounts readCounts[2];
     LoadQueue loads;
-    ScanOrigin origins[2];
     PanelStatus *panelStatus = nullptr;
-    // Counts the loads that changed a scan; the doubts are those of diagnosedRevision and the
-    // ratio asked for by diagnosedRequest.
-    unsigned scansRevision = 0;
+    // The comparison's revision whose doubts the status shows.
     unsigned diagnosedRevision = 0;
-    ShownRatio::Request diagnosedRequest;
     bool diagnosisPosted = false;
     // The last loads ended because the application is quitting or the window closed.
     bool loadsEnding = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plot/PlotCurves.h"
+#include "ratio/PlotCurves.h"
 #include "scan/ScanSet.h"
 
 #include <QVector>

@@ -16,8 +16,9 @@ class QTextStream;
 // space and numbered from 0. This is the toolkit's line-by-line pipeline, kept simple on purpose
 // so that any faster reader can be checked against it value for value.
 //
-// A line as read is simplified first. It is a data line when it is longer than the larger of
-// the two column numbers and does not begin with "#"; every other line is skipped. The fields
+// A line as read is simplified first. It is a data line as the line syntax says
+// (scan/LineSyntax.h): longer than the larger of the two column numbers, and no comment; every
+// other line is skipped. The fields
 // at the X and Y columns become the point through QString::toDouble, so a field that is no
 // number gives 0. A data line without a field at either column gives no point.
 //
@@ -27,16 +28,6 @@ class QTextStream;
 // A PointFormula generalises the two columns: a data line is then longer than the largest column
 // the formula needs, the fields of all its columns are converted (and counted) the same way, each
 // once, and the formula makes the point of their values.
-
-// Whether a simplified line is a data line for columns whose larger number is largerColumn.
-bool isScanDataLine(const QString &simplified, int largerColumn);
-
-// The fields of a simplified line, numbered from 0, as the reader splits a data line.
-QStringList scanLineFields(const QString &simplified);
-
-// A field's value as the toolkit converts it: one it rejects reads as 0, and is counted as
-// non-numeric in counts when they are given.
-double scanFieldValue(const QString &field, ScanReadCounts *counts = nullptr);
 
 // The point that one line as read gives, or nothing when the line is skipped.
 std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn,

@@ -1,4 +1,4 @@
-#include "plot/PictureCurves.h"
+#include "ratio/PictureCurves.h"
 
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"

@@ -1,4 +1,4 @@
-#include "plot/TimingLog.h"
+#include "platform/TimingLog.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,6 @@
-#include "scan/ScanReader.h"
+#include "support/ScanReader.h"
+
+#include "scan/LineSyntax.h"
 
 #include <QFile>
 #include <QString>
@@ -17,29 +19,6 @@ bool hasField(const QStringList &fields, int column)
 
 } // namespace
 
-double scanFieldValue(const QString &field, ScanReadCounts *counts)
-{
-    if (!counts)
-        return field.toDouble();
-    bool number = false;
-    const double value = field.toDouble(&number);
-    counts->countField(number, value);
-    return value;
-}
-
-bool isScanDataLine(const QString &simplified, int largerColumn)
-{
-    return simplified.length() > largerColumn && !simplified.startsWith(QLatin1Char('#'));
-}
-
-QStringList scanLineFields(const QString &simplified)
-{
-    // Split on white space: a simplified line holds none but single spaces between its fields, so
-    // splitting on the space alone gives the same fields, on every toolkit, and also where the line
-    // holds a lone surrogate (a kept byte), which a regular expression would refuse as no UTF-16.
-    return simplified.split(QLatin1Char(' '), Qt::KeepEmptyParts);
-}
-
 std::optional<QPointF> scanPointFromLine(const QString &line, int xColumn, int yColumn, ScanReadCounts *counts)
 {
     return scanPointFromLine(line, PointFormula(xColumn, yColumn), counts);
@@ -49,7 +28,7 @@ std::optional<QPointF> scanPointFromLine(const QString &line, const PointFormula
 {
     const QString simplified = line.simplified();
     if (!isScanDataLine(simplified, formula.largerColumn())) {
-        if (counts && !simplified.isEmpty() && !simplified.startsWith(QLatin1Char('#')))
+        if (counts && !simplified.isEmpty() && !isCommentLine(simplified))
             ++counts->shortLines;
         return std::nullopt;
     }

@@ -1,4 +1,4 @@
-#include "plot/VectorState.h"
+#include "platform/VectorState.h"
 
 #include "platform/Platform.h"
 

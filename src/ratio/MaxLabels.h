@@ -13,4 +13,7 @@ struct MaxLabels
     QString highX;
 
     static MaxLabels of(PointIndex p, double x1, double x2);
+    // A value as the labels show it, for every text that gives numbers beside them (the doubts,
+    // the cursor readout): six significant digits.
+    static QString number(double value);
 };

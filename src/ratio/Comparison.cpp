@@ -1,0 +1,335 @@
+#include "ratio/Comparison.h"
+
+#include "platform/VectorState.h"
+#include "ratio/PictureCurves.h"
+#include "scan/ScanSet.h"
+
+#include <new>
+
+// The scans as they were when last looked at: the same while their loaded flags, point counts
+// and the places of their points are.
+struct Comparison::Key
+{
+    bool loaded[2] = {false, false};
+    PointIndex count[2] = {-1, -1};
+    const void *points[2] = {nullptr, nullptr};
+
+    static Key of(const ScanSet *low, const ScanSet *high)
+    {
+        Key key;
+        const ScanSet *sets[2] = {low, high};
+        for (int i = 0; i < 2; ++i) {
+            if (!sets[i])
+                continue;
+            key.loaded[i] = sets[i]->loaded;
+            key.count[i] = sets[i]->points.size();
+            key.points[i] = sets[i]->points.constData();
+        }
+        return key;
+    }
+
+    bool operator==(const Key &other) const
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (loaded[i] != other.loaded[i] || count[i] != other.count[i] || points[i] != other.points[i])
+                return false;
+        }
+        return true;
+    }
+};
+
+struct Comparison::State
+{
+    // What it was worked out for.
+    Key scans;
+    Request asked;
+
+    bool paired = false;
+    std::optional<RatioPairs> pairs;
+    ByXRefused refused = ByXRefused::No;
+    RatioPairs::OrderError order;
+    std::optional<PictureCurves> curves;
+    bool curvesCut = false; // the curves hold the window's points only
+
+    // The search, worked out when first asked for: the painting of the plain ratio needs none.
+    bool searched = false;
+    XWindow window;
+    bool windowEmpty = false;
+    std::optional<double> minDenominator;
+    RatioMaximum maximum;
+
+    // Worked out when first asked for.
+    std::optional<PlotFindings> found;
+    std::optional<RatioDiagnostics> doubts;
+
+    void pair(const ScanSet &low, const ScanSet &high)
+    {
+        refused = ByXRefused::No;
+        order = {};
+        pairs.reset();
+        curves.reset();
+        if (asked.pairing == RatioPairs::Pairing::ByX && !asked.fallBack) {
+            pairs = RatioPairs::byX(low.points, high.points, &order);
+            refused = pairs ? ByXRefused::No : ByXRefused::XOrder;
+        } else if (asked.pairing == RatioPairs::Pairing::ByX) {
+            // The toolkit reports memory it cannot get by throwing: then the pairs by index stand.
+            try {
+                pairs = RatioPairs::byX(low.points, high.points, &order);
+                if (!pairs)
+                    refused = ByXRefused::XOrder;
+                else if (pairs->size() == 0)
+                    refused = ByXRefused::NoOverlap;
+                else if (!asked.curvesWithinWindow)
+                    curves.emplace(*pairs, XWindow());
+            } catch (const std::bad_alloc &) {
+                curves.reset();
+                refused = ByXRefused::NoMemory;
+            }
+            if (refused != ByXRefused::No)
+                pairs.reset();
+        }
+        if (!pairs) {
+            pairs = RatioPairs::byIndex(low.points, high.points);
+            curves.reset();
+        }
+        curvesCut = false;
+    }
+
+    void search()
+    {
+        window = asked.window;
+        minDenominator = asked.minDenominator;
+        if (minDenominator && asked.minDenominatorPercent)
+            minDenominator = *minDenominator / 100 * RatioDiagnostics::yRange(pairs->high());
+        maximum = RatioMaximum::of(*pairs, window, minDenominator);
+        windowEmpty = asked.fallBack && !maximum.found && !window.isUnlimited();
+        if (windowEmpty) {
+            window = XWindow();
+            maximum = RatioMaximum::of(*pairs, window, minDenominator);
+        }
+        searched = true;
+    }
+
+    // The curves as asked: those within the window searched, or the whole scans'. What the
+    // painting finds goes with them: a window that only bounds the search leaves both as they are.
+    void makeCurves()
+    {
+        if (asked.curvesWithinWindow && !curvesCut) {
+            if (!searched)
+                search();
+            curves.emplace(*pairs, window);
+            curvesCut = true;
+            found.reset();
+        } else if (!asked.curvesWithinWindow && (!curves || curvesCut)) {
+            curves.emplace(*pairs, XWindow());
+            curvesCut = false;
+            found.reset();
+        }
+    }
+
+    bool plain() const
+    {
+        return pairs->pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited() && !minDenominator;
+    }
+};
+
+bool Comparison::Request::operator==(const Request &other) const
+{
+    const XWindow &a = window;
+    const XWindow &b = other.window;
+    return pairing == other.pairing && a.isUnlimited() == b.isUnlimited()
+        && (a.isUnlimited() || (a.from() == b.from() && a.to() == b.to())) && minDenominator == other.minDenominator
+        && minDenominatorPercent == other.minDenominatorPercent && fallBack == other.fallBack
+        && curvesWithinWindow == other.curvesWithinWindow;
+}
+
+Comparison::Comparison() = default;
+
+Comparison::Comparison(const ScanSet &low, const ScanSet &high)
+    : scans{&low, &high}
+{
+}
+
+Comparison::~Comparison() = default;
+
+void Comparison::setScans(const ScanSet *low, const ScanSet *high)
+{
+    scans[0] = low;
+    scans[1] = high;
+}
+
+void Comparison::setRequest(const Request &request)
+{
+    asked = request;
+}
+
+void Comparison::setOrigin(int fno, const ScanOrigin &origin)
+{
+    origins[fno] = origin;
+    // The doubts count what the readings counted, and a figure's titles change.
+    ++revisions;
+    if (state)
+        state->doubts.reset();
+}
+
+void Comparison::release()
+{
+    state.reset();
+}
+
+void Comparison::refresh() const
+{
+    const Key now = Key::of(scans[0], scans[1]);
+    const bool repair = !state || !(state->scans == now) || state->asked.pairing != asked.pairing
+        || state->asked.fallBack != asked.fallBack;
+    if (!repair && state->asked == asked)
+        return;
+    if (!state)
+        state = std::make_unique<State>();
+    State &s = *state;
+    s.scans = now;
+    s.asked = asked;
+    if (repair)
+        s.found.reset();
+    s.doubts.reset();
+    s.paired = hasScans() && scans[0]->loaded && scans[1]->loaded;
+    s.searched = false;
+    if (!s.paired) {
+        s.pairs.reset();
+        s.curves.reset();
+    } else if (repair || !s.pairs) {
+        s.pair(*scans[0], *scans[1]);
+    } else if (s.curvesCut) {
+        // Curves within a window that may have changed.
+        s.curves.reset();
+        s.curvesCut = false;
+        s.found.reset();
+    }
+    ++revisions;
+}
+
+Comparison::State &Comparison::searched() const
+{
+    refresh();
+    if (!state->searched)
+        state->search();
+    return *state;
+}
+
+unsigned Comparison::revision() const
+{
+    refresh();
+    return revisions;
+}
+
+bool Comparison::paired() const
+{
+    refresh();
+    return state->paired;
+}
+
+const RatioPairs &Comparison::pairs() const
+{
+    refresh();
+    return *state->pairs;
+}
+
+Comparison::ByXRefused Comparison::byXRefused() const
+{
+    refresh();
+    return state->refused;
+}
+
+const RatioPairs::OrderError &Comparison::orderError() const
+{
+    refresh();
+    return state->order;
+}
+
+const XWindow &Comparison::window() const
+{
+    return searched().window;
+}
+
+bool Comparison::windowEmpty() const
+{
+    return searched().windowEmpty;
+}
+
+std::optional<double> Comparison::minDenominator() const
+{
+    return searched().minDenominator;
+}
+
+const RatioMaximum &Comparison::maximum() const
+{
+    return searched().maximum;
+}
+
+const RatioDiagnostics &Comparison::doubts() const
+{
+    State &s = searched();
+    if (!s.doubts)
+        s.doubts = RatioDiagnostics::of(*s.pairs, s.maximum, s.window, origins[0].counts, origins[1].counts);
+    return *s.doubts;
+}
+
+bool Comparison::plain() const
+{
+    return searched().plain();
+}
+
+PointIndex Comparison::markAt() const
+{
+    State &s = searched();
+    if (s.plain() || !s.maximum.found)
+        return -1;
+    s.makeCurves();
+    return s.curves->position(s.maximum.pair.index);
+}
+
+std::optional<RatioPair> Comparison::pairOf(PointIndex lowIndex) const
+{
+    const RatioPairs &all = pairs();
+    if (all.pairing() == RatioPairs::Pairing::ByIndex) {
+        if (lowIndex < 0 || lowIndex >= all.size())
+            return std::nullopt;
+        return all.at(lowIndex);
+    }
+    // Paired by X the pairs come in the low scan's order, so their indexes rise.
+    PointIndex from = 0;
+    PointIndex to = all.size();
+    while (from < to) {
+        const PointIndex middle = from + (to - from) / 2;
+        if (all.at(middle).index < lowIndex)
+            from = middle + 1;
+        else
+            to = middle;
+    }
+    if (from < all.size() && all.at(from).index == lowIndex)
+        return all.at(from);
+    return std::nullopt;
+}
+
+PlotCurves Comparison::curves() const
+{
+    refresh();
+    if (!state->paired)
+        return PlotCurves(*scans[0], *scans[1]);
+    state->makeCurves();
+    return state->curves->curves();
+}
+
+const PlotFindings &Comparison::findings() const
+{
+    refresh();
+    State &s = *state;
+    if (!s.found) {
+        // A painter's earlier raster calls may have left the vector registers in the state that
+        // slows the pass over the points.
+        clearUpperVectorState();
+        const PlotCurves c = curves();
+        s.found = PlotFindings::of(c.low, c.high, c.ratioLow, c.ratioHigh);
+    }
+    return *s.found;
+}

@@ -1,0 +1,3 @@
+#include "a/Two.h"
+
+#include "a/One.h"

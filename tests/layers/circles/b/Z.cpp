@@ -1,0 +1,3 @@
+#include "b/Z.h"
+
+#include "b/X.h"
