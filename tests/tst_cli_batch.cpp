@@ -962,8 +962,8 @@ void TestCliBatch::pairTimeout_data()
 // batch gives the other pairs' lines in order and ends.
 void TestCliBatch::pairTimeout()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("needs FIFOs");
+#if !MARLOVEX_PLATFORM(UNIX)
+    QSKIP("Unix only: FIFOs, whose waits the time limit ends");
 #else
     QFETCH(QByteArray, list);
     QFETCH(QStringList, options);
@@ -996,9 +996,9 @@ void TestCliBatch::progress_data()
 
     const QStringList run{"slow", "high.dat"};
     const QStringList batch{"--pairs", "slow.tsv"};
-    QTest::newRow("a run on a terminal") << run << true << QStringLiteral("marlovex-ratio: read ");
-    QTest::newRow("a batch on a terminal") << batch << true << QStringLiteral("marlovex-ratio: 0 of 1 pairs (0%)");
-    QTest::newRow("quiet on a terminal") << QStringList{"--quiet"} + run << true << QString();
+    QTest::newRow(UNIX_ONLY_ROW("a run on a terminal")) << run << true << QStringLiteral("marlovex-ratio: read ");
+    QTest::newRow(UNIX_ONLY_ROW("a batch on a terminal")) << batch << true << QStringLiteral("marlovex-ratio: 0 of 1 pairs (0%)");
+    QTest::newRow(UNIX_ONLY_ROW("quiet on a terminal")) << QStringList{"--quiet"} + run << true << QString();
     QTest::newRow("a run into a file") << run << false << QString();
     QTest::newRow("a batch into a log") << QStringList{"--progress"} + batch << false
                                         << QStringLiteral("marlovex-ratio: 1 of 1 pairs (100%), ");
@@ -1012,6 +1012,7 @@ void TestCliBatch::progress()
 #ifndef Q_OS_UNIX
     QSKIP("needs FIFOs and pseudo-terminals");
 #else
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QStringList, arguments);
     QFETCH(bool, terminal);
     QFETCH(QString, shown);
