@@ -37,7 +37,8 @@ void TestFileNames::sameName_data()
     // A byte of no encoding, kept as a lone surrogate, stays what it is; the letters around fold.
     QTest::newRow("kept bytes") << QStringLiteral("high") + QChar(0xDCFF) << QStringLiteral("HIGH") + QChar(0xDCFF)
                                 << false << true;
-    QTest::newRow("two different kept bytes") << QString(QChar(0xDCFE)) << QString(QChar(0xDCFF)) << false << false;
+    QTest::newRow("two different kept bytes after letters of other case")
+        << QStringLiteral("A") + QChar(0xDCFE) << QStringLiteral("a") + QChar(0xDCFF) << false << false;
     QTest::newRow("different names") << "low.png" << "high.png" << false << false;
 }
 

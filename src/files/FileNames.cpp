@@ -332,7 +332,16 @@ bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity sensitivit
 
 QString comparable(const QString &name, Qt::CaseSensitivity sensitivity)
 {
-    return sensitivity == Qt::CaseInsensitive ? name.toCaseFolded() : name;
+    if (sensitivity == Qt::CaseSensitive)
+        return name;
+    // Unit by unit, as NTFS's table of capitals compares names: surrogates, kept bytes among them,
+    // stay as they are, where Qt 6's QString::toCaseFolded would make a lone one U+FFFD.
+    QString folded = name;
+    for (QChar &c : folded) {
+        if (!c.isSurrogate())
+            c = c.toCaseFolded();
+    }
+    return folded;
 }
 
 int keptByte(QChar c)

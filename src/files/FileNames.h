@@ -40,7 +40,7 @@ Qt::CaseSensitivity nameCase();
 // Whether two names of files are one name as the file system compares them with sensitivity.
 bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity sensitivity = nameCase());
 // The name in a form that two names share exactly when they are one name under sensitivity:
-// case-folded where case does not count.
+// case-folded where case does not count, each UTF-16 unit on its own.
 QString comparable(const QString &name, Qt::CaseSensitivity sensitivity = nameCase());
 
 // The byte a kept character stands for, or -1 for any other character.
