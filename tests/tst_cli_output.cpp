@@ -684,8 +684,13 @@ void TestCliOutput::fileNameCodec()
     QCOMPARE(FileNames::encodeKeepingBytes(text.constData(), text.size()), bytes);
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     const QString utf8 = QString::fromUtf8(bytes);
-    if (!utf8.contains(QChar::ReplacementCharacter))
+    if (!utf8.contains(QChar::ReplacementCharacter)) {
         QCOMPARE(text, utf8);
+        QCOMPARE(FileNames::readable(text), text);
+    }
+    // Shown, each kept byte is U+FFFD and every character stays whole.
+    const QString shown = FileNames::readable(text);
+    QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
 
     // A stream holds a cut-off sequence back for the next piece; here the last piece ends
     // the text.

@@ -344,22 +344,26 @@ QString comparable(const QString &name, Qt::CaseSensitivity sensitivity)
     return folded;
 }
 
-int keptByte(QChar c)
+int keptByte(const QString &text, qsizetype i)
 {
-    const ushort unit = c.unicode();
-    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF ? unit - escapeBase : -1;
+    const ushort unit = text.at(i).unicode();
+    if (unit < escapeBase + 0x80 || unit > escapeBase + 0xFF)
+        return -1;
+    // After a high surrogate it is the second half of one character, as encode() reads it.
+    return i > 0 && text.at(i - 1).isHighSurrogate() ? -1 : unit - escapeBase;
 }
 
 QString readable(const QString &text)
 {
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return keptByte(c) >= 0; }))
-        return text;
-    QString shown = text;
-    for (QChar &c : shown) {
-        if (keptByte(c) >= 0)
-            c = QChar(QChar::ReplacementCharacter);
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (keptByte(text, i) < 0)
+            continue;
+        if (shown.isEmpty())
+            shown = text;
+        shown.data()[i] = QChar(QChar::ReplacementCharacter);
     }
-    return shown;
+    return shown.isEmpty() ? text : shown;
 }
 
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error)
