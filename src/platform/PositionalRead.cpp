@@ -1,6 +1,8 @@
 #include "platform/PositionalRead.h"
 
-#if defined(Q_OS_UNIX)
+#include "platform/Platform.h"
+
+#if MARLOVEX_PLATFORM(UNIX)
 #include <sys/stat.h>
 #include <unistd.h>
 
