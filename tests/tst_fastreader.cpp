@@ -9,6 +9,7 @@
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
 #include "support/ScanReader.h"
+#include "support/UnixOnly.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -680,6 +681,7 @@ public:
 // Progress hears of a read on threads before any thread reads, so Cancel ends even a short one.
 void TestFastReader::canceledOnThreads()
 {
+    UNIX_ONLY("reads at offsets, which the portable build leaves to one thread");
     const QString path = writeFile(scanLines(50000));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));

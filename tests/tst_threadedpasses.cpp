@@ -12,8 +12,8 @@
 #include <limits>
 
 // The passes over a comparison's points that run on threads give exactly what one thread gives:
-// the maximum (the first of equal ratios, across the parts' edges too), the doubts' ranges, counts,
-// the largest X gap and the median X step.
+// the pairs by X, the maximum (the first of equal ratios, across the parts' edges too), the doubts'
+// ranges, counts, the largest X gap and the median X step, and where a high scan's X breaks.
 class TestThreadedPasses : public QObject
 {
     Q_OBJECT
@@ -21,6 +21,8 @@ class TestThreadedPasses : public QObject
 private slots:
     void sameAsOneThread_data();
     void sameAsOneThread();
+    void orderBreakSameAsOneThread_data();
+    void orderBreakSameAsOneThread();
 };
 
 namespace {
@@ -85,20 +87,29 @@ void TestThreadedPasses::sameAsOneThread()
 
     QRandomGenerator random(seed);
     // Enough points for several parts of every pass.
-    const QVector<QPointF> low = scan(random, 300000 + int(seed), odd, 0.01);
+    QVector<QPointF> low = scan(random, 300000 + int(seed), odd, 0.01);
     QVector<QPointF> high = scan(random, 290000, false, 0.0103);
-    const std::optional<RatioPairs> pairs = byX ? RatioPairs::byX(low, high) : RatioPairs::byIndex(low, high);
-    QVERIFY(pairs);
+    if (byX && odd) {
+        // Low X out of the high scan's range in between, so that the paired points are listed.
+        for (int i = 1000; i < low.size(); i += 5000)
+            low[i].setX(-1.0);
+    }
     const XWindow within = window ? XWindow(8100, 10500) : XWindow();
     const std::optional<double> least = window ? std::optional<double>(3.0) : std::nullopt;
 
+    std::optional<RatioPairs> pairs[2];
     RatioMaximum maxima[2];
     RatioDiagnostics doubts[2];
     for (int i = 0; i < 2; ++i) {
         const WorkThreads::Bound threads(i == 0 ? 1 : 7);
-        maxima[i] = RatioMaximum::of(*pairs, within, least);
-        doubts[i] = RatioDiagnostics::of(*pairs, maxima[i], within);
+        pairs[i] = byX ? RatioPairs::byX(low, high) : RatioPairs::byIndex(low, high);
+        QVERIFY(pairs[i]);
+        maxima[i] = RatioMaximum::of(*pairs[i], within, least);
+        doubts[i] = RatioDiagnostics::of(*pairs[i], maxima[i], within);
     }
+    QCOMPARE(pairs[1]->size(), pairs[0]->size());
+    for (PointIndex k = 0; k < pairs[0]->size(); ++k)
+        QCOMPARE(pairs[1]->indexAt(k), pairs[0]->indexAt(k));
     QVERIFY(maxima[0].found);
     QCOMPARE(maxima[1].position, maxima[0].position);
     QCOMPARE(maxima[1].inWindow, maxima[0].inWindow);
@@ -107,6 +118,57 @@ void TestThreadedPasses::sameAsOneThread()
     QVERIFY(sameBits(maxima[1].ratio, maxima[0].ratio));
     const QString diff = compared(doubts[0], doubts[1]);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestThreadedPasses::orderBreakSameAsOneThread_data()
+{
+    QTest::addColumn<bool>("rising");
+    QTest::addColumn<int>("flatFirst"); // points of one X the scan starts with
+    QTest::addColumn<int>("turnAt");    // where X turns back, -1 for nowhere
+    QTest::addColumn<int>("notFiniteAt"); // where X is NaN, -1 for nowhere
+    QTest::addColumn<int>("breakAt");
+
+    QTest::newRow("rising, turns late") << true << 0 << 250001 << -1 << 250001;
+    QTest::newRow("falling, turns early") << false << 0 << 40000 << -1 << 40000;
+    QTest::newRow("NaN before the turn") << true << 0 << 150001 << 150000 << 150000;
+    QTest::newRow("turn before the NaN") << false << 0 << 100000 << 250000 << 100000;
+    QTest::newRow("a long run of one X first") << true << 120000 << 180000 << -1 << 180000;
+    QTest::newRow("NaN within the first run") << true << 120000 << -1 << 90000 << 90000;
+    QTest::newRow("monotonic") << false << 5 << -1 << -1 << -1;
+}
+
+// The high scan's X checked on threads breaks where one thread finds the break, with the same
+// words: the first X that is no number or turns back, after runs of equal X too.
+void TestThreadedPasses::orderBreakSameAsOneThread()
+{
+    QFETCH(bool, rising);
+    QFETCH(int, flatFirst);
+    QFETCH(int, turnAt);
+    QFETCH(int, notFiniteAt);
+    QFETCH(int, breakAt);
+
+    QVector<QPointF> high;
+    double x = 0.0;
+    for (int i = 0; i < 300000; ++i) {
+        // Steps of 0 now and then: runs of equal X throughout.
+        if (i >= flatFirst && i % 3 != 0)
+            x += rising ? 0.5 : -0.5;
+        high.append(QPointF(i == turnAt ? x - (rising ? 7 : -7) : x, 1.0));
+    }
+    if (notFiniteAt >= 0)
+        high[notFiniteAt].setX(qQNaN());
+    std::optional<RatioPairs::OrderError> found[2];
+    for (int i = 0; i < 2; ++i) {
+        const WorkThreads::Bound threads(i == 0 ? 1 : 7);
+        found[i] = RatioPairs::xOrderBreak(high);
+    }
+    QCOMPARE(bool(found[0]), breakAt >= 0);
+    QCOMPARE(bool(found[1]), bool(found[0]));
+    if (!found[0])
+        return;
+    QCOMPARE(found[0]->index, breakAt);
+    QCOMPARE(found[1]->index, found[0]->index);
+    QCOMPARE(found[1]->message, found[0]->message);
 }
 
 MARLOVEX_TEST_MAIN(TestThreadedPasses)

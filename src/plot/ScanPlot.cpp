@@ -117,7 +117,7 @@ PlotFindings ScanPlot::findings() const
     // over the points; clearUpperVectorState ends it.
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-    return PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    return PlotFindings::of(curves);
 }
 
 std::optional<PlotMapping> ScanPlot::lastMapping(QSize size) const
@@ -185,9 +185,12 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
 
     painter->setPen(colors.pen(colors.ratio, colors.ratioDash));
     // The ratio curve stands on the low scan's X values.
-    const QVector<QPointF> &lp = curves.ratioLow.points;
-    const QVector<QPointF> &hp = curves.ratioHigh.points;
-    drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), painted.pairs,
-              [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+    const PixelMap ratioMap(ratio.xMap(), ratio.yMap(), w, h);
+    curves.readRatio([&](auto pairAt) {
+        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs, [&pairAt](PointIndex i) {
+            const RatioPair pair = pairAt(i);
+            return QPointF(pair.lowX, scanRatio(pair.lowY, pair.highY));
+        });
+    });
     return painted;
 }

@@ -229,18 +229,20 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
     };
     std::vector<Gap> parts(size_t(std::max(WorkThreads::partsOf(pairs.size(), leastPerThread), 1)));
     WorkThreads::forEachPart(pairs.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
-        Gap largest;
-        for (PointIndex k = PointIndex(begin); k < PointIndex(end); ++k) {
-            const RatioPair pair = pairs.at(k);
-            if (!window.contains(pair.lowX))
-                continue;
-            const double gap = std::fabs(pair.lowX - pair.highX);
-            if (gap > largest.gap) {
-                largest.gap = gap;
-                largest.index = pair.index;
+        parts[size_t(part)] = pairs.read([&](auto pairAt) {
+            Gap largest;
+            for (PointIndex k = PointIndex(begin); k < PointIndex(end); ++k) {
+                const RatioPair pair = pairAt(k);
+                if (!window.contains(pair.lowX))
+                    continue;
+                const double gap = std::fabs(pair.lowX - pair.highX);
+                if (gap > largest.gap) {
+                    largest.gap = gap;
+                    largest.index = pair.index;
+                }
             }
-        }
-        parts[size_t(part)] = largest;
+            return largest;
+        });
     });
     for (const Gap &part : parts) {
         if (part.gap > d.maxXGap) {

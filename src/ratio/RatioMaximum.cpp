@@ -29,23 +29,25 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
     constexpr qint64 leastPerThread = qint64(1) << 15;
     std::vector<PartSearch> parts(size_t(std::max(WorkThreads::partsOf(pairs.size(), leastPerThread), 1)));
     WorkThreads::forEachPart(pairs.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
-        PartSearch search;
-        for (PointIndex k = PointIndex(begin); k < PointIndex(end); ++k) {
-            const RatioPair pair = pairs.at(k);
-            if (!window.contains(pair.lowX))
-                continue;
-            ++search.inWindow;
-            // A NaN high Y is no smaller than any bound; its ratio is NaN and never wins anyway.
-            if (std::fabs(pair.highY) < smallest) {
-                ++search.leftOut;
-                continue;
+        parts[size_t(part)] = pairs.read([&](auto pairAt) {
+            PartSearch search;
+            for (PointIndex k = PointIndex(begin); k < PointIndex(end); ++k) {
+                const RatioPair pair = pairAt(k);
+                if (!window.contains(pair.lowX))
+                    continue;
+                ++search.inWindow;
+                // A NaN high Y is no smaller than any bound; its ratio is NaN and never wins anyway.
+                if (std::fabs(pair.highY) < smallest) {
+                    ++search.leftOut;
+                    continue;
+                }
+                const double r = pair.ratio();
+                search.first = search.first < 0 ? k : search.first;
+                search.numeric = search.numeric || !std::isnan(r);
+                search.largest.take(k, r);
             }
-            const double r = pair.ratio();
-            search.first = search.first < 0 ? k : search.first;
-            search.numeric = search.numeric || !std::isnan(r);
-            search.largest.take(k, r);
-        }
-        parts[size_t(part)] = search;
+            return search;
+        });
     });
     LargestRatio largest;
     PointIndex first = -1;

@@ -81,10 +81,12 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
     if (!low.loaded || !high.loaded)
         return;
     const AxisMap ratioY = ratio.yMap();
-    const QVector<QPointF> &lp = plotted.ratioLow.points;
-    const QVector<QPointF> &hp = plotted.ratioHigh.points;
-    curves.append(sampled(found.pairs, x, ratioY, plotSize,
-                          [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
+    plotted.readRatio([&](auto pairAt) {
+        curves.append(sampled(found.pairs, x, ratioY, plotSize, [&pairAt](PointIndex i) {
+            const RatioPair pair = pairAt(i);
+            return QPointF(pair.lowX, scanRatio(pair.lowY, pair.highY));
+        }));
+    });
 }
 
 int CurveCrossings::count(const QRectF &rect, int enough) const

@@ -374,12 +374,11 @@ PlotFindings FigureLayout::marked(const FigureSettings &figure, const PlotCurves
 {
     PlotFindings marked = found;
     if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
-        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
-        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
+        const RatioPair pair = curves.ratioPair(figure.markAt);
         marked.best = figure.markAt;
-        marked.lowX = low.x();
-        marked.highX = high.x();
-        marked.ratio = scanRatio(low.y(), high.y());
+        marked.lowX = pair.lowX;
+        marked.highX = pair.highX;
+        marked.ratio = pair.ratio();
     }
     return marked;
 }

@@ -113,7 +113,7 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, con
         if (!found && !layout)
             return plot.paint(painter, curves, colors);
         const PlotFindings painted =
-            found ? *found : PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+            found ? *found : PlotFindings::of(curves);
         plot.paint(painter, curves, painted, colors, layout);
         return plot.fits() ? painted : PlotFindings();
     }
