@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QQueue>
+
+#include <algorithm>
 #include <QString>
 
 // The loads asked for while another one runs, in the order they were asked for. Each runs once
@@ -13,6 +15,14 @@ public:
         QString fileName;
         int fno = 0;
         bool showName = true; // the name goes into the scan's name field when its load starts
+        // The file's points take the place of the scan's (Replace, and a reload's first file of
+        // a scan), instead of joining them.
+        bool replace = false;
+        // Loads asked for together share a group (not 0); a load that goes on from the replace
+        // before it in its group (a reload's later files of a scan) is dropped when that fails.
+        unsigned group = 0;
+        bool continues = false;
+        bool reload = false; // read again: the status says what a reload read
     };
 
     // Whether a load runs now: a request then waits.
@@ -31,6 +41,13 @@ public:
     int waiting() const { return int(requests.size()); }
     // Forgets every waiting request.
     void drop() { requests.clear(); }
+    // Forgets the waiting requests of scan fno in group that go on from a replace.
+    void dropContinuing(int fno, unsigned group)
+    {
+        requests.erase(std::remove_if(requests.begin(), requests.end(),
+                                      [&](const Request &r) { return r.continues && r.fno == fno && r.group == group; }),
+                       requests.end());
+    }
 
 private:
     QQueue<Request> requests;
