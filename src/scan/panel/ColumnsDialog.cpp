@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ColumnsDialog::ColumnsDialog(QWidget *parent, int fno, const ColumnNames &names, bool headerKnown, const QString &x,
                              const QString &y)
     : QDialog(parent)
@@ -54,6 +56,11 @@ ColumnsDialog::ColumnsDialog(QWidget *parent, int fno, const ColumnNames &names,
     }
     table->horizontalHeader()->setStretchLastSection(true);
     table->resizeColumnsToContents();
+    // Room for the first rows whole, however many messages show below.
+    const int rows = std::min(int(names.columns().size()), 8);
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                            + table->verticalHeader()->defaultSectionSize() * rows + 2 * table->frameWidth());
+    table->setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     table->setVisible(!names.columns().isEmpty());
     connect(table, &QTableWidget::cellDoubleClicked, this, [this](int row) { insertName(row); });
     layout->addWidget(table);
@@ -75,7 +82,9 @@ ColumnsDialog::ColumnsDialog(QWidget *parent, int fno, const ColumnNames &names,
         auto *box = new QVBoxLayout;
         box->addWidget(fields[axis]);
         box->addWidget(messages[axis]);
-        form->addRow(labels[axis], box);
+        auto *label = new QLabel(labels[axis], this);
+        label->setBuddy(fields[axis]);
+        form->addRow(label, box);
         connect(fields[axis], &QLineEdit::textEdited, this, [this, axis] {
             lastField = axis;
             checkFields();
@@ -90,6 +99,9 @@ ColumnsDialog::ColumnsDialog(QWidget *parent, int fno, const ColumnNames &names,
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     checkFields();
+    // Y is what is chosen most often.
+    fields[1]->setFocus();
+    fields[1]->selectAll();
 }
 
 QString ColumnsDialog::text(int axis) const
@@ -110,7 +122,7 @@ bool ColumnsDialog::acceptable() const
 QString ColumnsDialog::check(const QString &text, const ColumnNames &names, bool headerKnown, bool *usable)
 {
     ColumnChoice::Refusal refusal = ColumnChoice::Refusal::None;
-    const ColumnChoice choice = ColumnChoice::read(text.trimmed(), &refusal);
+    const ColumnChoice choice = ColumnChoice::read(text, &refusal);
     *usable = refusal == ColumnChoice::Refusal::None;
     if (!*usable)
         return choice.problem;

@@ -10,6 +10,8 @@ namespace {
 
 // The room the line edit leaves between its contents' edge and its text, as it draws.
 constexpr int textMargin = 2;
+// The fewest characters of a path's start shown before its file's name, the ellipsis beside them.
+constexpr int shortestStart = 4;
 
 QStyleOptionFrame frameOption(const QLineEdit *field)
 {
@@ -53,7 +55,19 @@ bool ElidedName::elided() const
 
 QString ElidedName::shownText() const
 {
-    return field->fontMetrics().elidedText(field->text(), Qt::ElideMiddle, textRect().width());
+    const QString text = field->text();
+    const QFontMetrics metrics = field->fontMetrics();
+    const int width = textRect().width();
+    // The file's own name whole where it fits after a few characters of the start, else the
+    // middle of the whole left out.
+    const int slash = int(text.lastIndexOf(QLatin1Char('/')));
+    const QString name = slash > 0 ? text.mid(slash) : QString();
+    if (!name.isEmpty()) {
+        const QString start = metrics.elidedText(text.left(slash), Qt::ElideRight, width - metrics.horizontalAdvance(name));
+        if (start.size() > shortestStart)
+            return start + name;
+    }
+    return metrics.elidedText(text, Qt::ElideMiddle, width);
 }
 
 bool ElidedName::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQueue>
+#include <QVector>
 
 #include <algorithm>
 #include <QString>
@@ -22,7 +23,9 @@ public:
         // before it in its group (a reload's later files of a scan) is dropped when that fails.
         unsigned group = 0;
         bool continues = false;
-        bool reload = false; // read again: the status says what a reload read
+        // Read again: the status says what a reload read. Without a file name, it stands for
+        // every file of its scan as the scan holds them when its turn comes.
+        bool reload = false;
     };
 
     // Whether a load runs now: a request then waits.
@@ -39,6 +42,12 @@ public:
         return true;
     }
     int waiting() const { return int(requests.size()); }
+    // Puts requests in front of those waiting, in their order.
+    void putFirst(const QVector<Request> &first)
+    {
+        for (auto request = first.crbegin(); request != first.crend(); ++request)
+            requests.prepend(*request);
+    }
     // Forgets every waiting request.
     void drop() { requests.clear(); }
     // Forgets the waiting requests of scan fno in group that go on from a replace.

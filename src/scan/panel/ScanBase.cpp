@@ -188,15 +188,29 @@ bool ScanBase::requestReload(int fno)
     for (int scan = 0; scan < 2; ++scan) {
         if (fno >= 0 && scan != fno)
             continue;
-        const QStringList files = compared.origin(scan).files;
-        for (int i = 0; i < files.size(); ++i)
-            loads.add({files[i], scan, true, i == 0, group, i > 0, true});
-        any = any || !files.isEmpty();
+        // The files are those the scan holds when the reload's turn comes: a load running now
+        // may add one.
+        loads.add({QString(), scan, false, false, group, false, true});
+        any = any || !compared.origin(scan).files.isEmpty();
     }
-    if (!any)
+    if (!any && !loads.running())
         return false;
     runWaitingLoads();
     return !loadsEnding;
+}
+
+bool ScanBase::expandReload(LoadQueue::Request &request)
+{
+    while (request.reload && request.fileName.isEmpty()) {
+        const QStringList files = compared.origin(request.fno).files;
+        QVector<LoadQueue::Request> reads;
+        for (int i = 0; i < files.size(); ++i)
+            reads.append({files[i], request.fno, true, i == 0, request.group, i > 0, true});
+        loads.putFirst(reads);
+        if (!loads.takeNext(request))
+            return false;
+    }
+    return true;
 }
 
 bool ScanBase::clearScans()
@@ -242,6 +256,9 @@ void ScanBase::load(const QString &fname, int fno)
         firstRequest.reset();
     }
     do {
+        // A scan without files has nothing to read again.
+        if (!expandReload(next))
+            break;
         if (reloading && next.group != reloadGroup)
             finishReload();
         if (next.reload && !reloading) {
@@ -273,7 +290,7 @@ void ScanBase::runWaitingLoads()
     LoadQueue::Request next;
     if (loads.running() || loadRunsElsewhere(this) || !loads.takeNext(next))
         return;
-    if (next.showName)
+    if (next.showName && !next.fileName.isEmpty())
         nameField(next.fno)->setText(next.fileName);
     // A replace or a load asked for with others runs through the slot too, as its first request.
     if (next.replace || next.group != 0 || next.continues || next.reload)

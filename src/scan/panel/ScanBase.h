@@ -143,6 +143,9 @@ private:
     void noteOrigin(const QString &fname, int fno, const PointFormula &formula, ColumnNames names, bool replaced);
     // Reads what a followed file gained into scan fno, with its messages.
     ScanFile::Status takeGrowth(int fno, GrowingFile &file, QString *error);
+    // A reload's request for a scan becomes the requests of the scan's files, in front of the
+    // queue, the first of them taken as request; false when nothing is left to run.
+    bool expandReload(LoadQueue::Request &request);
     // What a reload has read so far goes to the status.
     void finishReload();
     // The chooser's tooltip and the status with what scan fno's axis is read with.
