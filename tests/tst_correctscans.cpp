@@ -46,14 +46,6 @@ using Points = QVector<QPointF>;
 
 const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
 
-QStringList messagesOf(const Points &points)
-{
-    QStringList texts;
-    for (const QPointF &p : points)
-        texts << PointMessages::text(p.x(), p.y());
-    return texts;
-}
-
 QAction *action(const QWidget &window, const char *name)
 {
     return window.findChild<QAction *>(QLatin1String(name));

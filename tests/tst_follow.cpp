@@ -53,14 +53,6 @@ Points wholeFile(const QString &path, const PointFormula &formula, ScanReadCount
     return points;
 }
 
-QStringList messagesOf(const Points &points)
-{
-    QStringList texts;
-    for (const QPointF &p : points)
-        texts << PointMessages::text(p.x(), p.y());
-    return texts;
-}
-
 } // namespace
 
 class TestFollow : public QObject

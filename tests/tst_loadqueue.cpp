@@ -80,15 +80,6 @@ bool showsPhase(const QProgressDialog *dialog, Phase phase)
     return dialog->labelText().startsWith(QLatin1String(labels[int(phase)]));
 }
 
-// The debug messages a load writes for the points of its scan set.
-QStringList messagesOf(const Points &points)
-{
-    QStringList texts;
-    for (const QPointF &p : points)
-        texts << PointMessages::text(p.x(), p.y());
-    return texts;
-}
-
 } // namespace
 
 // What the File menu's corrections ask for while a load runs.

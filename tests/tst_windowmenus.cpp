@@ -58,14 +58,6 @@ using Points = QVector<QPointF>;
 const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
 const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
 
-QStringList messagesOf(const Points &points)
-{
-    QStringList texts;
-    for (const QPointF &p : points)
-        texts << PointMessages::text(p.x(), p.y());
-    return texts;
-}
-
 QAction *action(const QWidget &window, const char *name)
 {
     return window.findChild<QAction *>(QLatin1String(name));

@@ -31,10 +31,13 @@ GrowingFile::GrowingFile(const QString &fname, const PointFormula &formula, cons
     , lastPoint(lastPoint)
     , offset(end.bytes)
 {
-    // Learnt now, while the file is the one the load read; a look tries again where this fails.
+    // Looked at now, while the file is the one the load read; what only following needs waits
+    // for the first look.
     QFile file(name);
-    if (FileNames::open(file, QIODevice::ReadOnly, nullptr))
-        learnStart(file, nullptr);
+    if (FileNames::open(file, QIODevice::ReadOnly, nullptr)) {
+        learnMark(file);
+        marked = true;
+    }
 }
 
 bool GrowingFile::isLineFeed(const char *at) const
@@ -82,7 +85,7 @@ QByteArray GrowingFile::tailOf(QFile &file, qint64 end)
     return bytesOf(file, std::max<qint64>(0, end - tailBytes), end);
 }
 
-bool GrowingFile::learnStart(QFile &file, QString *error)
+void GrowingFile::learnMark(QFile &file)
 {
     const QByteArray head = bytesOf(file, 0, 4);
     // UTF-32 first: its little-endian mark begins as UTF-16's does. The pieces read alone start
@@ -96,10 +99,14 @@ bool GrowingFile::learnStart(QFile &file, QString *error)
     }
     if (unit > 1)
         mark = head.left(unit == 4 ? 4 : 2);
-    const qint64 dataStart = mark.size();
+    tail = tailOf(file, offset);
+}
 
+bool GrowingFile::learnCut(QFile &file, QString *error)
+{
     // Whether the load ended within a line: then that line starts after the last line feed
     // before its end, searched backwards in growing steps.
+    const qint64 dataStart = mark.size();
     cut = -1;
     if (offset > dataStart) {
         qint64 step = qint64(1) << 16;
@@ -130,7 +137,6 @@ bool GrowingFile::learnStart(QFile &file, QString *error)
             cutGavePoint = points.size() == 1 && lastPoint >= 0;
         }
     }
-    tail = tailOf(file, offset);
     learned = true;
     return true;
 }
@@ -150,7 +156,11 @@ GrowingFile::Look GrowingFile::look(QString *error)
     const qint64 size = file.size();
     if (size < offset)
         return Look::Shrunk;
-    if (!learned && !learnStart(file, error))
+    if (!marked) {
+        learnMark(file);
+        marked = true;
+    }
+    if (!learned && !learnCut(file, error))
         return Look::Failed;
     if (bytesOf(file, offset - tail.size(), offset) != tail)
         return Look::Replaced;

@@ -40,7 +40,7 @@ public:
 
     // The file fname as a load read it with formula, up to end; lastPoint is the index in the scan
     // of the last point that load gave, -1 for none. Made right after the load: it looks at the
-    // end of what was read, to tell a rewritten file later.
+    // few bytes that end what was read, to tell a rewritten file later.
     GrowingFile(const QString &fname, const PointFormula &formula, const ScanFile::End &end, PointIndex lastPoint);
 
     const QString &fileName() const { return name; }
@@ -59,8 +59,10 @@ public:
     ScanFile::Status take(QVector<QPointF> &points, ScanReadCounts &counts, PointIndex *replaced, QString *error);
 
 private:
-    // Learns, once, the file's byte-order mark and whether the load's end cut a line.
-    bool learnStart(QFile &file, QString *error);
+    // Learns, once, the file's byte-order mark and the bytes that end what was read; then, at the
+    // first look, whether the load's end cut a line.
+    void learnMark(QFile &file);
+    bool learnCut(QFile &file, QString *error);
     // The offset just past the last line feed in bytes, counted from its start; -1 for none.
     qint64 lastLineEnd(const QByteArray &bytes) const;
     // The offset just past the first line feed in bytes; -1 for none.
@@ -74,6 +76,7 @@ private:
     const FileSystem::FileId id;
     const PointIndex lastPoint;
     qint64 offset = 0; // what has been read: the start of the next line to read, or the end of a cut line
+    bool marked = false;
     bool learned = false;
     QByteArray mark;   // the file's byte-order mark, which every piece read alone starts with
     int unit = 1;      // the bytes of one character unit: 2 for UTF-16, 4 for UTF-32
