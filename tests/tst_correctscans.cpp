@@ -34,6 +34,10 @@
 
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 // The scans a user corrects in the window without a new one: Replace takes the place of a scan's
 // points, Reload reads every file again with the columns chosen now, Clear empties both; the
 // Columns dialog takes a number, a header name or an expression with the command line's words for
@@ -95,6 +99,7 @@ private slots:
     void columnChecks_data();
     void columnChecks();
     void columnsDialog();
+    void namesNeedAFile();
     void chooserMenu();
     void axisTitles_data();
     void axisTitles();
@@ -418,6 +423,30 @@ void TestCorrectScans::columnsDialog()
     QCOMPARE(FigureTitles::axis(panel.scanOrigin(1), true), QStringLiteral("ln(i0/itrans) + mutrans"));
 }
 
+// A name is looked up in the header before the data, so a pipe, which gives its bytes once, is
+// refused for it, and a file whose header lacks the name too; nothing changes.
+void TestCorrectScans::namesNeedAFile()
+{
+    ScanBase panel(nullptr);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QVERIFY(panel.setColumns(0, QString(), QStringLiteral("mutrans")));
+    QVERIFY(!panel.setColumns(0, QString(), QStringLiteral("ln( i0")));
+    QCOMPARE(panel.columnText(0, 1), QStringLiteral("mutrans"));
+    PanelDriver(panel).load(0, path(QStringLiteral("low.dat")));
+    QVERIFY(!panel.scanSet(0).loaded);
+    QCOMPARE(panel.status()->failure()->problem, PanelStatus::Problem::Columns);
+    QCOMPARE(panel.status()->failure()->reason,
+             QStringLiteral("no column is named \"mutrans\": the file's header names no columns"));
+#if defined(Q_OS_UNIX)
+    const QString pipe = path(QStringLiteral("names.fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    PanelDriver(panel).load(0, pipe);
+    QVERIFY(!panel.scanSet(0).loaded);
+    QCOMPARE(panel.status()->failure()->problem, PanelStatus::Problem::Columns);
+    QVERIFY(panel.status()->failure()->reason.contains(QLatin1String("read twice")));
+#endif
+}
+
 // The column choosers' own context menu leads to the same dialog.
 void TestCorrectScans::chooserMenu()
 {
@@ -513,11 +542,21 @@ void TestCorrectScans::longNames()
     PanelDriver(panel).load(0, longName);
     QCOMPARE(field->text(), longName);
     QCOMPARE(field->toolTip(), longName);
+    // Room for the file's name and a good part of its folder: the start, then the name.
+    const QFontMetrics metrics = field->fontMetrics();
+    field->setFixedWidth(metrics.horizontalAdvance(longName.left(20) + QStringLiteral("/the-scan.dat")) + 16);
     QVERIFY(elider->elided());
-    const QString shown = elider->shownText();
-    QVERIFY2(shown.endsWith(QChar(0x2026) + QStringLiteral("/the-scan.dat")) && shown.startsWith(longName.left(2)),
+    QString shown = elider->shownText();
+    QVERIFY2(shown.endsWith(QChar(0x2026) + QStringLiteral("/the-scan.dat")) && shown.startsWith(longName.left(8)),
+             qPrintable(shown));
+    // Too little room for both: the middle of the whole goes.
+    field->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("/the-scan.dat")) + 10);
+    shown = elider->shownText();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith(longName.left(1)) && shown.endsWith(QLatin1String("dat")),
              qPrintable(shown));
     plain.setText(longName);
+    plain.resize(field->size());
+    QCOMPARE(image(field).size(), image(&plain).size());
     QVERIFY(image(field) != image(&plain));
 }
 

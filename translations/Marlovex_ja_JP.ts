@@ -501,6 +501,10 @@ Read when the file is loaded: choose it before Load.</source>
         <source>Read as %1 until this chooser is changed.</source>
         <translation>この列選択を変えるまで %1 として読みます。</translation>
     </message>
+    <message>
+        <source>the columns are given by name, and only a file that can be read twice has a header to look them up in before its data</source>
+        <translation>列が名前で指定されています。データの前にヘッダーから列を探せるのは、二度読めるファイルだけです</translation>
+    </message>
 </context>
 <context>
     <name>ScanView</name>

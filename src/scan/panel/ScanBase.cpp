@@ -317,8 +317,8 @@ std::optional<PointFormula> ScanBase::formulaFor(int fno, const QString &fname, 
     if (x.needsNames() || y.needsNames()) {
         // A pipe or a device would give its data to the header and none to the load.
         if (FileSystem::kindOf(fname) != FileSystem::Kind::Regular) {
-            fail(why, QStringLiteral("the columns are given by name, and only a file that can be read twice has a "
-                                     "header to look them up in before its data"));
+            fail(why, tr("the columns are given by name, and only a file that can be read twice has a header to "
+                         "look them up in before its data"));
             return std::nullopt;
         }
         QString reason;
