@@ -191,7 +191,8 @@ void TestFollow::stops()
     if (change == QLatin1String("shrink")) {
         QVERIFY(writeScanFile(low, "1 10\n"));
     } else if (change == QLatin1String("replace")) {
-        const QString other = dir.write(QStringLiteral("other.dat"), "1 10\n2 20\n3 30\n4 40\n");
+        // Another file, whose bytes differ too where there are no inodes to tell them apart.
+        const QString other = dir.write(QStringLiteral("other.dat"), "1 11\n2 21\n3 31\n4 40\n");
         QVERIFY(QFile::remove(low) && QFile::rename(other, low));
     } else if (change == QLatin1String("rewrite")) {
         QVERIFY(writeScanFile(low, "1 10\n2 20\n3 99\n4 40\n"));

@@ -262,7 +262,7 @@ void ScanBase::load(const QString &fname, int fno)
         if (reloading && next.group != reloadGroup)
             finishReload();
         if (next.reload && !reloading) {
-            reloading.emplace();
+            reloading = PanelStatus::Reload{};
             reloadGroup = next.group;
         }
         if (next.showName)
