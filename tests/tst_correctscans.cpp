@@ -16,6 +16,7 @@
 #include "support/PanelDriver.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
+#include "support/UnixOnly.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +35,7 @@
 
 #include <memory>
 
-#if defined(Q_OS_UNIX)
+#if MARLOVEX_PLATFORM(UNIX)
 #include <sys/stat.h>
 #endif
 
@@ -437,7 +438,7 @@ void TestCorrectScans::namesNeedAFile()
     QCOMPARE(panel.status()->failure()->problem, PanelStatus::Problem::Columns);
     QCOMPARE(panel.status()->failure()->reason,
              QStringLiteral("no column is named \"mutrans\": the file's header names no columns"));
-#if defined(Q_OS_UNIX)
+#if MARLOVEX_PLATFORM(UNIX)
     const QString pipe = path(QStringLiteral("names.fifo"));
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     PanelDriver(panel).load(0, pipe);
