@@ -284,7 +284,7 @@ void TestCorrectScans::clear()
     QCOMPARE(driver.view()->grab().toImage(), start);
 }
 
-// The first way the issue went wrong: high Y 1 (i0) loaded, then corrected to mutrans in the
+// A wrong column corrected: high Y 1 (i0) loaded, then corrected to mutrans in the
 // Columns dialog: the scan holds the file once, read with the new column, titled by it, and the
 // labels are those of a load with it from the start.
 void TestCorrectScans::correctedColumn()

@@ -26,6 +26,19 @@ public:
         // Read again: the status says what a reload read. Without a file name, it stands for
         // every file of its scan as the scan holds them when its turn comes.
         bool reload = false;
+
+        // A replace of scan fno's points by fname's.
+        static Request replacing(const QString &fname, int fno, unsigned group)
+        {
+            return {fname, fno, true, true, group, false, false};
+        }
+        // A reload of scan fno, its files found when its turn comes.
+        static Request reloadOf(int fno, unsigned group) { return {QString(), fno, false, false, group, false, true}; }
+        // File i of a scan being read again: the first replaces its points, the rest go on from it.
+        static Request rereading(const QString &fname, int fno, unsigned group, bool first)
+        {
+            return {fname, fno, true, first, group, !first, true};
+        }
     };
 
     // Whether a load runs now: a request then waits.

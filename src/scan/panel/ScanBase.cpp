@@ -156,7 +156,8 @@ bool ScanBase::requestLoad(const QString &fname, int fno, unsigned group)
 {
     if (fno != 0 && fno != 1)
         return true;
-    const LoadQueue::Request request{fname, fno, true, false, group, false, false};
+    LoadQueue::Request request{fname, fno};
+    request.group = group;
     if (loads.running() || loadRunsElsewhere(this)) {
         loads.add(request);
         return true;
@@ -176,7 +177,7 @@ bool ScanBase::requestReplace(const QString &fname, int fno, unsigned group)
 {
     if (fno != 0 && fno != 1)
         return true;
-    loads.add({fname, fno, true, true, group, false, false});
+    loads.add(LoadQueue::Request::replacing(fname, fno, group));
     runWaitingLoads();
     return !loadsEnding;
 }
@@ -190,7 +191,7 @@ bool ScanBase::requestReload(int fno)
             continue;
         // The files are those the scan holds when the reload's turn comes: a load running now
         // may add one.
-        loads.add({QString(), scan, false, false, group, false, true});
+        loads.add(LoadQueue::Request::reloadOf(scan, group));
         any = any || !compared.origin(scan).files.isEmpty();
     }
     if (!any && !loads.running())
@@ -205,7 +206,7 @@ bool ScanBase::expandReload(LoadQueue::Request &request)
         const QStringList files = compared.origin(request.fno).files;
         QVector<LoadQueue::Request> reads;
         for (int i = 0; i < files.size(); ++i)
-            reads.append({files[i], request.fno, true, i == 0, request.group, i > 0, true});
+            reads.append(LoadQueue::Request::rereading(files[i], request.fno, request.group, i == 0));
         loads.putFirst(reads);
         if (!loads.takeNext(request))
             return false;

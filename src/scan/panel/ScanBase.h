@@ -25,7 +25,9 @@ class ScanFollower;
 // The scan panel: file choosers, column choosers and result labels for the low-energy (0) and
 // high-energy (1) scan, with the plot view beside them. It owns both scan sets, which the view reads
 // through a pointer, and their comparison (Comparison), which the view paints from and asks for
-// what its modes show, and whose doubts the status bar words.
+// what its modes show, and whose doubts the status bar words. Beyond the loads, which append,
+// the user may replace a scan's points, read its files again, clear both scans, give its columns
+// by name or expression, and follow its files as they grow (ScanFollower): each only when asked.
 class ScanBase : public QFrame, private Ui::ScanBase
 {
     Q_OBJECT
