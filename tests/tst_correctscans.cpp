@@ -422,6 +422,8 @@ void TestCorrectScans::columnsDialog()
     QVERIFY(!driver.chooser(1, 1)->toolTip().contains(QLatin1String("ln(")));
     driver.load(1, high);
     QCOMPARE(FigureTitles::axis(panel.scanOrigin(1), true), QStringLiteral("ln(i0/itrans) + mutrans"));
+    QCOMPARE(panel.scanOrigin(1).files.size(), 3);
+    QCOMPARE(panel.scanOrigin(1).name, QStringLiteral("cu_metal_rt.xdi"));
 }
 
 // A name is looked up in the header before the data, so a pipe, which gives its bytes once, is
