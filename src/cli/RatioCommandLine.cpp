@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int lastColumn = 99;
 constexpr int largestSide = 16384;
 constexpr int helpWidth = 100;
 
@@ -464,26 +463,20 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
 
 bool RatioCommandLine::readColumnText(const QString &name, const QString &text, ColumnChoice &column, QString *error)
 {
-    bool number = false;
-    const int value = text.toInt(&number, 10);
-    if (number && value >= 0 && value <= lastColumn) {
-        column = {value, {}, {}, {}};
+    ColumnChoice::Refusal refusal = ColumnChoice::Refusal::None;
+    const ColumnChoice read = ColumnChoice::read(text, &refusal);
+    switch (refusal) {
+    case ColumnChoice::Refusal::None:
+        column = read;
         return true;
-    }
-    if (number || text.trimmed().isEmpty()) {
-        refuse(error, QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
-                   .arg(name, text, QString::number(lastColumn)));
+    case ColumnChoice::Refusal::NotAColumn:
+        refuse(error, QStringLiteral("--%1: %2").arg(name, read.problem));
+        return false;
+    case ColumnChoice::Refusal::NoExpression:
+        refuse(error, QStringLiteral("--%1 \"%2\": %3").arg(name, text, read.problem));
         return false;
     }
-    QString problem;
-    const std::optional<ColumnExpression> expression = ColumnExpression::parse(text, &problem);
-    // A text with white space is no name, so one that is no expression either is refused now.
-    if (!expression && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
-        refuse(error, QStringLiteral("--%1 \"%2\": %3").arg(name, text, problem));
-        return false;
-    }
-    column = {0, text, expression, problem};
-    return true;
+    return false;
 }
 
 bool RatioCommandLine::readPairBy(const QString &text, RatioOptions &options, QString *error)
