@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -619,30 +620,53 @@ void TestFigure::tickLabelsTellTicksApart_data()
 {
     QTest::addColumn<double>("offset");
     QTest::addColumn<double>("span");
-    QTest::newRow("0 to 1") << 0.0 << 1.0;
-    QTest::newRow("a million and one") << 1e6 << 1.0;
-    QTest::newRow("tiny") << 0.0 << 3e-9;
-    QTest::newRow("huge") << -5e12 << 1e13;
-    QTest::newRow("far from zero, small span") << 8979.0 << 0.004;
+    QTest::addColumn<bool>("plain");
+    for (const bool plain : {true, false}) {
+        const char *format = plain ? "plain" : "auto";
+        QTest::addRow("0 to 1, %s", format) << 0.0 << 1.0 << plain;
+        QTest::addRow("a million and one, %s", format) << 1e6 << 1.0 << plain;
+        QTest::addRow("tiny, %s", format) << 0.0 << 3e-9 << plain;
+        QTest::addRow("huge, %s", format) << -5e12 << 1e13 << plain;
+        QTest::addRow("far from zero, small span, %s", format) << 8979.0 << 0.004 << plain;
+    }
 }
 
-// Every tick of an axis gets a label of its own, however far from zero the range lies.
+// Every tick of an axis gets a label of its own, however far from zero the range lies: in full,
+// or with the factor the axis states, through which each label stands for its tick's value.
 void TestFigure::tickLabelsTellTicksApart()
 {
     QFETCH(double, offset);
     QFETCH(double, span);
+    QFETCH(bool, plain);
     const Pair pair{loaded(points(11, [&](int i) { return offset + span * i / 10; })),
                     loaded(points(11, [&](int i) { return offset + span * (10 - i) / 10; }))};
+    PlotPicture p = picture(QSize(800, 600), 96, true, false);
+    p.figure.tickFormat = plain ? AxisTicks::Format::Plain : AxisTicks::Format::Auto;
     QString error;
-    const SvgContent svg = readSvg(picture(QSize(800, 600), 96, true, false).render(Format::Svg, pair.low, pair.high, &error));
+    const SvgContent svg = readSvg(p.render(Format::Svg, pair.low, pair.high, &error));
     QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
     QStringList labels = numbers(svg);
     QVERIFY2(labels.size() >= 12, qPrintable(labels.join(QLatin1Char(' '))));
-    // The text map holds each text once: equal labels would have merged into one.
+
+    const FigureLayout l = DecoratedPlot(p.size, p.figure).layout(PlotCurves(pair.low, pair.high));
+    const AxisTicks::Factor &factor = l.y.ticks.factor;
+    QCOMPARE(factor.isNone(), l.yFactor.text.isEmpty());
+    if (plain)
+        QVERIFY(factor.isNone());
+    QSet<QString> texts;
     int shown = 0;
-    for (const QString &label : labels) {
-        const double value = label.toDouble();
+    for (const FigureAxis::Label &label : l.y.labels) {
+        QString text = label.text;
+        text.replace(QChar(0x2212), QLatin1Char('-'));
+        // Each label is drawn, and no other reads the same.
+        QVERIFY2(svg.fontSizeOfText.contains(label.text), qPrintable(text));
+        QVERIFY2(!texts.contains(text), qPrintable(text));
+        texts.insert(text);
+        const double value = text.toDouble() * std::pow(10.0, factor.decade) + factor.offset;
+        QVERIFY2(std::fabs(value - label.value) <= l.y.ticks.step * 1e-6, qPrintable(text));
         shown += value >= offset - span * 1e-6 && value <= offset + span * (1 + 1e-6) ? 1 : 0;
+        if (!plain)
+            QVERIFY2(text.size() <= AxisTicks::longestShortLabel, qPrintable(text));
     }
     QVERIFY2(shown >= 4, qPrintable(labels.join(QLatin1Char(' '))));
 }
@@ -753,8 +777,12 @@ void TestFigure::journalColumn()
     for (const QVector<FigureLayout::Text> *labels : {&l.xLabels, &l.yLabels, &l.ratioLabels})
         for (const FigureLayout::Text &t : *labels)
             taken.append({t.text, t.rect});
-    for (const FigureLayout::LegendEntry &e : l.legendEntries)
-        taken.append({e.shown, e.text.united(QRectF(e.swatch))});
+    for (const FigureLayout::LegendEntry &e : l.legendEntries) {
+        for (int i = 0; i < e.lines.size(); ++i) {
+            const QRectF line(e.text.left(), e.text.top() + i * l.legendLine, e.text.width(), l.legendLine);
+            taken.append({e.lines[i], i == 0 ? line.united(QRectF(e.swatch)) : line});
+        }
+    }
     if (l.legendPlace == FigureLayout::LegendPlace::Inside)
         QVERIFY(l.plot.contains(l.legend));
     for (const QRect &title : {l.xTitle, l.yTitle, l.ratioTitle})
@@ -877,7 +905,7 @@ void TestFigure::legendPlace()
         QVERIFY(l.plot.contains(l.legend));
         QVERIFY2(l.legend.left() - l.plot.left() < l.plot.right() - l.legend.right(), "not at the left");
         QVERIFY2(l.legend.top() - l.plot.top() < l.plot.bottom() - l.legend.bottom(), "not at the top");
-        QVERIFY(l.legendEntries.constFirst().shown.size() <= name.size());
+        QVERIFY(l.legendEntries.constFirst().lines.join(QLatin1Char(' ')).size() <= name.size());
     }
 }
 

@@ -81,6 +81,7 @@ private:
     QCommandLineOption xLimitsOption;
     QCommandLineOption yLimitsOption;
     QCommandLineOption ratioLimitsOption;
+    QCommandLineOption tickFormatOption;
     QCommandLineOption lowNameOption;
     QCommandLineOption highNameOption;
     QCommandLineOption ratioNameOption;

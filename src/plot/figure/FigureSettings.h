@@ -71,6 +71,9 @@ struct FigureSettings
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
+    // How the tick labels are written: Auto with a common factor, stated once at the axis's end,
+    // where that keeps them short or lets more of them fit; Plain every value in full.
+    AxisTicks::Format tickFormat = AxisTicks::Format::Auto;
     Style style = Style::Color;
     double lineWidth = defaultLineWidth; // of the curves, in points
     // Of the tick labels, the legend and the marker's label, in points; the axis titles are a
