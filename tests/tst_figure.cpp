@@ -188,6 +188,20 @@ FigureSettings commandLineFigure(const QString &low, const QString &high, int dp
     return figure;
 }
 
+// The cover of one scan drawn through the given pixels of a plot of size, whose axes show as many
+// values as it has pixels: the values are the pixels, Y mirrored, since it points up.
+CurveCover coverOf(const QVector<QPointF> &pixels, QSize size)
+{
+    QVector<QPointF> values;
+    for (const QPointF &p : pixels)
+        values.append(QPointF(p.x(), size.height() - p.y()));
+    const ScanSet scan = loaded(values);
+    const ScanSet none;
+    const PlotMapping mapping{0, 0, double(size.width()), double(size.height()),
+                              0, 0, double(size.width()), double(size.height())};
+    return CurveCover(PlotCurves(scan, none), PlotFindings::of(scan, none), mapping, mapping, size);
+}
+
 struct ToolRun
 {
     bool ran = false;
@@ -1111,17 +1125,7 @@ void TestFigure::curveCover()
     QFETCH(QVector<QPointF>, curve);
     QFETCH(QRectF, rect);
     QFETCH(double, pixels);
-    // Values are pixels: the plot is 100 x 100 and shows 0 to 100 on both axes, Y pointing down
-    // as pixels do once mapped (the values are mirrored here).
-    QVector<QPointF> values;
-    for (const QPointF &p : curve)
-        values.append(QPointF(p.x(), 100 - p.y()));
-    const ScanSet scan = loaded(values);
-    const ScanSet none;
-    const PlotCurves curves(scan, none);
-    const PlotFindings found = PlotFindings::of(scan, none);
-    const PlotMapping mapping{0, 0, 100, 100, 0, 0, 100, 100};
-    const CurveCover cover(curves, found, mapping, mapping, QSize(100, 100));
+    const CurveCover cover = coverOf(curve, QSize(100, 100));
     const double covered = cover.pixelsIn(rect, 1e9);
     QVERIFY2(std::fabs(covered - pixels) < 1e-9, qPrintable(QString::number(covered)));
     if (pixels > 1.0)
@@ -1153,13 +1157,7 @@ void TestFigure::markerLabelPlace()
     QFETCH(QVector<QPointF>, curve);
     QFETCH(QRectF, taken);
     QFETCH(QString, side);
-    QVector<QPointF> values;
-    for (const QPointF &p : curve)
-        values.append(QPointF(p.x(), 300 - p.y()));
-    const ScanSet scan = loaded(values);
-    const ScanSet none;
-    const PlotMapping mapping{0, 0, 400, 300, 0, 0, 400, 300};
-    const CurveCover cover(PlotCurves(scan, none), PlotFindings::of(scan, none), mapping, mapping, QSize(400, 300));
+    const CurveCover cover = coverOf(curve, QSize(400, 300));
     const QImage device = TextMeasure::device(96);
     const TextMeasure text(96, FigureSettings::defaultFontSize, false, &device);
     MarkerLabel::Room room;

@@ -695,15 +695,10 @@ bool RatioCommandLine::readFigure(QString *error)
     if (!readLimits(xLimitsOption, parsed.xLimits, error) || !readLimits(yLimitsOption, parsed.yLimits, error)
         || !readLimits(ratioLimitsOption, parsed.ratioLimits, error))
         return false;
-    if (parser.isSet(tickFormatOption)) {
-        const QString format = parser.value(tickFormatOption);
-        if (format == QLatin1String("plain")) {
-            parsed.tickFormat = AxisTicks::Format::Plain;
-        } else if (format != QLatin1String("auto")) {
-            refuse(error, QStringLiteral("--tick-format: \"%1\" is neither plain nor auto").arg(format));
-            return false;
-        }
-    }
+    bool automatic = true;
+    if (!readEither(tickFormatOption, "plain", "auto", automatic, error))
+        return false;
+    parsed.tickFormat = automatic ? AxisTicks::Format::Auto : AxisTicks::Format::Plain;
     if (parser.isSet(lowNameOption))
         parsed.lowName = parser.value(lowNameOption);
     if (parser.isSet(highNameOption))
@@ -714,19 +709,29 @@ bool RatioCommandLine::readFigure(QString *error)
         const QString label = parser.value(markerLabelOption);
         parsed.markerLabel = label == QLatin1String("none") ? QString() : label;
     }
-    if (parser.isSet(styleOption)) {
-        const QString style = parser.value(styleOption);
-        if (style == QLatin1String("grey")) {
-            parsed.style = FigureSettings::Style::Grey;
-        } else if (style != QLatin1String("color")) {
-            refuse(error, QStringLiteral("--style: \"%1\" is neither color nor grey").arg(style));
-            return false;
-        }
-    }
+    bool grey = false;
+    if (!readEither(styleOption, "color", "grey", grey, error))
+        return false;
+    parsed.style = grey ? FigureSettings::Style::Grey : FigureSettings::Style::Color;
     return readPoints(lineWidthOption, FigureSettings::minimumLineWidth, FigureSettings::maximumLineWidth,
                       parsed.lineWidth, error)
         && readPoints(fontSizeOption, FigureSettings::minimumFontSize, FigureSettings::maximumFontSize, parsed.fontSize,
                       error);
+}
+
+bool RatioCommandLine::readEither(const QCommandLineOption &option, const char *first, const char *second, bool &other,
+                                  QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    const QString value = parser.value(option);
+    if (value != QLatin1String(first) && value != QLatin1String(second)) {
+        refuse(error, QStringLiteral("--%1: \"%2\" is neither %3 nor %4")
+                          .arg(option.names().constFirst(), value, QLatin1String(first), QLatin1String(second)));
+        return false;
+    }
+    other = value == QLatin1String(second);
+    return true;
 }
 
 bool RatioCommandLine::readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error)
