@@ -1,6 +1,5 @@
 #include "plot/AxisTicks.h"
 
-#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -122,7 +121,8 @@ int stepDecadeOf(double step)
 QString fixed(double value, int decimals)
 {
     QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    const auto nonZero = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    if (text.startsWith(QLatin1Char('-')) && std::none_of(text.cbegin(), text.cend(), nonZero))
         text.remove(0, 1);
     return text;
 }
@@ -222,21 +222,23 @@ AxisTicks::Factor AxisTicks::shortestFactor() const
     const double largest = std::max(std::fabs(first), std::fabs(last));
     if (largest > 0.0 && decadeOf(largest) != 0)
         candidates.append({decadeOf(largest), 0.0});
-    if (last > first) {
+    if (last > first && std::isfinite(last - first)) {
         // The smallest power of ten above the span, and its multiple next to the ticks on the side
         // of zero: at or below the first tick above zero, at or above the last one below, so that
         // what is left has one sign and lies below two of those powers. A span across zero has
         // none.
         const int k = decadeOf(last - first) + 1;
         const double power = k >= 0 ? powerOfTen(k) : 1.0 / powerOfTen(-k);
+        // Beyond the reals' range a span has no such power, and no offset.
+        const bool round = power > 0.0 && std::isfinite(power);
         double n = 0.0;
-        if (first > 0.0) {
+        if (round && first > 0.0) {
             n = std::floor(first / power);
             if (multiple(n + 1.0, power) <= first)
                 n += 1.0;
             else if (multiple(n, power) > first)
                 n -= 1.0;
-        } else if (last < 0.0) {
+        } else if (round && last < 0.0) {
             n = std::ceil(last / power);
             if (multiple(n - 1.0, power) >= last)
                 n -= 1.0;
@@ -245,13 +247,19 @@ AxisTicks::Factor AxisTicks::shortestFactor() const
         }
         const double offset = multiple(n, power);
         const double rest = std::max(std::fabs(first - offset), std::fabs(last - offset));
-        if (offset != 0.0 && std::isfinite(offset) && rest > 0.0)
+        if (offset != 0.0 && std::isfinite(offset) && rest > 0.0 && std::isfinite(rest))
             candidates.append({decadeOf(rest), offset});
     }
     // The power of ten where its labels are short, the offset only where they are not.
     Factor best;
     int shortest = inFull;
     for (const Factor &candidate : qAsConst(candidates)) {
+        // A power of ten beyond the reals' range would leave labels that are no numbers.
+        const bool finite = std::all_of(values.begin(), values.end(), [&candidate](double value) {
+            return std::isfinite(scaledDown(value - candidate.offset, candidate.decade));
+        });
+        if (!finite)
+            continue;
         const int length = withFactor(candidate).longestLabel();
         if (length <= longestShortLabel)
             return candidate;
