@@ -140,6 +140,9 @@ void TestAxisTicks::factors_data()
     // An offset would give 0.7 to 1.2 with x10^4 + 110000: the power of ten reads better.
     QTest::newRow("a power where it is short, though an offset is shorter")
         << 117000.0 << 122000.0 << 5.0 << true << "\u00d710\u2075" << S{"1.17", "1.18", "1.19", "1.20", "1.21", "1.22"};
+    // 10^320 is no double: those labels stay in full.
+    QTest::newRow("a power beyond the reals: in full")
+        << 0.0 << 4e-320 << 4.0 << true << "" << S{"0", "1e-320", "2e-320", "3e-320", "4e-320"};
     QTest::newRow("across zero: no offset") << -5e12 << 5e12 << 10.0 << true << "\u00d710\u00b9\u00b2"
                                             << S{"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"};
 }
@@ -164,7 +167,7 @@ void TestAxisTicks::factors()
     QCOMPARE(ticks.values, plain.values);
     for (int i = 0; i < ticks.values.size(); ++i) {
         const double stood = ticks.labels[i].toDouble() * std::pow(10.0, ticks.factor.decade) + ticks.factor.offset;
-        QVERIFY2(std::fabs(stood - ticks.values[i]) < ticks.step * 1e-6, qPrintable(ticks.labels[i]));
+        QVERIFY2(std::fabs(stood - ticks.values[i]) <= ticks.step * 1e-6, qPrintable(ticks.labels[i]));
     }
 }
 
