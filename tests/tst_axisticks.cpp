@@ -3,7 +3,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 // The ticks of one axis: the rounded step, every multiple of it inside the span, and labels that
@@ -166,8 +168,12 @@ void TestAxisTicks::factors()
     QCOMPARE(ticks.factor.isNone(), factor.isEmpty());
     QCOMPARE(ticks.values, plain.values);
     for (int i = 0; i < ticks.values.size(); ++i) {
-        const double stood = ticks.labels[i].toDouble() * std::pow(10.0, ticks.factor.decade) + ticks.factor.offset;
-        QVERIFY2(std::fabs(stood - ticks.values[i]) <= ticks.step * 1e-6, qPrintable(ticks.labels[i]));
+        // strtod reads the smallest reals too, where the toolkit refuses them.
+        const double label = std::strtod(ticks.labels[i].toLatin1().constData(), nullptr);
+        const double stood = label * std::pow(10.0, ticks.factor.decade) + ticks.factor.offset;
+        // Below the least normal real the digits are few: a label is near within a few dozen of them.
+        const double near = std::max(ticks.step * 1e-6, 64 * std::numeric_limits<double>::denorm_min());
+        QVERIFY2(std::fabs(stood - ticks.values[i]) <= near, qPrintable(ticks.labels[i]));
     }
 }
 
