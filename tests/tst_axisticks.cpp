@@ -172,8 +172,8 @@ void TestAxisTicks::factors()
         const double label = std::strtod(ticks.labels[i].toLatin1().constData(), nullptr);
         const double stood = label * std::pow(10.0, ticks.factor.decade) + ticks.factor.offset;
         // Below the least normal real the digits are few: a label is near within a few dozen of them.
-        const double near = std::max(ticks.step * 1e-6, 64 * std::numeric_limits<double>::denorm_min());
-        QVERIFY2(std::fabs(stood - ticks.values[i]) <= near, qPrintable(ticks.labels[i]));
+        const double tolerance = std::max(ticks.step * 1e-6, 64 * std::numeric_limits<double>::denorm_min());
+        QVERIFY2(std::fabs(stood - ticks.values[i]) <= tolerance, qPrintable(ticks.labels[i]));
     }
 }
 

@@ -230,15 +230,15 @@ AxisTicks::Factor AxisTicks::shortestFactor() const
         const int k = decadeOf(last - first) + 1;
         const double power = k >= 0 ? powerOfTen(k) : 1.0 / powerOfTen(-k);
         // Beyond the reals' range a span has no such power, and no offset.
-        const bool round = power > 0.0 && std::isfinite(power);
+        const bool inRange = power > 0.0 && std::isfinite(power);
         double n = 0.0;
-        if (round && first > 0.0) {
+        if (inRange && first > 0.0) {
             n = std::floor(first / power);
             if (multiple(n + 1.0, power) <= first)
                 n += 1.0;
             else if (multiple(n, power) > first)
                 n -= 1.0;
-        } else if (round && last < 0.0) {
+        } else if (inRange && last < 0.0) {
             n = std::ceil(last / power);
             if (multiple(n - 1.0, power) >= last)
                 n -= 1.0;
