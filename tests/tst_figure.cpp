@@ -1145,8 +1145,9 @@ void TestFigure::markerLabelPlace_data()
                                                  << QVector<QPointF>{{0, 150}, {400, 150}} << QRectF() << "above";
     QTest::newRow("at the plot's top: below, to the right") << QPointF(200, 2) << QVector<QPointF>() << QRectF()
                                                            << "below";
-    QTest::newRow("a legend all around: farther, with a leader")
-        << QPointF(200, 150) << QVector<QPointF>() << QRectF(60, 90, 280, 120) << "leader";
+    // As in a corner of the plot with the legend beside it: no side has room.
+    QTest::newRow("the legend beside and below: farther, with a leader")
+        << QPointF(20, 10) << QVector<QPointF>() << QRectF(60, 5, 330, 120) << "leader";
 }
 
 // The maximum's label goes beside its marker, on the side where the least of the curves lies;
@@ -1178,6 +1179,9 @@ void TestFigure::markerLabelPlace()
     const double gap = QLineF(centre, nearest).length() - room.ringRadius;
     if (side == QLatin1String("leader")) {
         QVERIFY(!label.leader.isNull());
+        QCOMPARE(CurveCover::partInside(label.leader.p1(), label.leader.p2(), taken), 0.0);
+        // As near as the legend lets it: just below the legend.
+        QVERIFY(label.rect.top() >= taken.bottom() && label.rect.top() <= taken.bottom() + 3 * room.lineHeight);
         QVERIFY(std::fabs(QLineF(centre, label.leader.p1()).length() - room.ringRadius) < 1e-6);
         QCOMPARE(label.leader.p2(), nearest);
         return;

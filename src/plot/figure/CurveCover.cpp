@@ -22,32 +22,6 @@ double placed(const AxisMap &axis, double value, double middle)
     return std::isfinite(p) ? p : middle;
 }
 
-// The part of the segment from a to b inside rect, as a part of its length, by clipping its
-// parameter range to each edge in turn.
-double inside(const QPointF &a, const QPointF &b, const QRectF &rect)
-{
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
-    double t0 = 0.0, t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return 0.0;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return 0.0;
-    }
-    return t1 - t0;
-}
-
 template <typename PointAt>
 QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize size, PointAt pointAt)
 {
@@ -88,6 +62,31 @@ CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, con
                           [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
 }
 
+// By clipping the segment's parameter range to each edge in turn.
+double CurveCover::partInside(const QPointF &a, const QPointF &b, const QRectF &rect)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return 0.0;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return 0.0;
+    }
+    return t1 - t0;
+}
+
 double CurveCover::pixelsIn(const QRectF &rect, double enough) const
 {
     double n = 0.0;
@@ -98,7 +97,7 @@ double CurveCover::pixelsIn(const QRectF &rect, double enough) const
             // A NaN coordinate fails every comparison; such a segment is not drawn either.
             if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())))
                 continue;
-            const double part = inside(a, b, rect);
+            const double part = partInside(a, b, rect);
             if (part > 0.0 && (n += std::hypot(b.x() - a.x(), b.y() - a.y()) * part) >= enough)
                 return enough;
         }

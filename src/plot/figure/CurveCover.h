@@ -29,6 +29,10 @@ public:
     // or more is returned as enough, and the sum stops there.
     double pixelsIn(const QRectF &rect, double enough) const;
 
+    // The part of the segment from a to b that lies inside rect, as a part of its length: 0 for
+    // none, 1 for all of it.
+    static double partInside(const QPointF &a, const QPointF &b, const QRectF &rect);
+
 private:
     // Each curve's sampled points in the plot's pixels; a point that has no place is NaN and
     // breaks its curve.

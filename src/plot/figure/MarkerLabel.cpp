@@ -19,6 +19,19 @@ struct Place
     double distance = 0.0;
 };
 
+// The point of rect nearest to p.
+QPointF nearestOf(const QRectF &rect, const QPointF &p)
+{
+    return {std::clamp(p.x(), rect.left(), rect.right()), std::clamp(p.y(), rect.top(), rect.bottom())};
+}
+
+// Whether the line from a to b runs through one of the rectangles.
+bool crossesAny(const QVector<QRectF> &rects, const QPointF &a, const QPointF &b)
+{
+    return std::any_of(rects.begin(), rects.end(),
+                       [&](const QRectF &rect) { return CurveCover::partInside(a, b, rect) > 0.0; });
+}
+
 } // namespace
 
 QString MarkerLabel::textOf(const QString &pattern, PointIndex index, double x, double ratio)
@@ -77,11 +90,14 @@ MarkerLabel MarkerLabel::placed(const QString &text, const QPointF &centre, cons
     }
 
     if (label.rect.isNull()) {
-        // No side has room: farther off, in steps of a line down or up and of two lines sideways;
-        // the least covered of the places within two lines of the nearest that has room.
+        // No side has room: farther off, anywhere in the plot, in steps of a line down or up and of
+        // two lines sideways; the least covered of the places within two lines of the nearest that
+        // has room and a leader clear of the other texts.
         QVector<Place> places;
-        for (int down = 0; down < 8; ++down) {
-            for (int aside = 0; aside < 8; ++aside) {
+        const int downs = int(std::ceil(plot.height() / h)) + 1;
+        const int asides = int(std::ceil(plot.width() / (2 * h))) + 1;
+        for (int down = 0; down < downs; ++down) {
+            for (int aside = 0; aside < asides; ++aside) {
                 const double dx = d + aside * 2 * h, dy = d + down * h;
                 const double distance = std::hypot(dx, dy);
                 places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance}
@@ -95,7 +111,8 @@ MarkerLabel MarkerLabel::placed(const QString &text, const QPointF &centre, cons
             if (place.distance > farthest)
                 break;
             QRectF at;
-            if (!usable(QRectF(centre + place.corner, QSizeF(w, h)), at))
+            if (!usable(QRectF(centre + place.corner, QSizeF(w, h)), at)
+                || crossesAny(room.taken, centre, nearestOf(at, centre)))
                 continue;
             farthest = std::min(farthest, place.distance + 2 * h);
             const double n = covered(at, best);
@@ -107,8 +124,7 @@ MarkerLabel MarkerLabel::placed(const QString &text, const QPointF &centre, cons
         if (label.rect.isNull())
             return label;
         // From the ring's edge to the nearest point of the label.
-        const QPointF nearest(std::clamp(centre.x(), label.rect.left(), label.rect.right()),
-                              std::clamp(centre.y(), label.rect.top(), label.rect.bottom()));
+        const QPointF nearest = nearestOf(label.rect, centre);
         const QLineF toLabel(centre, nearest);
         if (toLabel.length() > r) {
             const QPointF unit = (nearest - centre) / toLabel.length();
