@@ -84,12 +84,11 @@ FigureLayout::LegendEntry legendEntry(const FigureLayout &l, int x, int top, dou
 }
 
 // A legend above the plot: in one row, the entries centred over the plot, or over the row where
-// the plot is narrower; in a line per entry line, the entries centred as one block.
-void legendAbove(FigureLayout &l, const LegendNames &names, const QVector<double> &widths, int width)
+// the plot is narrower; else one entry below the other, centred as one block.
+void legendAbove(FigureLayout &l, const LegendNames &names, bool oneRow, const QVector<double> &widths, int width)
 {
     const int edge = l.pixels(padLength);
     const int swatchRoom = emsOf(l, swatchWidth) + emsOf(l, swatchGap);
-    const bool oneRow = l.legendRows == 1;
     double total = oneRow ? (widths.size() - 1) * emsOf(l, entryGap) : swatchRoom + names.width;
     if (oneRow) {
         for (double w : widths)
@@ -211,7 +210,7 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     for (;;) {
         const FactorLines kept = lines;
         FigureLayout l = layOut(size, figure, curves, found, lines);
-        if ((lines.above == kept.above && lines.below == kept.below))
+        if (lines.above == kept.above && lines.below == kept.below)
             return l;
     }
 }
@@ -390,7 +389,7 @@ FigureLayout layOut(QSize size, const FigureSettings &figure, const PlotCurves &
     if (inside || labelled)
         cover.emplace(curves, found, l.scansMapping(), l.ratioMapping(), plot.size());
     if (l.legendPlace == FigureLayout::LegendPlace::Top) {
-        legendAbove(l, above, texts.widths, w);
+        legendAbove(l, above, oneRow, texts.widths, w);
     } else if (inside) {
         const int room = plot.width() - 2 * emsOf(l, legendInset) - 2 * emsOf(l, legendPadding) - swatchRoom;
         const LegendNames names = LegendNames::fitted(texts.names, std::max(0, room), l.labelPoints, l.dpi, &device);
