@@ -49,6 +49,7 @@ struct RatioOptions
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
+    AxisTicks::Format tickFormat = AxisTicks::Format::Auto;
     std::optional<QString> lowName;
     std::optional<QString> highName;
     std::optional<QString> ratioName;
