@@ -2,6 +2,7 @@
 
 #include "app/ExportJob.h"
 #include "app/FigureExport.h"
+#include "app/ScanActions.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
 #include "plot/figure/FigureFormat.h"
@@ -117,6 +118,7 @@ MainWindow::MainWindow()
     // The readout's numbers take the most room.
     statusbar->addWidget(readoutLine, 2);
     readoutLine->hide();
+    scanActions->addStatusLine(statusbar);
     ViewControls *controls = scanPanel->view()->controls();
     connect(controls, &ViewControls::readout, this, [this](const CursorReadout &r) { showReadout(r); });
     connect(controls, &ViewControls::readoutLeft, this, [this] { hideReadout(); });
@@ -141,6 +143,7 @@ void MainWindow::createMenus()
     openHigh->setObjectName(QStringLiteral("actionOpenHigh"));
     openHigh->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     openHigh->setStatusTip(tr("Choose the high-energy scan's file, as its Load button does"));
+    scanActions = new ScanActions(this, scanPanel, file);
     file->addSeparator();
 
     exportAction = file->addAction(tr("&Export figure..."), this, [this] { chooseExportFile(); });
@@ -252,14 +255,20 @@ void MainWindow::openScan(int fno)
 
 void MainWindow::loadFiles(const QStringList &files)
 {
+    // Every failure of these loads is listed, not only the last.
+    startGroup = 0;
+    if (files.isEmpty())
+        return;
+    startGroup = ScanBase::newLoadGroup();
+    scanPanel->status()->startLoad(startGroup);
     for (int fno = 0; fno < files.size() && fno < 2; ++fno) {
-        if (!scanPanel->requestLoad(files[fno], fno))
+        if (!scanPanel->requestLoad(files[fno], fno, startGroup))
             return;
     }
     if (files.size() > 2) {
         qWarning("Not loading \"%s\" and any file named after it: the window compares two scans",
                  qUtf8Printable(files[2]));
-        scanPanel->status()->setFailure({PanelStatus::Problem::NotTaken, files[2], QString()});
+        scanPanel->status()->setFailure({PanelStatus::Problem::NotTaken, files[2], QString()}, startGroup);
     }
 }
 
@@ -270,7 +279,8 @@ void MainWindow::refuseOptions(const QStringList &options)
     for (const QString &option : options)
         qWarning("Unknown option \"%s\": nothing was loaded for it; a file of that name loads after \"--\"",
                  qUtf8Printable(option));
-    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()});
+    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()},
+                                    startGroup);
 }
 
 QString MainWindow::exportFigure(const QString &path) const

@@ -9,12 +9,14 @@
 class ExportJob;
 class QAction;
 class QMenu;
+class ScanActions;
 class ScanBase;
 class StatusLine;
 struct CursorReadout;
 
 // The top-level window: a tab widget whose single page is the scan panel. Around it, the form's
-// menu bar and status bar: File (open either scan, export the figure, a new window, quit), View
+// menu bar and status bar: File (open either scan, correct the scans: ScanActions, export the
+// figure, a new window, quit), View
 // (the plot's modes, each off at start, and zooming home; the same in the plot's context menu) and
 // Help (about); a line that says how the last load failed and what doubts the maximum on show
 // raises, and, while their modes are on, the values under the mouse and the pairing in force.
@@ -63,6 +65,9 @@ private:
     void showStatus();
 
     ScanBase *scanPanel = nullptr;
+    ScanActions *scanActions = nullptr;
+    // The loads of the files named at start, whose failures are listed together.
+    unsigned startGroup = 0;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
     ExportJob *exportJob = nullptr; // the export under way

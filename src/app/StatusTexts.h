@@ -18,9 +18,10 @@ struct StatusText
     Level level = Level::None;
 };
 
-// Words the panel's facts in the window's language: how the last load failed, then each doubt
-// about the maximum on show, with the numbers the command line gives for it. Nothing when the
-// last load went well and there is no doubt.
+// Words the panel's facts in the window's language: how the last load failed (every failure of
+// loads asked for together), then each doubt about the maximum on show, with the numbers the
+// command line gives for it, what a reload read again and why a file is no longer followed.
+// Nothing when the last load went well, there is no doubt and nothing else happened.
 class StatusTexts
 {
     Q_DECLARE_TR_FUNCTIONS(StatusTexts)
@@ -34,4 +35,7 @@ public:
     // be had), and the X range searched for the maximum where a range was asked for; nothing
     // else, and nothing before both scans are loaded.
     static StatusText shownRatio(const Comparison &comparison);
+    // The sources of the scans where they are more than the Load buttons' files and the choosers'
+    // numbers: the files followed as they grow, and the columns given by name or expression.
+    static StatusText scanSources(const PanelStatus &status);
 };

@@ -31,6 +31,7 @@ FigureSettings RatioPicture::figure(const Comparison &comparison) const
     figure.xLimits = options.xLimits;
     figure.yLimits = options.yLimits;
     figure.ratioLimits = options.ratioLimits;
+    figure.tickFormat = options.tickFormat;
     figure.style = options.style;
     figure.lineWidth = options.lineWidth;
     figure.fontSize = options.fontSize;
