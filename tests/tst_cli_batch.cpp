@@ -42,13 +42,6 @@ QJsonObject jsonOf(const QString &line)
     return QJsonDocument::fromJson(line.toUtf8()).object();
 }
 
-// A PDF without the moment it was made, which is all that differs between two runs.
-QByteArray withoutCreationDate(QByteArray pdf)
-{
-    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
-    return QString::fromLatin1(pdf).remove(date).toLatin1();
-}
-
 // Names each ended by a NUL byte, the last one's left out unless last.
 QByteArray nulSeparated(const QStringList &names, bool last = true)
 {
