@@ -215,7 +215,7 @@ std::vector<QPointF> readFloor(const QString &path)
 // own, with none of the toolkit's rules, as readFloor. Only for plain ASCII lines without comments.
 std::vector<std::vector<QPointF>> readFloorOnThreads(const QString &path, int yColumn, int threads)
 {
-    std::vector<std::vector<QPointF>> parts(size_t(threads));
+    std::vector<std::vector<QPointF>> parts(static_cast<size_t>(threads));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return parts;
