@@ -81,6 +81,7 @@ private:
     QCommandLineOption xLimitsOption;
     QCommandLineOption yLimitsOption;
     QCommandLineOption ratioLimitsOption;
+    QCommandLineOption logRatioOption;
     QCommandLineOption lowNameOption;
     QCommandLineOption highNameOption;
     QCommandLineOption ratioNameOption;

@@ -68,7 +68,7 @@ QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize
 } // namespace
 
 CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
-                               const PlotMapping &ratio, QSize plotSize)
+                               const PlotMapping &ratio, QSize plotSize, bool logRatio)
 {
     const ScanSet &low = plotted.low;
     const ScanSet &high = plotted.high;
@@ -83,8 +83,10 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
     const AxisMap ratioY = ratio.yMap();
     const QVector<QPointF> &lp = plotted.ratioLow.points;
     const QVector<QPointF> &hp = plotted.ratioHigh.points;
-    curves.append(sampled(found.pairs, x, ratioY, plotSize,
-                          [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
+    curves.append(sampled(found.pairs, x, ratioY, plotSize, [&lp, &hp, logRatio](PointIndex i) {
+        const double r = scanRatio(lp[i].y(), hp[i].y());
+        return QPointF(lp[i].x(), logRatio ? ratioLogarithm(r) : r);
+    }));
 }
 
 int CurveCrossings::count(const QRectF &rect, int enough) const

@@ -20,9 +20,10 @@ class CurveCrossings
 public:
     static constexpr int sampleLimit = 20000;
 
-    // The curves as painted on a plot of plotSize: the scans placed by scans, the ratio by ratio.
+    // The curves as painted on a plot of plotSize: the scans placed by scans, the ratio by ratio,
+    // by its logarithm where logRatio.
     CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
-                   const PlotMapping &ratio, QSize plotSize);
+                   const PlotMapping &ratio, QSize plotSize, bool logRatio = false);
 
     // Counts the crossings of rect, in the plot's pixels, up to enough: a count of enough or more
     // is returned as enough, and the count stops there.

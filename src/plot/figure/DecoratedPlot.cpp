@@ -226,7 +226,8 @@ void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
     const QString shown = metrics.elidedText(text, Qt::ElideMiddle, inside.width() - 2 * layout.scale);
     const double w = std::ceil(metrics.horizontalAdvance(shown)) + 2 * layout.scale;
     const double h = layout.textLine;
-    const CurveCrossings crossings(curves, found, layout.scansMapping(), layout.ratioMapping(), plot.size());
+    const CurveCrossings crossings(curves, found, layout.scansMapping(), layout.ratioMapping(), plot.size(),
+                                   layout.ratio.logarithmic);
     const double d = 0.7 * (radius + markerLabelGap * layout.scale);
     struct Place
     {
@@ -345,7 +346,7 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
         ScanPlot curvesPlot(curves);
         curvesPlot.colors = pens;
         curvesPlot.found = &found;
-        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping()};
+        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping(), layout.ratio.logarithmic};
         curvesPlot.paint(painter, plot.size());
         painter->restore();
     }

@@ -4,6 +4,7 @@
 #include "plot/figure/CurveCrossings.h"
 #include "plot/figure/FigureFonts.h"
 #include "plot/figure/FigureLengths.h"
+#include "plot/figure/LogAxis.h"
 #include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/ScanRatio.h"
@@ -180,7 +181,7 @@ void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendTex
         {plot.left() + inset, plot.bottom() + 1 - inset - size.height()},
         {plot.right() + 1 - inset - size.width(), plot.bottom() + 1 - inset - size.height()},
     };
-    const CurveCrossings crossings(curves, found, l.scansMapping(), l.ratioMapping(), plot.size());
+    const CurveCrossings crossings(curves, found, l.scansMapping(), l.ratioMapping(), plot.size(), l.ratio.logarithmic);
     const std::optional<QPointF> marker = l.markerAt(FigureLayout::marked(figure, curves, found));
     // A place over the marker counts as worse than any number of crossings but another such.
     const int overMarker = std::numeric_limits<int>::max() / 2;
@@ -200,6 +201,39 @@ void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendTex
     for (int i = 0; i < t.names.size(); ++i)
         l.legendEntries.append(legendEntry(l, l.legend.left() + padding, l.legend.top() + padding + i * l.textLine,
                                            names, t.names[i], text));
+}
+
+// The range of the ratios the ratio axis is scaled to: the finite ones the curve draws within the
+// X that the X axis's limits show (all of them without limits), and on a logarithmic axis the
+// positive ones alone. Pairs that a smallest denominator leaves out are no part of the curve
+// (PictureCurves), so a ratio that divides by almost nothing there takes none of the scale.
+struct RatioSpan
+{
+    double low = 1e300;
+    double high = -1e300;
+};
+
+RatioSpan ratioSpan(const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found)
+{
+    const FigureAxis::Limits &x = figure.xLimits;
+    if (!std::isfinite(x.low) && !std::isfinite(x.high) && !figure.logRatio)
+        return {found.finiteRatioMin, found.finiteRatioMax};
+    // Either order, as the X axis takes them.
+    const double from = std::isfinite(x.low) && std::isfinite(x.high) ? std::min(x.low, x.high) : x.low;
+    const double to = std::isfinite(x.low) && std::isfinite(x.high) ? std::max(x.low, x.high) : x.high;
+    RatioSpan span;
+    const QVector<QPointF> &lp = curves.ratioLow.points;
+    const QVector<QPointF> &hp = curves.ratioHigh.points;
+    for (PointIndex i = 0; i < found.pairs; ++i) {
+        if (!(lp[i].x() >= from && lp[i].x() <= to))
+            continue;
+        const double r = scanRatio(lp[i].y(), hp[i].y());
+        if (!std::isfinite(r) || (figure.logRatio && !(r > 0.0)))
+            continue;
+        span.low = std::min(span.low, r);
+        span.high = std::max(span.high, r);
+    }
+    return span;
 }
 
 // The labels of an axis placed where the painting puts their ticks: rectAt gives a label's
@@ -232,7 +266,10 @@ std::optional<QPointF> FigureLayout::markerAt(const PlotFindings &found) const
     if (!hasRatio || !std::isfinite(found.ratio) || !std::isfinite(found.lowX))
         return std::nullopt;
     const int px = PixelMap::placed(scansMapping().xMap().transform(found.lowX), plot.width() / 2);
-    const int py = PixelMap::placed(ratioMapping().yMap().transform(found.ratio), plot.height() / 2);
+    const double place = ratio.placeOf(found.ratio);
+    if (!std::isfinite(place))
+        return std::nullopt;
+    const int py = PixelMap::placed(ratioMapping().yMap().transform(place), plot.height() / 2);
     if (px < 0 || px > plot.width() || py < 0 || py > plot.height())
         return std::nullopt;
     return QPointF(px + 0.5, py + 0.5);
@@ -290,8 +327,11 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     // curve breaks there as at a NaN.
     const ValueBounds &finite = found.finiteScans;
     l.y = FigureAxis::of(finite.minY, finite.maxY, figure.yLimits, yRoom);
-    if (l.hasRatio)
-        l.ratio = FigureAxis::of(found.finiteRatioMin, found.finiteRatioMax, figure.ratioLimits, yRoom);
+    if (l.hasRatio) {
+        const RatioSpan span = ratioSpan(figure, curves, found);
+        l.ratio = figure.logRatio ? LogAxis::of(span.low, span.high, figure.ratioLimits, yRoom)
+                                  : FigureAxis::of(span.low, span.high, figure.ratioLimits, yRoom);
+    }
     const double yLabels = widest(l.y.labels, text);
     const double ratioLabels = widest(l.ratio.labels, text);
     int left = int(std::ceil(sideMargin(n, !figure.yTitle.isEmpty(), yLabels)));

@@ -71,6 +71,9 @@ struct FigureSettings
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
+    // The ratio's axis logarithmic (LogAxis): a ratio at or below 0 has no place on it, and its
+    // curve breaks there; its limits are ratios, and an end at or below 0 is open.
+    bool logRatio = false;
     Style style = Style::Color;
     double lineWidth = defaultLineWidth; // of the curves, in points
     // Of the tick labels, the legend and the marker's label, in points; the axis titles are a
