@@ -228,6 +228,11 @@ void TestCliFigures::refused_data()
                                          << QStringList{"--y-limits", "\"5:1\""};
     QTest::newRow("--ratio-limits of no width") << QStringList{"--plot", "fig.png", "--decorate", "--ratio-limits", "2:2"}
                                                 << QStringList{"--ratio-limits", "\"2:2\"", "range"};
+    QTest::newRow("--log-ratio without --decorate") << QStringList{"--plot", "fig.png", "--log-ratio"}
+                                                   << QStringList{"--log-ratio needs --decorate"};
+    QTest::newRow("--ratio-limits from 0 on a logarithmic axis")
+        << QStringList{"--plot", "fig.png", "--decorate", "--log-ratio", "--ratio-limits", "0:10"}
+        << QStringList{"--ratio-limits", "\"0:10\"", "--log-ratio", "has no place for 0"};
     QTest::newRow("unknown --style") << QStringList{"--plot", "fig.png", "--decorate", "--style", "sepia"}
                                      << QStringList{"--style", "\"sepia\""};
     QTest::newRow("--line-width 0") << QStringList{"--plot", "fig.png", "--decorate", "--line-width", "0"}

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int lastColumn = 99;
-constexpr int largestSide = 16384;
 constexpr int helpWidth = 100;
 
 // Text broken into lines of at most helpWidth characters at spaces, the first line starting with
@@ -859,9 +858,9 @@ bool RatioCommandLine::readSize(QString *error)
     const QRegularExpressionMatch match = pattern.match(text);
     const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (w < 1 || h < 1 || w > largestSide || h > largestSide) {
+    if (w < 1 || h < 1 || w > FigureOptions::largestSide || h > FigureOptions::largestSide) {
         refuse(error, QStringLiteral("--size: \"%1\" is not WxH with each side from 1 to %2")
-                   .arg(text, QString::number(largestSide)));
+                   .arg(text, QString::number(FigureOptions::largestSide)));
         return false;
     }
     parsed.size = QSize(w, h);

@@ -18,6 +18,9 @@ class PlotPicture;
 // its ranges and its look. A title left empty takes no room.
 struct FigureOptions
 {
+    // The longest side a picture is asked for, in pixels.
+    static constexpr int largestSide = 16384;
+
     QSize size{800, 600};
     bool decorate = false;
     int dpi = FigureSettings::defaultDpi;

@@ -33,12 +33,14 @@ using Marks = QVector<Mark>;
 // One way to tick a range of logarithms, the marks in ascending order.
 using Scheme = std::function<Marks(double low, double high)>;
 
-// The linear ticks of the values from 10^low to 10^high at a step, at their logarithms.
+// The linear ticks of the values from 10^low to 10^high at a step, at their logarithms. The
+// powers are taken a rounding wider, so that an end that is a tick's logarithm keeps its tick.
 Marks linearMarks(double low, double high, double step)
 {
-    const double from = std::pow(10.0, low);
-    const AxisTicks ticks =
-        AxisTicks::within(from, std::pow(10.0, high), {AxisTicks::multiple(std::ceil(from / step), step), step});
+    constexpr double rounding = 1e-12;
+    const double from = std::pow(10.0, low) * (1 - rounding);
+    const AxisTicks ticks = AxisTicks::within(from, std::pow(10.0, high) * (1 + rounding),
+                                              {AxisTicks::multiple(std::ceil(from / step), step), step});
     Marks marks;
     for (int i = 0; i < ticks.values.size(); ++i) {
         if (ticks.values[i] > 0.0)

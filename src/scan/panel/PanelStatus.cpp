@@ -19,8 +19,9 @@ void PanelStatus::clearFailure()
     emit changed();
 }
 
-void PanelStatus::setDiagnostics(const RatioDiagnostics &diagnostics)
+void PanelStatus::setDiagnostics(const RatioDiagnostics &diagnostics, const RatioMaximum &maximum)
 {
     diagnosed = diagnostics;
+    shownMaximum = maximum;
     emit changed();
 }

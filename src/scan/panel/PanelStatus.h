@@ -8,8 +8,9 @@
 #include <optional>
 
 // What a scan panel has to say beyond its labels, for its window's status bar: how the last load
-// went wrong, until the next load starts, and the doubts about the maximum on show, by the
-// command line's rules (RatioDiagnostics). It holds facts only; the window words them.
+// went wrong, until the next load starts, and the maximum on show with its ratio and the doubts
+// about it, by the command line's rules (RatioDiagnostics). It holds facts only; the window words
+// them.
 class PanelStatus : public QObject
 {
     Q_OBJECT
@@ -40,10 +41,12 @@ public:
     const std::optional<Failure> &failure() const { return lastFailure; }
     // The doubts about the maximum the panel shows, once a painting found one.
     const std::optional<RatioDiagnostics> &diagnostics() const { return diagnosed; }
+    // That maximum itself, with its ratio.
+    const std::optional<RatioMaximum> &maximum() const { return shownMaximum; }
 
     void setFailure(const Failure &failure);
     void clearFailure();
-    void setDiagnostics(const RatioDiagnostics &diagnostics);
+    void setDiagnostics(const RatioDiagnostics &diagnostics, const RatioMaximum &maximum);
 
 signals:
     // Something above changed.
@@ -54,4 +57,5 @@ signals:
 private:
     std::optional<Failure> lastFailure;
     std::optional<RatioDiagnostics> diagnosed;
+    std::optional<RatioMaximum> shownMaximum;
 };

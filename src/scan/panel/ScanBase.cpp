@@ -2,6 +2,7 @@
 
 #include "platform/TimingLog.h"
 #include "ratio/MaxLabels.h"
+#include "ratio/RatioTable.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
 #include "scan/ScanFile.h"
@@ -50,7 +51,7 @@ ScanBase::ScanBase(QWidget *parent)
                          "Read when the file is loaded: choose it before Load."));
     Col22->setToolTip(tr("Y column of the high-energy scan, counted from 0.\n"
                          "Read when the file is loaded: choose it before Load."));
-    MaxP->setToolTip(tr("Index of the point where low-energy Y / high-energy Y is largest, counted from 0"));
+    MaxP->setToolTip(maxPTip());
     MaxX1->setToolTip(tr("X of the low-energy scan at the point of the largest ratio"));
     MaxX2->setToolTip(tr("X of the high-energy scan at the point of the largest ratio"));
 
@@ -277,6 +278,11 @@ bool ScanBase::hasMaximum() const
     return scans[0].loaded && scans[1].loaded && !scans[0].points.isEmpty() && !scans[1].points.isEmpty();
 }
 
+QString ScanBase::maxPTip()
+{
+    return tr("Index of the point where low-energy Y / high-energy Y is largest, counted from 0");
+}
+
 int ScanBase::scanAt(const QPoint &point) const
 {
     if (View->geometry().contains(point))
@@ -312,7 +318,11 @@ void ScanBase::diagnose()
     if (!compared.paired() || !compared.maximum().found)
         return;
     diagnosedRevision = compared.revision();
-    panelStatus->setDiagnostics(compared.doubts());
+    const RatioMaximum &maximum = compared.maximum();
+    panelStatus->setDiagnostics(compared.doubts(), maximum);
+    // The ratio itself, to the last digit that tells it apart, as marlovex-ratio --json gives it.
+    MaxP->setToolTip(maxPTip() + QLatin1Char('\n')
+                     + tr("The largest ratio: %1").arg(QString::fromLatin1(RatioTable::number(maximum.ratio))));
     timingMark("doubts");
 }
 
