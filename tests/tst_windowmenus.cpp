@@ -171,7 +171,8 @@ QFileDialog *exportFileDialog(QWidget &window)
         return nullptr;
     options->findChild<QPushButton *>(QStringLiteral("export"))->click();
     QFileDialog *dialog = nullptr;
-    QTest::qWaitFor([&] { return (dialog = options->findChild<QFileDialog *>()) && dialog->isVisible(); });
+    if (!QTest::qWaitFor([&] { return (dialog = options->findChild<QFileDialog *>()) && dialog->isVisible(); }))
+        return nullptr;
     return dialog;
 }
 

@@ -74,6 +74,7 @@ private slots:
     void sameAsBarePanel();
     void linesFit_data();
     void linesFit();
+    void linesInTurn();
     void wordElided_data();
     void wordElided();
     void maximum_data();
@@ -398,24 +399,16 @@ MARLOVEX_TEST_MAIN(TestWindowStatus)
 void TestWindowStatus::linesFit_data()
 {
     QTest::addColumn<bool>("japanese");
-    QTest::addColumn<int>("width"); // of the window
-    QTest::addColumn<bool>("whole"); // every line's text whole
-
-    QTest::newRow("English, 800 x 600") << false << 800 << true;
-    QTest::newRow("Japanese, 800 x 600") << true << 800 << true;
-    QTest::newRow("English, narrow") << false << 620 << false;
-    QTest::newRow("Japanese, narrow") << true << 620 << false;
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
 }
 
 // At 800 x 600 every line of the status bar shows its whole text with them all on show: the
 // doubts of the real Cu pair, its maximum and the X range searched side by side, and the readout
-// on a bar of its own while the mouse is over the plot. Narrower, the lines served last drop
-// whole words, and no line covers another.
+// on a bar of its own while the mouse is over the plot; no line covers another.
 void TestWindowStatus::linesFit()
 {
     QFETCH(bool, japanese);
-    QFETCH(int, width);
-    QFETCH(bool, whole);
 
     std::unique_ptr<JapaneseCatalogue> catalogue;
     if (japanese)
@@ -423,7 +416,7 @@ void TestWindowStatus::linesFit()
     MainWindow window;
     PanelDriver(*window.panel()).setColumns({0, 1, 0, 3});
     window.loadFiles({data + QStringLiteral("cu_metal_10K.xdi"), data + QStringLiteral("cu_metal_rt.xdi")});
-    window.resize(width, 600);
+    window.resize(800, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const char *name : {"actionAxes", "actionReadout", "actionSearchVisible"})
@@ -438,24 +431,14 @@ void TestWindowStatus::linesFit()
     const auto lineOf = [&window](const QString &name) { return window.statusBar()->findChild<StatusLine *>(name); };
     const auto check = [&](const QStringList &names) {
         int right = -1;
-        int cut = 0;
         for (const QString &name : names) {
             const StatusLine *line = lineOf(name);
             QVERIFY2(line && line->isVisible() && !line->text().brief.isEmpty(), qPrintable(name));
-            const QString shown = line->shownText();
-            if (whole || name == QLatin1String("readout")) {
-                QCOMPARE(shown, line->text().brief);
-            } else if (shown != line->text().brief) {
-                ++cut;
-                QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
-                QVERIFY2(line->text().brief.startsWith(shown.chopped(1)), qPrintable(shown));
-            }
-            QVERIFY2(line->width() == 0 || line->geometry().left() > right, qPrintable(name));
-            right = std::max(right, line->geometry().right());
+            QCOMPARE(line->shownText(), line->text().brief);
+            QVERIFY2(line->geometry().left() > right, qPrintable(name));
+            right = line->geometry().right();
         }
         QVERIFY(right < window.statusBar()->width());
-        // Narrow, the three lines cannot all be whole.
-        QVERIFY(whole || names.size() == 1 || cut > 0);
     };
     check({"statusLine", "maximum", "shownRatio"});
     QVERIFY(lineOf(QStringLiteral("readout"))->isHidden());
@@ -466,6 +449,42 @@ void TestWindowStatus::linesFit()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(view, &leave);
     check({"statusLine", "maximum", "shownRatio"});
+}
+
+// Short of room, the lines are served in turn: those before whole, the one the room runs out in
+// cut after a whole word, those after it with no room; a line of its own has the bar alone.
+void TestWindowStatus::linesInTurn()
+{
+    StatusLines lines;
+    StatusLine *parts[3] = {new StatusLine, new StatusLine, new StatusLine};
+    const QString texts[3] = {QStringLiteral("Doubts: X gap, point counts"), QStringLiteral("ratio 375.7 at point 72"),
+                              QStringLiteral("Paired by X")};
+    for (int i = 0; i < 3; ++i) {
+        lines.add(parts[i]);
+        parts[i]->setText({texts[i], texts[i], StatusText::Level::None});
+    }
+    auto *own = new StatusLine;
+    lines.add(own, true);
+    own->hide();
+    const QFontMetrics metrics(parts[0]->font());
+    const int gap = metrics.height() / 2;
+    // Room for the first, its gap and the second's "ratio 375.7 at" and an ellipsis.
+    lines.resize(metrics.horizontalAdvance(texts[0]) + gap + metrics.horizontalAdvance(QStringLiteral("ratio 375.7 at\u2026")),
+                 metrics.height());
+    lines.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lines));
+    QCOMPARE(parts[0]->shownText(), texts[0]);
+    QCOMPARE(parts[1]->shownText(), QStringLiteral("ratio 375.7 at\u2026"));
+    QCOMPARE(parts[2]->width(), 0);
+    QVERIFY(parts[1]->geometry().left() > parts[0]->geometry().right());
+
+    own->setText({QStringLiteral("X 1, Y 2"), QString(), StatusText::Level::None});
+    own->show();
+    QCOMPARE(own->geometry(), QRect(0, 0, lines.width(), lines.height()));
+    for (StatusLine *part : parts)
+        QCOMPARE(part->width(), 0);
+    own->hide();
+    QCOMPARE(parts[0]->shownText(), texts[0]);
 }
 
 void TestWindowStatus::wordElided_data()

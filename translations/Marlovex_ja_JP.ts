@@ -859,16 +859,16 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>%1 以上の組なし</translation>
     </message>
     <message>
-        <source>The high-energy Y of all %1 pairs is below %2 in magnitude: there is no maximum to show.</source>
-        <translation>%1 組すべての高エネルギーの Y の絶対値が%2より小さいため、示す最大値はありません。</translation>
-    </message>
-    <message>
         <source>Left out: %1 below %2</source>
         <translation>除外: %2 未満 %1 組</translation>
     </message>
     <message>
         <source>Pairs whose high-energy Y is below %1 in magnitude are left out of the maximum and the ratio curve, as marlovex-ratio --min-denominator %2 leaves them out: %3 of them.</source>
         <translation>高エネルギーの Y の絶対値が%1より小さい点の組 %3 組を、最大値と比の曲線から除いています（marlovex-ratio --min-denominator %2 と同じ）。</translation>
+    </message>
+    <message>
+        <source>The high-energy Y of all %1 pairs is below %2 in magnitude: no pair is left to find a maximum among, and the labels keep the last one found.</source>
+        <translation>%1 組すべての高エネルギーの Y の絶対値が%2より小さいため、最大値を探す点の組が残っていません。ラベルは最後に見つかった値のままです。</translation>
     </message>
 </context>
 </TS>

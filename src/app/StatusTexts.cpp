@@ -198,7 +198,8 @@ StatusText StatusTexts::shownRatio(const Comparison &ratio)
             : tr("the minimum denominator %1").arg(bound);
         if (!maximum.found && maximum.leftOut > 0) {
             briefs << tr("No pair above %1").arg(bound);
-            sentences << tr("The high-energy Y of all %1 pairs is below %2 in magnitude: there is no maximum to show.")
+            sentences << tr("The high-energy Y of all %1 pairs is below %2 in magnitude: no pair is left to find a "
+                            "maximum among, and the labels keep the last one found.")
                              .arg(maximum.leftOut)
                              .arg(named);
         } else {

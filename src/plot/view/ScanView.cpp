@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -244,6 +245,13 @@ FigureOptions ScanView::figureOptions() const
         options.yLimits = zoom.y;
         options.ratioLimits = zoom.ratio;
         options.logRatio = shownModes.logRatio;
+        // A ratio zoomed on a linear axis may reach 0 or below, which a logarithmic one leaves
+        // open.
+        const double open = std::numeric_limits<double>::infinity();
+        if (options.logRatio && !(options.ratioLimits.low > 0.0))
+            options.ratioLimits.low = -open;
+        if (options.logRatio && !(options.ratioLimits.high > 0.0))
+            options.ratioLimits.high = open;
     }
     return options;
 }
