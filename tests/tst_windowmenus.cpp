@@ -833,19 +833,20 @@ void TestWindowMenus::exportDialogAsCommandLine_data()
     QTest::addColumn<QStringList>("options"); // the same figure asked of marlovex-ratio
 
     QTest::newRow("as it starts, PNG") << "start.png" << QStringList() << "" << false << QStringList();
-    QTest::newRow("one journal column, grey, titled, PDF")
-        << "column.pdf"
-        << QStringList{"preset=1", "title=Cu K edge, 10 K / RT", "markerLabel={x} eV ({ratio})", "style=1"} << ""
-        << false
-        << QStringList{"--size", "1050x788", "--dpi", "300", "--title", "Cu K edge, 10 K / RT", "--marker-label",
-                       "{x} eV ({ratio})", "--style", "grey"};
+    // A title line's bold font would be a PDF's second, which the PDF writer puts in an order of
+    // its own in every run: the title goes to the SVG.
+    QTest::newRow("one journal column, grey, PDF")
+        << "column.pdf" << QStringList{"preset=1", "markerLabel={x} eV ({ratio})", "style=1"} << "" << false
+        << QStringList{"--size", "1050x788", "--dpi", "300", "--marker-label", "{x} eV ({ratio})", "--style", "grey"};
     QTest::newRow("titles, names, legend inside, sizes, ranges, log ratio axis, SVG")
         << "named.svg"
-        << QStringList{"xLabel=E (eV)", "yLabel=absorption", "ratioLabel=10 K / RT", "legend=2", "lowName=Cu 10 K",
+        << QStringList{"title=Cu K edge, 10 K / RT", "xLabel=E (eV)", "yLabel=absorption", "ratioLabel=10 K / RT",
+                       "legend=2", "lowName=Cu 10 K",
                        "highName=Cu RT", "ratioName=ratio", "markerLabel=", "fontSize=11", "lineWidth=1.5",
                        "xLimits=8950:9100", "yLimits=:3.6", "ratioLimits=0.5:", "logRatio=1"}
         << "" << false
-        << QStringList{"--x-label", "E (eV)", "--y-label", "absorption", "--ratio-label", "10 K / RT", "--legend",
+        << QStringList{"--title", "Cu K edge, 10 K / RT", "--x-label", "E (eV)", "--y-label", "absorption",
+                       "--ratio-label", "10 K / RT", "--legend",
                        "inside", "--low-name", "Cu 10 K", "--high-name", "Cu RT", "--ratio-name", "ratio",
                        "--marker-label", "none", "--font-size", "11", "--line-width", "1.5", "--x-limits",
                        "8950:9100", "--y-limits", ":3.6", "--ratio-limits", "0.5:", "--log-ratio"};
