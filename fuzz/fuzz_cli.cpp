@@ -23,7 +23,8 @@
 // JSON object) as its result, or the table for "--table -", or the column listing, and a picture
 // that reads back in its format at the asked size. A batch (--pairs, its list a file of the
 // scratch folder or standard input's hostile bytes) prints one JSON line per pair, a result or a
-// failure, and ends with the highest status of its pairs unless one failure line says why not.
+// failure, and ends with the highest status of its pairs unless one failure line says why not,
+// with the status of a batch that failed itself.
 
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
@@ -194,7 +195,9 @@ bool onlyWarnings(const QString &err)
 bool isColumnListing(const QString &out)
 {
     static const QRegularExpression line(QStringLiteral("^([0-9]+)\t[^\t\n]+(\t[^\n]*)?$"));
-    const QStringList lines = out.split(QLatin1Char('\n'));
+    // A regular expression refuses the lone surrogates that stand for a name's bytes that are not
+    // text: it reads them as U+FFFD.
+    const QStringList lines = FileNames::readable(out).split(QLatin1Char('\n'));
     if (lines.size() < 2 || !lines.constLast().isEmpty())
         return false;
     int previous = -1;
@@ -268,10 +271,11 @@ void checkBatch(const QString &out, const QString &err, int status, const QStrin
         && !errLines.constLast().contains(QLatin1Char('\t'));
     if (failed)
         errLines.removeLast();
-    if (failed ? status != 2 : status != highest)
-        fail("a batch's status that is not its pairs' highest, and no line says why", context);
+    // A batch that fails itself (its list cannot be read, memory runs out) has a status of its own.
+    if (failed ? status != BatchFailure : status != highest)
+        fail("a batch's status that is neither its pairs' highest nor, with a line that says why, its own", context);
     for (const QString &line : errLines) {
-        if (!warning.match(line).hasMatch())
+        if (!warning.match(FileNames::readable(line)).hasMatch())
             fail("a batch's error stream holds more than its warnings and one failure", context);
     }
 }
@@ -333,12 +337,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QString context = arguments.join(QLatin1Char(' ')) + QStringLiteral("\nout: ") + out
         + QStringLiteral("\nerr: ") + err;
-    if (status < 0 || status > 2)
-        fail("an exit status other than 0, 1 or 2", context);
     if (request == RatioCommandLine::Request::Batch) {
         checkBatch(out, err, status, context);
         return 0;
     }
+    if (status < 0 || status > 2)
+        fail("an exit status other than 0, 1 or 2", context);
     const bool oneLineErr = err.startsWith(QLatin1String("marlovex-ratio: ")) && err.endsWith(QLatin1Char('\n'))
         && err.count(QLatin1Char('\n')) == 1;
     if (status != 0) {

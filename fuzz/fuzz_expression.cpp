@@ -22,6 +22,7 @@
 #include "FuzzApplication.h"
 #include "FuzzInput.h"
 #include "cli/RatioCommand.h"
+#include "files/FileNames.h"
 #include "scan/ColumnExpression.h"
 #include "scan/ColumnNames.h"
 #include "scan/FastScanReader.h"
@@ -131,7 +132,8 @@ bool saysWhere(const QString &problem, const QString &text)
     if (problem == QLatin1String("it refers to no column"))
         return true;
     static const QRegularExpression place(QStringLiteral(" at (\\d+|the end)\\b"));
-    const QRegularExpressionMatch match = place.match(problem);
+    // A name's bytes that are not text are lone surrogates, which a regular expression refuses.
+    const QRegularExpressionMatch match = place.match(FileNames::readable(problem));
     if (!match.hasMatch())
         return false;
     const int at = match.captured(1).toInt();

@@ -9,6 +9,7 @@
 #include "support/PointDifference.h"
 #include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
+#include "support/UnixOnly.h"
 
 #include <QApplication>
 #include <QDir>
@@ -273,16 +274,16 @@ void TestBoundedLoad::hostileSource_data()
     QTest::newRow("endless random bytes") << Source::Endless << "/dev/urandom" << 1 << Points() << QString() << true;
     QTest::newRow("60 MB non-ASCII line") << Source::File << "long-line.dat" << 2 << Points{{1.5, -inf}, {3, 5}}
                                           << QString() << true;
-    QTest::newRow("pipe without a writer") << Source::PipeNoWriter << "pipe" << 1 << Points() << QString() << false;
-    QTest::newRow("pipe whose writer comes later")
+    QTest::newRow(UNIX_ONLY_ROW("pipe without a writer")) << Source::PipeNoWriter << "pipe" << 1 << Points() << QString() << false;
+    QTest::newRow(UNIX_ONLY_ROW("pipe whose writer comes later"))
         << Source::PipeLateWriter << "pipe" << 1 << Points{{1, 2}, {3, 4}} << QString() << false;
     // A reader that blocked once data came would freeze the window until the writer ends.
-    QTest::newRow("pipe whose writer stalls after two lines")
+    QTest::newRow(UNIX_ONLY_ROW("pipe whose writer stalls after two lines"))
         << Source::PipeStalls << "pipe" << 1 << Points() << QString() << false;
     Points slowPoints;
     for (int i = 1; i <= slowLines; ++i)
         slowPoints << QPointF(i, 2 * i);
-    QTest::newRow("pipe whose writer sends a line at a time")
+    QTest::newRow(UNIX_ONLY_ROW("pipe whose writer sends a line at a time"))
         << Source::PipeSlowWriter << "pipe" << 1 << slowPoints << QString() << false;
     QTest::newRow("read error") << Source::ReadError << "/proc/self/mem" << 1 << Points()
                                 << QStringLiteral("^Error reading scan file \"/proc/self/mem\": .+") << false;
@@ -290,6 +291,10 @@ void TestBoundedLoad::hostileSource_data()
 
 void TestBoundedLoad::hostileSource()
 {
+    SKIP_UNIX_ONLY_ROWS();
+#if !defined(Q_OS_UNIX)
+    QSKIP("the sources of this table are those of a Unix system");
+#else
     QFETCH(Source, source);
     QFETCH(QString, name);
     QFETCH(int, yColumn);
@@ -297,9 +302,6 @@ void TestBoundedLoad::hostileSource()
     QFETCH(QString, warning);
     QFETCH(bool, bounded);
 
-#if !defined(Q_OS_UNIX)
-    QSKIP("the sources of this table are those of a Unix system");
-#else
     QString path = name.startsWith(QLatin1Char('/')) ? name : dir.filePath(name);
     if (!name.startsWith(QLatin1Char('/')))
         QFile::remove(path);
@@ -571,12 +573,12 @@ void TestBoundedLoad::dialogTexts_data()
 
 void TestBoundedLoad::dialogTexts()
 {
+#if !MARLOVEX_PLATFORM(UNIX)
+    QSKIP("Unix only: named pipes, which the load waits on");
+#else
     QFETCH(bool, japanese);
     QFETCH(QStringList, texts);
 
-#if !defined(Q_OS_UNIX)
-    QSKIP("named pipes are made with mkfifo");
-#else
     const QString pipe = dir.filePath(QStringLiteral("quiet-pipe"));
     QFile::remove(pipe);
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);

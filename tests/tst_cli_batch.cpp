@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
+#include "support/UnixOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -469,7 +470,7 @@ void TestCliBatch::outputsKeptApart_data()
     QTest::newRow("a later pair's scan, through a symlink")
         << "file" << QByteArray("apart/a.dat\tapart/b.dat\tlink\napart/c.dat\tapart/b.dat\tnew\n") << table
         << QList<Expected>{{first.low, first.high, 2, "--table \"apart/link\" " + scanOf2}, second};
-    QTest::newRow("a later pair's scan under a second name")
+    QTest::newRow(UNIX_ONLY_ROW("a later pair's scan under a second name"))
         << "file" << QByteArray("apart/a.dat\tapart/b.dat\thard\napart/c.dat\tapart/b.dat\tnew\n") << table
         << QList<Expected>{{first.low, first.high, 2, "--table \"apart/hard\" " + scanOf2}, second};
     QTest::newRow("an earlier pair's scan")
@@ -486,7 +487,7 @@ void TestCliBatch::outputsKeptApart_data()
     QTest::newRow("standard input from a file: read through first")
         << "redirected" << QByteArray("apart/a.dat\tapart/b.dat\tc.dat\napart/c.dat\tapart/b.dat\tnew\n") << table
         << QList<Expected>{{first.low, first.high, 2, scanOf2}, second};
-    QTest::newRow("standard input from the list")
+    QTest::newRow(UNIX_ONLY_ROW("standard input from the list"))
         << "redirected" << QByteArray("apart/a.dat\tapart/b.dat\tlist\n") << table
         << QList<Expected>{{first.low, first.high, 2, "is the pair list"}};
     // A stream is read once, as it comes: a scan that an earlier pair writes is refused.
@@ -506,6 +507,7 @@ void TestCliBatch::outputsKeptApart()
 #ifndef Q_OS_UNIX
     QSKIP("needs symlinks and hard links");
 #else
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QString, listFrom);
     QFETCH(QByteArray, list);
     QFETCH(QStringList, options);
@@ -573,7 +575,7 @@ void TestCliBatch::lostOutput_data()
     QTest::newRow("full disk") << QStringLiteral("\"$0\" --pairs pairs.tsv >/dev/full 2>err; echo $? >status")
                                << QStringLiteral("No space left on device");
     // The reader takes one line and goes; lines follow one another until one fails.
-    QTest::newRow("reader gone")
+    QTest::newRow(UNIX_ONLY_ROW("reader gone"))
         << QStringLiteral("yes \"$(printf 'low.dat\\thigh.dat')\" | head -n 5000 >long.tsv; "
                           "{ \"$0\" --pairs long.tsv 2>err; echo $? >status; } | head -n 1 >/dev/null")
         << QStringLiteral("Broken pipe");
@@ -586,6 +588,7 @@ void TestCliBatch::lostOutput()
 #ifndef Q_OS_UNIX
     QSKIP("needs /dev/full and a shell");
 #else
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QString, script);
     QFETCH(QString, reason);
     write(QStringLiteral("pairs.tsv"), "low.dat\thigh.dat\n");
@@ -959,8 +962,8 @@ void TestCliBatch::pairTimeout_data()
 // batch gives the other pairs' lines in order and ends.
 void TestCliBatch::pairTimeout()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("needs FIFOs");
+#if !MARLOVEX_PLATFORM(UNIX)
+    QSKIP("Unix only: FIFOs, whose waits the time limit ends");
 #else
     QFETCH(QByteArray, list);
     QFETCH(QStringList, options);
@@ -993,9 +996,9 @@ void TestCliBatch::progress_data()
 
     const QStringList run{"slow", "high.dat"};
     const QStringList batch{"--pairs", "slow.tsv"};
-    QTest::newRow("a run on a terminal") << run << true << QStringLiteral("marlovex-ratio: read ");
-    QTest::newRow("a batch on a terminal") << batch << true << QStringLiteral("marlovex-ratio: 0 of 1 pairs (0%)");
-    QTest::newRow("quiet on a terminal") << QStringList{"--quiet"} + run << true << QString();
+    QTest::newRow(UNIX_ONLY_ROW("a run on a terminal")) << run << true << QStringLiteral("marlovex-ratio: read ");
+    QTest::newRow(UNIX_ONLY_ROW("a batch on a terminal")) << batch << true << QStringLiteral("marlovex-ratio: 0 of 1 pairs (0%)");
+    QTest::newRow(UNIX_ONLY_ROW("quiet on a terminal")) << QStringList{"--quiet"} + run << true << QString();
     QTest::newRow("a run into a file") << run << false << QString();
     QTest::newRow("a batch into a log") << QStringList{"--progress"} + batch << false
                                         << QStringLiteral("marlovex-ratio: 1 of 1 pairs (100%), ");
@@ -1009,6 +1012,7 @@ void TestCliBatch::progress()
 #ifndef Q_OS_UNIX
     QSKIP("needs FIFOs and pseudo-terminals");
 #else
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QStringList, arguments);
     QFETCH(bool, terminal);
     QFETCH(QString, shown);

@@ -557,6 +557,9 @@ void TestCliDiagnostics::oneLineMessages_data()
     QTest::newRow("a column name") << QStringList{"--low-y", "m\tu", "low.dat", "high.dat"} << "\"m\\tu\"";
     QTest::newRow("an option's value") << QStringList{"--x-range", "1:x\ny", "low.dat", "high.dat"} << "1:x\\ny";
     QTest::newRow("a picture's name") << QStringList{"--plot", "fig\r.eps", "low.dat", "high.dat"} << "fig\\r.eps";
+    // U+10080: its second surrogate lies where kept bytes do, yet it is one character.
+    const QString beyond16Bits = QString::fromUtf8("\xf0\x90\x82\x80.dat");
+    QTest::newRow("a character beyond 16 bits") << QStringList{"low.dat", beyond16Bits} << '"' + beyond16Bits + '"';
 }
 
 // A failure is one line whatever the names and values it quotes hold: control characters are

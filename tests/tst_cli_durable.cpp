@@ -3,6 +3,7 @@
 #include "files/OutputFile.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
+#include "support/UnixOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,7 +217,7 @@ void TestCliDurable::fullDisk_data()
     QTest::newRow("a table onto a file with two names, no room")
         << "tmpfs 0" << QStringList{"--table", "h.tsv", "LOW", "HIGH"} << false
         << QStringList{"cannot write \"h.tsv\"", noSpace[0]} << QStringList{"old.png=old", "h.tsv=old", "h2.tsv=old"};
-    QTest::newRow("a table onto a file with two names, room enough")
+    QTest::newRow(UNIX_ONLY_ROW("a table onto a file with two names, room enough"))
         << "tmpfs 64" << QStringList{"--table", "h.tsv", "LOW", "HIGH"} << false << QStringList()
         << QStringList{"old.png=old", "h.tsv=table", "h2.tsv=table"};
     QTest::newRow("the table to standard output, no room")
@@ -234,7 +235,7 @@ void TestCliDurable::fullDisk_data()
     QTest::newRow("a table onto a file with two names past the limit")
         << "fsize 4" << QStringList{"--table", "h.tsv", "LOW", "HIGH"} << false
         << QStringList{"cannot write \"h.tsv\"", tooLarge} << QStringList{"old.png=old", "h.tsv=old", "h2.tsv=old"};
-    QTest::newRow("within the limit") << "fsize 64" << QStringList{"--table", "h.tsv", "--png", "new.png", "LOW", "HIGH"}
+    QTest::newRow(UNIX_ONLY_ROW("within the limit")) << "fsize 64" << QStringList{"--table", "h.tsv", "--png", "new.png", "LOW", "HIGH"}
                                       << false << QStringList()
                                       << QStringList{"new.png=picture", "h.tsv=table", "h2.tsv=table"};
 }
@@ -244,6 +245,7 @@ void TestCliDurable::fullDisk_data()
 // an old one's place, no new name is left half written, and no temporary file stays.
 void TestCliDurable::fullDisk()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QString, limit);
     QFETCH(QStringList, options);
     QFETCH(bool, stdoutThere);
@@ -359,6 +361,7 @@ void TestCliDurable::symlinkChains_data()
 // chain it follows leads to the file the same-file check sees. Links stay links, inputs inputs.
 void TestCliDurable::symlinkChains()
 {
+    UNIX_ONLY("the system's own resolution of symlinks, with its limit");
     QFETCH(int, links);
     QFETCH(QString, end);
     QFETCH(QString, option);
@@ -405,6 +408,7 @@ void TestCliDurable::interruptedRewrite_data()
 // never a new beginning on an old or empty end.
 void TestCliDurable::interruptedRewrite()
 {
+    UNIX_ONLY("files with more than one name, rewritten in place");
     QFETCH(int, signal);
 
     QTemporaryDir folder;
@@ -534,6 +538,7 @@ void TestCliDurable::concurrentBatches()
 // time limit: then the write fails with that reason and the file stays as it was.
 void TestCliDurable::lockHeldTooLong()
 {
+    UNIX_ONLY("the locks of other programs");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString target = folder.filePath(QStringLiteral("h.tsv"));
@@ -562,16 +567,22 @@ void TestCliDurable::nothingLeftOnSignal_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("paints"); // a picture run makes a private runtime folder
+    // The run waits for the rest of standard input, not for a FIFO's writer.
+    QTest::addColumn<bool>("inputComing");
 
-    QTest::newRow("SIGINT, a picture run") << int(SIGINT) << true;
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGTERM, a picture run") << int(SIGTERM) << true;
-    QTest::newRow("SIGHUP, a picture run") << int(SIGHUP) << true;
-#ifdef Q_OS_LINUX
+    QTest::newRow(UNIX_ONLY_ROW("SIGINT, a picture run")) << int(SIGINT) << true << false;
+    QTest::newRow(UNIX_ONLY_ROW("SIGTERM")) << int(SIGTERM) << false << false;
+    QTest::newRow(UNIX_ONLY_ROW("SIGTERM, a picture run")) << int(SIGTERM) << true << false;
+    QTest::newRow(UNIX_ONLY_ROW("SIGHUP, a picture run")) << int(SIGHUP) << true << false;
+#if MARLOVEX_PLATFORM(LINUX)
     // Standard input is kept in a file without a name, and the runtime folder is gone once the
     // toolkit has started: even SIGKILL leaves nothing.
-    QTest::newRow("SIGKILL") << int(SIGKILL) << false;
-    QTest::newRow("SIGKILL, a picture run") << int(SIGKILL) << true;
+    QTest::newRow(UNIX_ONLY_ROW("SIGKILL")) << int(SIGKILL) << false << false;
+    QTest::newRow(UNIX_ONLY_ROW("SIGKILL, a picture run")) << int(SIGKILL) << true << false;
+#else
+    // Standard input is kept in a named file, which standard C's signals take with them.
+    QTest::newRow("SIGINT, standard input still coming") << int(SIGINT) << false << true;
+    QTest::newRow("SIGTERM, a picture run, standard input still coming") << int(SIGTERM) << true << true;
 #endif
 }
 
@@ -580,10 +591,13 @@ void TestCliDurable::nothingLeftOnSignal_data()
 // with it, and the run ends by that signal.
 void TestCliDurable::nothingLeftOnSignal()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(int, signal);
     QFETCH(bool, paints);
+    QFETCH(bool, inputComing);
 #ifndef Q_OS_LINUX
-    QSKIP("sees what the run has open through /proc/PID/fd");
+    if (!inputComing)
+        QSKIP("sees what the run has open through /proc/PID/fd");
 #endif
 
     QTemporaryDir temporary;
@@ -596,7 +610,7 @@ void TestCliDurable::nothingLeftOnSignal()
     QProcessEnvironment environment = scriptEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QStringList arguments{"-", highFifo};
+    QStringList arguments{"-", inputComing ? high : highFifo};
     if (paints)
         arguments = QStringList{"--png", folder.filePath(QStringLiteral("out.png"))} + arguments;
 
@@ -611,20 +625,28 @@ void TestCliDurable::nothingLeftOnSignal()
     ::close(reader);
     const QByteArray lines = readWholeFile(low);
     QCOMPARE(::write(writer, lines.constData(), size_t(lines.size())), ssize_t(lines.size()));
-    ::close(writer);
-    // Standard input is kept whole and the low scan read from it once the run has opened the
-    // high scan's FIFO, whose writer never comes.
-    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(child.pid);
-    const auto waitsForHigh = [&] {
-        for (const QString &fd : entries(descriptors)) {
-            if (QFile::symLinkTarget(descriptors + QLatin1Char('/') + fd) == highFifo)
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(waitsForHigh(), 20000);
+    if (inputComing) {
+        // The rest never comes: the run holds what came in its named file.
+        QTRY_VERIFY_WITH_TIMEOUT(entries(temporary.path()).filter(QStringLiteral("marlovex-ratio-input.")).size() == 1,
+                                 20000);
+    } else {
+        ::close(writer);
+        // Standard input is kept whole and the low scan read from it once the run has opened the
+        // high scan's FIFO, whose writer never comes.
+        const QString descriptors = QStringLiteral("/proc/%1/fd").arg(child.pid);
+        const auto waitsForHigh = [&] {
+            for (const QString &fd : entries(descriptors)) {
+                if (QFile::symLinkTarget(descriptors + QLatin1Char('/') + fd) == highFifo)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(waitsForHigh(), 20000);
+    }
     child.send(signal);
     const int status = child.wait();
+    if (inputComing)
+        ::close(writer);
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, qPrintable(QString::number(status)));
     QCOMPARE(entries(temporary.path()), QStringList());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.png"))));
@@ -637,8 +659,8 @@ void TestCliDurable::batchLeavesNothingOnSignal_data()
 
     QTest::newRow("SIGINT, 16 threads") << int(SIGINT) << "16";
     QTest::newRow("SIGTERM, 16 threads") << int(SIGTERM) << "16";
-    QTest::newRow("SIGHUP, 16 threads") << int(SIGHUP) << "16";
-    QTest::newRow("SIGQUIT, 16 threads") << int(SIGQUIT) << "16";
+    QTest::newRow(UNIX_ONLY_ROW("SIGHUP, 16 threads")) << int(SIGHUP) << "16";
+    QTest::newRow(UNIX_ONLY_ROW("SIGQUIT, 16 threads")) << int(SIGQUIT) << "16";
     QTest::newRow("SIGTERM, one thread") << int(SIGTERM) << "1";
 }
 
@@ -647,6 +669,7 @@ void TestCliDurable::batchLeavesNothingOnSignal_data()
 // ends the batch by that signal and leaves none of them behind.
 void TestCliDurable::batchLeavesNothingOnSignal()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(int, signal);
     QFETCH(QString, jobs);
 

@@ -2,6 +2,7 @@
 #include "files/FileNames.h"
 #include "support/ProgramRun.h"
 #include "support/ScanFiles.h"
+#include "support/UnixOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,9 +183,9 @@ void TestCliOutput::directTargets_data()
     QTest::addColumn<Direct>("target");
     QTest::newRow("character device") << Direct::DeviceNode;
     QTest::newRow("FIFO") << Direct::Fifo;
-    QTest::newRow("/dev/stdout, a pipe") << Direct::StdoutPipe;
-    QTest::newRow("/dev/stdout, a file") << Direct::StdoutFile;
-    QTest::newRow("process substitution") << Direct::ProcessSubstitution;
+    QTest::newRow(UNIX_ONLY_ROW("/dev/stdout, a pipe")) << Direct::StdoutPipe;
+    QTest::newRow(UNIX_ONLY_ROW("/dev/stdout, a file")) << Direct::StdoutFile;
+    QTest::newRow(UNIX_ONLY_ROW("process substitution")) << Direct::ProcessSubstitution;
 }
 
 // A target that is not a regular file is written into, never replaced: the node stays what it
@@ -192,6 +193,7 @@ void TestCliOutput::directTargets_data()
 // position, so the result line follows the picture there.
 void TestCliOutput::directTargets()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(Direct, target);
 
     const QString node = dir.filePath(QStringLiteral("node"));
@@ -254,10 +256,10 @@ void TestCliOutput::replacedFiles_data()
 {
     QTest::addColumn<Replaced>("target");
     QTest::newRow("symlink to the picture") << Replaced::Symlink;
-    QTest::newRow("picture with two names") << Replaced::HardLinks;
-    QTest::newRow("another user's picture") << Replaced::OtherOwner;
+    QTest::newRow(UNIX_ONLY_ROW("picture with two names")) << Replaced::HardLinks;
+    QTest::newRow(UNIX_ONLY_ROW("another user's picture")) << Replaced::OtherOwner;
     QTest::newRow("writable picture in a read-only folder") << Replaced::ReadOnlyFolder;
-    QTest::newRow("another user's writable picture, owner not given away") << Replaced::OwnerNotGivenAway;
+    QTest::newRow(UNIX_ONLY_ROW("another user's writable picture, owner not given away")) << Replaced::OwnerNotGivenAway;
 }
 
 // An existing picture gets the new one and stays the file it was to everyone else: a symlink
@@ -267,6 +269,7 @@ void TestCliOutput::replacedFiles_data()
 // is left behind.
 void TestCliOutput::replacedFiles()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(Replaced, target);
 
     QTemporaryDir folder;
@@ -356,7 +359,7 @@ void TestCliOutput::inputAsTarget_data()
     QTest::newRow("same name") << "low.dat" << 0 << true;
     QTest::newRow("same file, another path") << "./../%1/low.dat" << 0 << true;
     QTest::newRow("symlink to an input") << "link.dat" << 1 << true;
-    QTest::newRow("hard link to an input") << "hardlink.dat" << 1 << true;
+    QTest::newRow(UNIX_ONLY_ROW("hard link to an input")) << "hardlink.dat" << 1 << true;
     // Refused before anything is read: the missing scan is never reached.
     QTest::newRow("other input missing") << "low.dat" << 0 << false;
 }
@@ -364,6 +367,7 @@ void TestCliOutput::inputAsTarget_data()
 // Whatever name leads to an input, the picture never goes over it.
 void TestCliOutput::inputAsTarget()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QString, target);
     QFETCH(int, input);
     QFETCH(bool, highExists);
@@ -400,13 +404,14 @@ void TestCliOutput::tableOverPicture_data()
                                             << "--png";
     QTest::newRow("symlink to a picture not there yet")
         << QStringList{"--plot", "clash/new.svg", "--table", "clash/dangling.svg"} << "--plot";
-    QTest::newRow("- and /dev/stdout") << QStringList{"--table", "-", "--png", "/dev/stdout"} << "--png";
+    QTest::newRow(UNIX_ONLY_ROW("- and /dev/stdout")) << QStringList{"--table", "-", "--png", "/dev/stdout"} << "--png";
 }
 
 // A table and a picture that are one file under different names are refused before anything is
 // written: the picture would replace the table, or mix with it on standard output.
 void TestCliOutput::tableOverPicture()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QStringList, options);
     QFETCH(QString, pictureOption);
 
@@ -451,12 +456,12 @@ void TestCliOutput::failedWrites_data()
     QTest::newRow("table of 5000 pairs onto a full disk")
         << QStringList{"LONG", "--table", "-"} << "full"
         << QStringList{"cannot write the table to standard output", "No space left on device"};
-    QTest::newRow("table of 5000 pairs to a reader that has ended")
+    QTest::newRow(UNIX_ONLY_ROW("table of 5000 pairs to a reader that has ended"))
         << QStringList{"LONG", "--table", "-"} << "gone"
         << QStringList{"cannot write the table to standard output", "Broken pipe"};
-    QTest::newRow("result with standard output closed")
+    QTest::newRow(UNIX_ONLY_ROW("result with standard output closed"))
         << QStringList() << "closed" << QStringList{"cannot write to standard output", "Bad file descriptor"};
-    QTest::newRow("result to a reader that has ended")
+    QTest::newRow(UNIX_ONLY_ROW("result to a reader that has ended"))
         << QStringList() << "gone" << QStringList{"cannot write to standard output", "Broken pipe"};
 }
 
@@ -464,6 +469,7 @@ void TestCliOutput::failedWrites_data()
 // success; a picture that cannot be written leaves the old one.
 void TestCliOutput::failedWrites()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(QStringList, options);
     QFETCH(QString, output);
     QFETCH(QStringList, message);
@@ -678,8 +684,13 @@ void TestCliOutput::fileNameCodec()
     QCOMPARE(FileNames::encodeKeepingBytes(text.constData(), text.size()), bytes);
     QVERIFY(!text.contains(QChar::ReplacementCharacter));
     const QString utf8 = QString::fromUtf8(bytes);
-    if (!utf8.contains(QChar::ReplacementCharacter))
+    if (!utf8.contains(QChar::ReplacementCharacter)) {
         QCOMPARE(text, utf8);
+        QCOMPARE(FileNames::readable(text), text);
+    }
+    // Shown, each kept byte is U+FFFD and every character stays whole.
+    const QString shown = FileNames::readable(text);
+    QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
 
     // A stream holds a cut-off sequence back for the next piece; here the last piece ends
     // the text.

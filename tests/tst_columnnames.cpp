@@ -245,7 +245,7 @@ void TestColumnNames::headersUnderTheFileNameCodec()
     for (const ColumnNames::Column &column : names.columns()) {
         QVERIFY2(bytes.contains(FileNames::encode(column.name)), qPrintable(column.name));
         const QString title = FigureTitles::column(names, column.number);
-        QVERIFY(std::none_of(title.begin(), title.end(), [](QChar c) { return FileNames::keptByte(c) >= 0; }));
+        QCOMPARE(FileNames::readable(title), title);
     }
     QCOMPARE(names.source(), source);
     QCOMPARE(names.dataFields(), fields);

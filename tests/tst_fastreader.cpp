@@ -386,12 +386,12 @@ void TestFastReader::namedPipe_data()
 
 void TestFastReader::namedPipe()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, withProgress);
-
 #if !defined(Q_OS_UNIX)
     QSKIP("named pipes are made with mkfifo");
 #else
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, withProgress);
+
     QVERIFY(bytes.size() > 300000); // more than one of the reader's blocks
     const QString path = writeFile(bytes);
     const QString pipe = dir.filePath(QStringLiteral("pipe%1").arg(fileCount++));

@@ -12,6 +12,7 @@
 #include "support/ScanFiles.h"
 #include "support/SyntheticScan.h"
 #include "support/TestEnvironment.h"
+#include "support/UnixOnly.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,7 +154,7 @@ void TestLoadQueue::secondChoice_data()
                  {Path::LoadSlot, "the load slot"}};
     for (const auto &p : paths) {
 #if defined(Q_OS_UNIX)
-        QTest::addRow("%s while waiting for a pipe", p.name) << Phase::Waiting << p.path;
+        QTest::addRow(UNIX_ONLY_ROW("%s while waiting for a pipe"), p.name) << Phase::Waiting << p.path;
 #endif
         QTest::addRow("%s while reading", p.name) << Phase::Reading << p.path;
         QTest::addRow("%s while writing messages", p.name) << Phase::Messages << p.path;
@@ -165,6 +166,7 @@ void TestLoadQueue::secondChoice_data()
 // are those from before it, and the name fields show what was loading.
 void TestLoadQueue::secondChoice()
 {
+    SKIP_UNIX_ONLY_ROWS();
     QFETCH(Phase, phase);
     QFETCH(Path, path);
 

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "support/UnixOnly.h"
 #include "app/MainWindow.h"
 #include "app/StartupOptions.h"
 
@@ -145,6 +146,7 @@ bool ignoresSigpipe(qint64 pid)
 // the signal once it runs.
 void TestStartup::brokenPipeIgnored()
 {
+    UNIX_ONLY("SIGPIPE");
     if (!QFile::exists(QStringLiteral("/proc/self/status")) || QStandardPaths::findExecutable("env").isEmpty())
         QSKIP("needs /proc and env");
     QProcess window;

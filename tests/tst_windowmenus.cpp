@@ -19,6 +19,7 @@
 #include "support/ScanFiles.h"
 #include "support/SvgContent.h"
 #include "support/SyntheticScan.h"
+#include "support/UnixOnly.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -575,8 +576,8 @@ void TestWindowMenus::exportNeverWaits_data()
 // figure, and a window closed meanwhile goes without waiting for the reader.
 void TestWindowMenus::exportNeverWaits()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("needs a FIFO");
+#if !MARLOVEX_PLATFORM(UNIX)
+    QSKIP("Unix only: FIFOs, which Export opens without waiting");
 #else
     QFETCH(QString, reader);
 

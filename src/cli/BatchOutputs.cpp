@@ -15,6 +15,23 @@ const QLatin1String standardInputName("-");
 
 } // namespace
 
+BatchOutputs::Key BatchOutputs::digest(const QString &path)
+{
+    // The name's bytes as names compare, digested: 16 bytes whatever the name's length.
+    const QByteArray hash =
+        QCryptographicHash::hash(FileNames::encode(FileNames::comparable(path)), QCryptographicHash::Md5);
+    Key key;
+    std::memcpy(&key.first, hash.constData(), sizeof key.first);
+    std::memcpy(&key.second, hash.constData() + sizeof key.first, sizeof key.second);
+    return key;
+}
+
+BatchOutputs::Key BatchOutputs::keyOf(const FileSystem::FileId &id)
+{
+    // Where the system has no inodes, a file is known by its canonical path.
+    return id.canonicalPath.isEmpty() ? Key{id.device, id.inode} : digest(id.canonicalPath);
+}
+
 BatchOutputs::BatchOutputs(const QString &pictureOption)
     : pictureOption(pictureOption)
 {
@@ -24,14 +41,11 @@ BatchOutputs::Place BatchOutputs::placeOf(const FileSystem::Target &target)
 {
     Place place;
     if (target.id.exists)
-        place.id = Key{target.id.device, target.id.inode};
+        place.id = keyOf(target.id);
     // A file with one name that a run replaces gives its inode up for reuse by the next new file:
     // it is its place that stays.
     place.replaced = target.kind == FileSystem::Kind::Regular && target.links == 1;
-    // The place by its name's bytes, digested: 16 bytes whatever the name's length.
-    const QByteArray digest = QCryptographicHash::hash(FileNames::encode(target.path), QCryptographicHash::Md5);
-    std::memcpy(&place.path.first, digest.constData(), sizeof place.path.first);
-    std::memcpy(&place.path.second, digest.constData() + sizeof place.path.first, sizeof place.path.second);
+    place.path = digest(target.path);
     return place;
 }
 
@@ -82,13 +96,13 @@ QString BatchOutputs::roleName(Role role) const
 void BatchOutputs::addList(const FileSystem::FileId &id)
 {
     if (id.exists)
-        readIds.emplace(Key{id.device, id.inode}, Owner{-1, Role::List});
+        readIds.emplace(keyOf(id), Owner{-1, Role::List});
 }
 
 void BatchOutputs::addResumed(const FileSystem::FileId &id)
 {
     if (id.exists)
-        readIds.emplace(Key{id.device, id.inode}, Owner{-1, Role::Resumed});
+        readIds.emplace(keyOf(id), Owner{-1, Role::Resumed});
 }
 
 void BatchOutputs::addScans(qint64 pair, const QString &low, const QString &high)

@@ -10,13 +10,15 @@
 
 // What the output files of a batch may not be, so that no pair writes over what another pair
 // reads or writes: a scan of the batch, the pair list, the output it resumes, or a file that an
-// earlier pair of the list writes (the first pair that names a file keeps it). Names are resolved as a single run resolves
-// them (OutputFile, FileSystem::resolveOutput: device and inode, symlinks followed; where nothing
-// exists yet, the place it would be made). A list that can be read twice has its scans added
-// before the first pair runs, so that an output is checked against the scans of later pairs too;
-// a list that comes as a stream has each pair's scans added as the pair is taken, and then a pair
-// whose scan an earlier pair writes is refused instead. Each file is remembered by a key of 16
-// bytes, so that the memory a batch needs grows by some tens of bytes per pair.
+// earlier pair of the list writes (the first pair that names a file keeps it). Names are resolved
+// as a single run resolves them (OutputFile, FileSystem::resolveOutput: device and inode, or the
+// canonical path where there are no inodes, symlinks followed; where nothing exists yet, the place
+// it would be made, compared as the file system compares names). A list that can be read twice
+// has its scans added before the first pair runs, so that an output is checked against the scans
+// of later pairs too; a list that comes as a stream has each pair's scans added as the pair is
+// taken, and then a pair whose scan an earlier pair writes is refused instead. Each file is
+// remembered by a key of 16 bytes, so that the memory a batch needs grows by some tens of bytes
+// per pair.
 class BatchOutputs
 {
 public:
@@ -65,6 +67,8 @@ private:
     };
     using Owners = std::unordered_map<Key, Owner, KeyHash>;
 
+    static Key digest(const QString &path);
+    static Key keyOf(const FileSystem::FileId &id);
     static Place placeOf(const FileSystem::Target &target);
     // The owner of the place in owners, looked up by identity and by place.
     static std::optional<Owner> find(const Owners &ids, const Owners &paths, const Place &place);

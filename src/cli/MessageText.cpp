@@ -8,10 +8,11 @@ QString oneLine(const QString &text)
 {
     QString shown;
     shown.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         // A byte of an invalid sequence that a file name or a header kept stands for itself: a
         // C1 control among them is escaped as that byte.
-        const int kept = FileNames::keptByte(c);
+        const int kept = FileNames::keptByte(text, i);
         const ushort code = kept >= 0 ? ushort(kept) : c.unicode();
         if (kept >= 0 && code >= 0xa0) {
             shown += c;

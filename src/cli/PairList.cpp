@@ -3,6 +3,7 @@
 #include "files/FileNames.h"
 #include "files/FileSystem.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 #include "platform/WaitingSource.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,17 +24,43 @@ constexpr qint64 blockSize = qint64(1) << 16;
 // How long a read waits for a pipe's next bytes before it looks whether the batch stopped.
 constexpr int waitStep = 100;
 
+} // namespace
+
 // What the device has, up to size bytes, waiting up to waitStep for the first of them: the number
 // read, 0 at the end, -1 on a failure (*why says why), -2 when nothing came in time. A file's
 // descriptor is read directly: the device's own read would wait for a whole block from a pipe.
-qint64 readSome(QIODevice &device, char *data, qint64 size, QString *why)
+qint64 PairList::readSome(char *data, qint64 size, QString *why)
 {
-#ifdef Q_OS_UNIX
     const auto *file = qobject_cast<const QFileDevice *>(&device);
+#if MARLOVEX_PLATFORM(UNIX)
     if (file && file->handle() >= 0) {
         const qint64 got = readWaitingSource(file->handle(), data, size, waitStep);
         if (got == -1)
             *why = FileSystem::reason(errno);
+        return got;
+    }
+#else
+    // Without a wait that can be cut short, a stream is read a byte at a time up to the end of a
+    // record, from its descriptor unbuffered: a read of a block would wait for the whole block or
+    // the list's end, so each pair starts as soon as its record is written. Only the records of
+    // a stream cost a read each of their bytes; a file is read in blocks.
+    if (file && file->handle() >= 0 && device.isSequential()) {
+        if (!stream.isOpen()
+            && !stream.open(file->handle(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+            *why = stream.errorString();
+            return -1;
+        }
+        const char end = nullSeparated ? '\0' : '\n';
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 one = stream.read(data + got, 1);
+            if (one < 0) {
+                *why = stream.errorString();
+                return got > 0 ? got : -1;
+            }
+            if (one == 0 || data[got++] == end)
+                break;
+        }
         return got;
     }
 #endif
@@ -47,6 +74,8 @@ qint64 readSome(QIODevice &device, char *data, qint64 size, QString *why)
         *why = device.errorString();
     return got;
 }
+
+namespace {
 
 QString decoded(const QByteArray &name)
 {
@@ -104,7 +133,7 @@ std::optional<PairList::Entry> PairList::next(const std::atomic<bool> &stop, QSt
 
 std::optional<qint64> PairList::rereadableFrom(QIODevice &device)
 {
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
     // The descriptor itself, which the reads use (readSome).
     const auto *file = qobject_cast<const QFileDevice *>(&device);
     if (file && file->handle() >= 0) {
@@ -122,7 +151,7 @@ std::optional<qint64> PairList::rereadableFrom(QIODevice &device)
 
 bool PairList::rewind(QIODevice &device, qint64 position)
 {
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
     const auto *file = qobject_cast<const QFileDevice *>(&device);
     if (file && file->handle() >= 0)
         return ::lseek(file->handle(), off_t(position), SEEK_SET) == off_t(position);
@@ -176,7 +205,7 @@ bool PairList::fill(const std::atomic<bool> &stop, QString *error)
         if (stop.load())
             return false;
         QString why;
-        const qint64 got = readSome(device, block.data(), blockSize, &why);
+        const qint64 got = readSome(block.data(), blockSize, &why);
         if (got == -2)
             continue;
         if (got > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,8 @@ private:
     std::optional<QByteArray> record(const std::atomic<bool> &stop, bool *tooLong, QString *error);
     // Reads more of the list into the buffer; false at its end, on a failure or at stop.
     bool fill(const std::atomic<bool> &stop, QString *error);
+    // What the device has for now, up to size bytes (see PairList.cpp).
+    qint64 readSome(char *data, qint64 size, QString *why);
     Entry line(const QByteArray &bytes) const;
     // A header's column names, when the fields are all column names with low and high among them.
     std::optional<QStringList> headerOf(const QList<QByteArray> &fields) const;
@@ -66,6 +69,7 @@ private:
     std::optional<Entry> names(const std::atomic<bool> &stop, QString *error);
 
     QIODevice &device;
+    QFile stream; // the device's descriptor unbuffered, where a stream is read without waits
     const bool nullSeparated;
     const bool namesOutputs;
     const QStringList optionNames;

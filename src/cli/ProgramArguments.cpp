@@ -2,11 +2,14 @@
 
 #include "files/FileNames.h"
 #include "platform/Failure.h"
+#include "platform/WideArguments.h"
 
 #include <QFile>
 
 std::optional<QStringList> ProgramArguments::read(int argc, char **argv, QString *error)
 {
+    if (std::optional<QStringList> wide = wideArguments())
+        return wide;
     QStringList arguments;
     for (int i = 0; i < argc && argv[i]; ++i) {
         const QByteArray bytes(argv[i]);

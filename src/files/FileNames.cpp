@@ -1,5 +1,7 @@
 #include "files/FileNames.h"
 
+#include "platform/Platform.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -13,7 +15,7 @@
 #include <QStringEncoder>
 #endif
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -240,7 +242,7 @@ QByteArray localeCodeset()
 {
     static const QByteArray codeset = [] {
         QByteArray name;
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
         // The environment's locale, whether or not the process has made it its own yet.
         if (const locale_t local = ::newlocale(LC_CTYPE_MASK, "", locale_t(nullptr))) {
             name = ::nl_langinfo_l(CODESET, local);
@@ -314,29 +316,61 @@ QString decode(const QByteArray &bytes)
     return QFile::decodeName(bytes);
 }
 
-int keptByte(QChar c)
+Qt::CaseSensitivity nameCase()
 {
-    const ushort unit = c.unicode();
-    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF ? unit - escapeBase : -1;
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
+bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity sensitivity)
+{
+    return comparable(a, sensitivity) == comparable(b, sensitivity);
+}
+
+QString comparable(const QString &name, Qt::CaseSensitivity sensitivity)
+{
+    if (sensitivity == Qt::CaseSensitive)
+        return name;
+    // Unit by unit, as NTFS's table of capitals compares names: surrogates, kept bytes among them,
+    // stay as they are, where Qt 6's QString::toCaseFolded would make a lone one U+FFFD.
+    QString folded = name;
+    for (QChar &c : folded) {
+        if (!c.isSurrogate())
+            c = c.toCaseFolded();
+    }
+    return folded;
+}
+
+int keptByte(const QString &text, qsizetype i)
+{
+    const ushort unit = text.at(i).unicode();
+    if (unit < escapeBase + 0x80 || unit > escapeBase + 0xFF)
+        return -1;
+    // After a high surrogate it is the second half of one character, as encode() reads it.
+    return i > 0 && text.at(i - 1).isHighSurrogate() ? -1 : unit - escapeBase;
 }
 
 QString readable(const QString &text)
 {
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return keptByte(c) >= 0; }))
-        return text;
-    QString shown = text;
-    for (QChar &c : shown) {
-        if (keptByte(c) >= 0)
-            c = QChar(QChar::ReplacementCharacter);
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (keptByte(text, i) < 0)
+            continue;
+        if (shown.isEmpty())
+            shown = text;
+        shown.data()[i] = QChar(QChar::ReplacementCharacter);
     }
-    return shown;
+    return shown.isEmpty() ? text : shown;
 }
 
 bool open(QFile &file, QIODevice::OpenMode mode, QString *error)
 {
     const QString name = file.fileName();
     const QByteArray bytes = encode(name);
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
     // Where the toolkit's own conversion gives other bytes, the file is opened here by the right
     // ones, with the toolkit's reasons for a failure. Reading only: nothing writes by such a name.
     if (bytes != QFile::encodeName(name) && (mode & QIODevice::ReadWrite) == QIODevice::ReadOnly) {

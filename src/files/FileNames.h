@@ -34,8 +34,18 @@ bool localeIsUtf8();
 QByteArray encode(const QString &name);
 QString decode(const QByteArray &bytes);
 
-// The byte a kept character stands for, or -1 for any other character.
-int keptByte(QChar c);
+// How the system's file systems compare names: regardless of case on Windows and macOS, whose
+// file systems do so as they come, exactly elsewhere.
+Qt::CaseSensitivity nameCase();
+// Whether two names of files are one name as the file system compares them with sensitivity.
+bool sameName(const QString &a, const QString &b, Qt::CaseSensitivity sensitivity = nameCase());
+// The name in a form that two names share exactly when they are one name under sensitivity:
+// case-folded where case does not count, each UTF-16 unit on its own.
+QString comparable(const QString &name, Qt::CaseSensitivity sensitivity = nameCase());
+
+// The byte the character at index i of text stands for, or -1 for any other character, among them
+// the low half of a character beyond 16 bits, whose surrogate may fall in the kept range.
+int keptByte(const QString &text, qsizetype i);
 // The text with each kept byte as U+FFFD, as a UTF-8 decoder shows it: for text to draw, where a
 // byte has no glyph.
 QString readable(const QString &text);

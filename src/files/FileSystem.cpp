@@ -3,18 +3,23 @@
 #include "files/FileNames.h"
 #include "files/SignalCleanup.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(WINDOWS)
+#include <io.h>
+#include <windows.h>
+#endif
+
+#if MARLOVEX_PLATFORM(UNIX)
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -25,7 +30,7 @@
 
 namespace FileSystem {
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 namespace {
 
 // strerror_r comes in two kinds: the GNU one returns the text, the POSIX one fills the buffer.
@@ -43,7 +48,7 @@ namespace {
 
 QString reason(int error)
 {
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
     // Threads of a batch ask at once: the reentrant form, whose text no other call overwrites.
     char buffer[256] = {};
     const char *text = errorText(::strerror_r(error, buffer, sizeof buffer), buffer);
@@ -63,12 +68,12 @@ bool unnamedUnsupported(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 
 namespace {
 
 // The most symlinks the system follows in one name; past that it refuses with ELOOP.
-#ifdef Q_OS_LINUX
+#if MARLOVEX_PLATFORM(LINUX)
 constexpr int symlinkLimit = 40;
 #else
 constexpr int symlinkLimit = 32;
@@ -338,7 +343,7 @@ void guardStandardStreams()
 
 int openUnnamed(const QString &folder, int access, int mode)
 {
-#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+#if MARLOVEX_PLATFORM(LINUX) && defined(O_TMPFILE)
     static const bool named = qEnvironmentVariableIntValue("MARLOVEX_NAMED_TEMPORARIES") == 1;
     if (!named)
         return ::open(FileNames::encode(folder).constData(), O_TMPFILE | access | O_CLOEXEC, mode_t(mode));
@@ -379,7 +384,7 @@ QString createUnnamed(QFile &file, const QString &folder, const QString &stem, S
     }
     if (reopenable)
         return QStringLiteral("/proc/self/fd/%1").arg(fd);
-    return FileNames::decode(kept->path());
+    return kept->fileName();
 }
 
 #else // no such calls: what Qt offers portably
@@ -446,8 +451,20 @@ bool writeAll(int descriptor, const char *data, qint64 size, QString *error, con
     return true;
 }
 
-bool syncToDisk(int, QString *)
+bool syncToDisk(int descriptor, QString *error)
 {
+#if MARLOVEX_PLATFORM(WINDOWS)
+    // A file on a disk only: pipes and consoles have nothing to flush.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    if (handle == INVALID_HANDLE_VALUE)
+        return fail(error, reason(EBADF));
+    if (GetFileType(handle) == FILE_TYPE_DISK && !FlushFileBuffers(handle))
+        return fail(error, qt_error_string(int(GetLastError())));
+#else
+    // Standard C++ has no such call: the system writes the data in its own time.
+    Q_UNUSED(descriptor);
+    Q_UNUSED(error);
+#endif
     return true;
 }
 
@@ -463,22 +480,9 @@ int openUnnamed(const QString &, int, int)
 QString createUnnamed(QFile &file, const QString &folder, const QString &stem, SignalCleanup::TemporaryName *kept,
                       QString *error)
 {
-    QTemporaryFile made(QDir(folder).filePath(stem + QStringLiteral("XXXXXX")));
-    made.setAutoRemove(false);
-    if (!made.open()) {
-        *error = made.errorString();
+    if (!kept->createFile(file, QDir(folder).filePath(stem), QIODevice::ReadWrite | QIODevice::Unbuffered, error))
         return QString();
-    }
-    const QString path = made.fileName();
-    made.close();
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        QFile::remove(path);
-        return QString();
-    }
-    kept->adopt(FileNames::encode(path));
-    return path;
+    return kept->fileName();
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileNames.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,8 +16,8 @@ class TemporaryName;
 // What the programs' output files need from the file system beyond Qt's portable calls: the kind
 // and identity of a file, what a name leads to, its owner, the descriptors the process was given,
 // writes that are completed or fail with the system's reason. One small function each; where a
-// platform has no such thing, a portable fallback answers so that the output is written as
-// QSaveFile writes it.
+// platform has no such thing, a portable fallback answers so that the output is still written
+// whole under a new name and then renamed over the old.
 namespace FileSystem {
 
 enum class Kind {
@@ -37,7 +39,7 @@ struct FileId
     bool operator==(const FileId &other) const
     {
         return exists && other.exists && device == other.device && inode == other.inode
-            && canonicalPath == other.canonicalPath;
+            && FileNames::sameName(canonicalPath, other.canonicalPath);
     }
     bool operator!=(const FileId &other) const { return !(*this == other); }
 };

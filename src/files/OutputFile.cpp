@@ -4,13 +4,14 @@
 #include "files/FileNames.h"
 #include "files/SignalCleanup.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -22,8 +23,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QSaveFile>
 #endif
 
 namespace {
@@ -41,7 +40,7 @@ bool madeInMemory(const OutputFile::Writer &writer, QByteArray *bytes, QString *
     return writer(buffer) || fail(error, buffer.errorString());
 }
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 
 // A descriptor of the process's own, closed with the object.
 class Descriptor
@@ -154,7 +153,7 @@ bool lockExclusively(int fd, const std::atomic<bool> *cancel, QString *error)
 // of space once the first byte has changed. A file system that cannot reserve is written without.
 bool reserve(int fd, qint64 size, QString *error)
 {
-#ifdef Q_OS_LINUX
+#if MARLOVEX_PLATFORM(LINUX)
     while (size > 0 && ::fallocate(fd, 0, 0, off_t(size)) != 0) {
         if (errno == EINTR)
             continue;
@@ -194,7 +193,7 @@ OutputFile::OutputFile(const QString &path)
 
 bool OutputFile::sameTarget(const OutputFile &other) const
 {
-    return target.id == other.target.id || target.path == other.target.path;
+    return target.id == other.target.id || FileNames::sameName(target.path, other.target.path);
 }
 
 bool OutputFile::resolved(QString *error) const
@@ -242,7 +241,7 @@ bool OutputFile::writeTo(const Writer &writer, QString *error)
     return replace(writer, error);
 }
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 
 // Opening a FIFO waits for its reader, as every program writing into one does; one that must
 // never wait opens it without waiting, which a FIFO without a reader refuses.
@@ -334,29 +333,41 @@ bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
         && FileSystem::syncToDisk(file.fd, error);
 }
 
-#else // QSaveFile and QFile, unbuffered so that every write reports its own failure
+#else // the toolkit's files, written through their descriptors so that every write is completed or says why
 
 bool OutputFile::writeDirectly(const Writer &writer, QString *error)
 {
     QFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, file.errorString());
-    if (!writer(file))
-        return fail(error, file.errorString());
+    DescriptorDevice device(file.handle(), cancel);
+    if (!writer(device) || !device.sync())
+        return fail(error, device.errorString());
     return true;
 }
 
+// As on Unix, a new file beside the target, removed on a signal until it is renamed over it. The
+// toolkit gives it the old file's permissions where it can tell them.
 bool OutputFile::replace(const Writer &writer, QString *error)
 {
-    QSaveFile file(target.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return target.kind == FileSystem::Kind::Regular ? rewriteInPlace(writer, error) : fail(error, file.errorString());
-    if (!writer(file)) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(error, why);
-    }
-    return file.commit() || fail(error, file.errorString());
+    const bool exists = target.kind == FileSystem::Kind::Regular;
+    const QFileInfo info(target.path);
+    const QString stem = info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.'));
+    // Declared first, so that the file is closed before its name is removed.
+    SignalCleanup::TemporaryName temporary;
+    QFile file;
+    QString why;
+    if (!temporary.createFile(file, stem, QIODevice::WriteOnly | QIODevice::Unbuffered, &why))
+        return exists ? rewriteInPlace(writer, error) : fail(error, why);
+    if (exists)
+        QFile::setPermissions(temporary.fileName(), info.permissions());
+    DescriptorDevice device(file.handle(), cancel);
+    if (!writer(device) || !device.sync())
+        return fail(error, device.errorString());
+    if (canceled())
+        return fail(error, FileSystem::canceledReason());
+    file.close();
+    return temporary.renameTo(target.path, error);
 }
 
 bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
@@ -367,9 +378,11 @@ bool OutputFile::rewriteInPlace(const Writer &writer, QString *error)
     QFile file(target.path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fail(error, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.resize(bytes.size()))
-        return fail(error, file.errorString());
-    return true;
+    const SignalCleanup::Held held;
+    if (!FileSystem::writeAll(file.handle(), bytes.constData(), bytes.size(), error))
+        return false;
+    return (file.resize(bytes.size()) || fail(error, file.errorString()))
+        && FileSystem::syncToDisk(file.handle(), error);
 }
 
 #endif

@@ -1,33 +1,40 @@
 #include "files/SignalCleanup.h"
 
 #include "files/FileNames.h"
+#include "platform/Platform.h"
 
 #include <QFile>
-
-#ifdef Q_OS_UNIX
 #include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstring>
+
+#if MARLOVEX_PLATFORM(UNIX)
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QDir>
+#include <QFileInfo>
+
+#include <chrono>
+#include <thread>
+#if MARLOVEX_PLATFORM(WINDOWS)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <csignal>
+#include <cstdio>
+#endif
 #endif
 
 namespace SignalCleanup {
 
-#ifdef Q_OS_UNIX
-
 namespace {
-
-const int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-enum State : int { Free, Taking, File, Folder };
-static_assert(Free == 0, "the states start as the zeros of static storage");
 
 // A path is written before its state says what it is, and read by the handler: plain memory and
 // lock-free atomics, all a signal handler may touch. Each thread of a batch may hold three entries
@@ -35,9 +42,12 @@ static_assert(Free == 0, "the states start as the zeros of static storage");
 // to 256 threads. The states lie side by side, apart from the paths, and start as the zeros of
 // static storage (Free) with no code that writes them: nothing but the states is touched until an
 // entry is taken, so that the room costs no memory.
+enum State : int { Free, Taking, File, Folder };
+static_assert(Free == 0, "the states start as the zeros of static storage");
 constexpr int entryCount = 1024;
+constexpr int longestPath = 4096; // bytes with the final NUL, Linux's PATH_MAX
 std::atomic<int> states[entryCount];
-char paths[entryCount][PATH_MAX];
+char paths[entryCount][longestPath];
 
 std::atomic<int> holding{0};
 std::atomic<int> pending{0};
@@ -48,20 +58,10 @@ std::atomic<int> pending{0};
 std::atomic<int> inSteps{0};
 std::atomic<bool> ending{false};
 thread_local int stepDepth = 0;
-thread_local sigset_t maskBeforeStep;
-
-sigset_t handledSet()
-{
-    sigset_t set;
-    ::sigemptyset(&set);
-    for (const int signal : handled)
-        ::sigaddset(&set, signal);
-    return set;
-}
 
 int take(const QByteArray &name, bool folder)
 {
-    if (name.size() >= PATH_MAX)
+    if (name.size() >= longestPath)
         return -1;
     for (int i = 0; i < entryCount; ++i) {
         int expected = Free;
@@ -74,28 +74,127 @@ int take(const QByteArray &name, bool folder)
     return -1;
 }
 
+// The system's own calls of each branch, each safe in its handler: removing a listed name,
+// pausing, waiting without end, and the bytes a name is listed by.
+#if MARLOVEX_PLATFORM(UNIX)
+
+void removeListed(const char *path, bool folder)
+{
+    if (folder)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+}
+
+void pauseBriefly()
+{
+    const timespec pause{0, 1000000};
+    ::nanosleep(&pause, nullptr);
+}
+
+[[noreturn]] void waitForTheEnd()
+{
+    for (;;)
+        ::pause();
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    return FileNames::encode(path);
+}
+
+#else
+
+#if MARLOVEX_PLATFORM(WINDOWS)
+// The names are UTF-8, turned into the system's wide characters without the toolkit.
+void removeListed(const char *path, bool folder)
+{
+    wchar_t wide[longestPath];
+    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, longestPath) == 0)
+        return;
+    if (folder)
+        RemoveDirectoryW(wide);
+    else
+        DeleteFileW(wide);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    return path.toUtf8();
+}
+
+QString textOf(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+#else
+// Standard C's remove takes an empty folder too where the system's remove does (POSIX).
+void removeListed(const char *path, bool)
+{
+    std::remove(path);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    return FileNames::encode(path);
+}
+
+QString textOf(const QByteArray &bytes)
+{
+    return FileNames::decode(bytes);
+}
+#endif
+
+void pauseBriefly()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+[[noreturn]] void waitForTheEnd()
+{
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+#endif
+
 void removeAll()
 {
     for (int i = 0; i < entryCount; ++i) {
         const int state = states[i].load();
-        if (state == File)
-            ::unlink(paths[i]);
-        else if (state == Folder)
-            ::rmdir(paths[i]);
+        if (state == File || state == Folder)
+            removeListed(paths[i], state == Folder);
     }
+}
+
+// No step starts from now on; those under way (a name made or renamed on another thread) end
+// first, so that every name left is listed; then the names go.
+void removeEverything()
+{
+    ending.store(true);
+    while (inSteps.load() > 0)
+        pauseBriefly();
+    removeAll();
+}
+
+#if MARLOVEX_PLATFORM(UNIX)
+
+const int handled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+thread_local sigset_t maskBeforeStep;
+
+sigset_t handledSet()
+{
+    sigset_t set;
+    ::sigemptyset(&set);
+    for (const int signal : handled)
+        ::sigaddset(&set, signal);
+    return set;
 }
 
 // Ends the process by the signal with its default action.
 void endBy(int signal)
 {
-    // No step starts from now on; those under way (a name made or renamed on another thread)
-    // end first, so that every name left is listed.
-    ending.store(true);
-    while (inSteps.load() > 0) {
-        const timespec pause{0, 1000000};
-        ::nanosleep(&pause, nullptr);
-    }
-    removeAll();
+    removeEverything();
     struct sigaction byDefault;
     std::memset(&byDefault, 0, sizeof byDefault);
     byDefault.sa_handler = SIG_DFL;
@@ -120,10 +219,92 @@ void onSignal(int signal)
     errno = saved;
 }
 
+void blockForStep()
+{
+    const sigset_t blocked = handledSet();
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &maskBeforeStep);
+}
+
+void unblockAfterStep()
+{
+    ::pthread_sigmask(SIG_SETMASK, &maskBeforeStep, nullptr);
+}
+
+#elif MARLOVEX_PLATFORM(WINDOWS)
+
+// The console runs its handlers on a thread of their own, which may wait for the steps and the
+// rewrite in place on the others; the next handler, the system's, then ends the process.
+BOOL WINAPI onConsoleEvent(DWORD)
+{
+    ending.store(true);
+    while (holding.load() > 0)
+        pauseBriefly();
+    removeEverything();
+    return FALSE;
+}
+
+void endBy(int)
+{
+}
+
+void blockForStep()
+{
+}
+
+void unblockAfterStep()
+{
+}
+
+#else
+
+const int handled[] = {SIGINT, SIGTERM};
+
+// Ends the process by the signal with its default action; within a handler, once it returns.
+void endBy(int signal)
+{
+    removeEverything();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Standard C blocks no signal on a thread: one that comes during a step of this thread, or during
+// a rewrite in place anywhere, is put off until its end.
+void onSignal(int signal)
+{
+    const int saved = errno;
+    if (holding.load() > 0 || stepDepth > 0) {
+        pending.store(signal);
+        errno = saved;
+        return;
+    }
+    endBy(signal);
+    errno = saved;
+}
+
+void blockForStep()
+{
+}
+
+void unblockAfterStep()
+{
+}
+
+#endif
+
+// A signal put off until now ends the process, unless a rewrite in place still holds it.
+void endByPending()
+{
+    if (holding.load() > 0)
+        return;
+    if (const int signal = pending.exchange(0))
+        endBy(signal);
+}
+
 } // namespace
 
 void install()
 {
+#if MARLOVEX_PLATFORM(UNIX)
     for (const int signal : handled) {
         struct sigaction previous;
         if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
@@ -136,11 +317,20 @@ void install()
             ::sigaddset(&action.sa_mask, other);
         ::sigaction(signal, &action, nullptr);
     }
+#elif MARLOVEX_PLATFORM(WINDOWS)
+    // A process started with Ctrl+C ignored never sees it: the console calls no handler for it.
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#else
+    for (const int signal : handled) {
+        if (std::signal(signal, onSignal) == SIG_IGN)
+            std::signal(signal, SIG_IGN); // the caller wants it ignored
+    }
+#endif
 }
 
 int removeOnSignal(const QString &path, bool folder)
 {
-    return take(FileNames::encode(path), folder);
+    return take(bytesOf(path), folder);
 }
 
 void release(int entry)
@@ -153,23 +343,27 @@ Step::Step()
 {
     if (stepDepth++ > 0)
         return;
-    const sigset_t blocked = handledSet();
-    ::pthread_sigmask(SIG_BLOCK, &blocked, &maskBeforeStep);
+    blockForStep();
     inSteps.fetch_add(1);
     if (ending.load()) {
         // The signal's handler, on another thread, removes what is listed and ends the process.
         inSteps.fetch_sub(1);
-        for (;;)
-            ::pause();
+        waitForTheEnd();
     }
 }
 
 Step::~Step()
 {
-    if (--stepDepth > 0)
+    if (stepDepth > 1) {
+        --stepDepth;
         return;
+    }
+    // Uncounted before this thread leaves its step, so that a signal on it in between is put off
+    // rather than waiting for a step that cannot end.
     inSteps.fetch_sub(1);
-    ::pthread_sigmask(SIG_SETMASK, &maskBeforeStep, nullptr);
+    --stepDepth;
+    unblockAfterStep();
+    endByPending();
 }
 
 Held::Held()
@@ -179,16 +373,22 @@ Held::Held()
 
 Held::~Held()
 {
-    if (holding.fetch_sub(1) == 1) {
-        const int signal = pending.exchange(0);
-        if (signal != 0)
-            endBy(signal);
-    }
+    holding.fetch_sub(1);
+    endByPending();
 }
 
 TemporaryName::~TemporaryName()
 {
     remove();
+}
+
+QString TemporaryName::fileName() const
+{
+#if MARLOVEX_PLATFORM(UNIX)
+    return FileNames::decode(name);
+#else
+    return textOf(name);
+#endif
 }
 
 template <typename Make>
@@ -210,15 +410,26 @@ bool TemporaryName::made(const QByteArray &stem, bool isFolder, Make make)
             entry = taken;
             return true;
         }
+#if MARLOVEX_PLATFORM(UNIX)
         const int error = errno;
+        const bool nameTaken = error == EEXIST;
+#else
+        const bool nameTaken = QFileInfo::exists(textOf(candidate));
+#endif
         release(taken);
+#if MARLOVEX_PLATFORM(UNIX)
         errno = error;
-        if (error != EEXIST)
+#endif
+        if (!nameTaken)
             return false;
     }
+#if MARLOVEX_PLATFORM(UNIX)
     errno = EEXIST;
+#endif
     return false;
 }
+
+#if MARLOVEX_PLATFORM(UNIX)
 
 int TemporaryName::createFile(const QByteArray &stem, int flags, int mode)
 {
@@ -261,10 +472,7 @@ void TemporaryName::remove()
     const int error = errno; // a caller may still report the failure that led here
     {
         const Step step;
-        if (folder)
-            ::rmdir(name.constData());
-        else
-            ::unlink(name.constData());
+        removeListed(name.constData(), folder);
         release(entry);
     }
     entry = -1;
@@ -274,33 +482,120 @@ void TemporaryName::remove()
 
 #else
 
-void install()
+namespace {
+
+#if MARLOVEX_PLATFORM(WINDOWS)
+// A new file opened so that it can be removed or renamed while it is open (FILE_SHARE_DELETE),
+// which the toolkit's own open does not allow.
+bool openNew(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error)
 {
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        *error = qt_error_string(int(GetLastError()));
+        return false;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        *error = qt_error_string(-1);
+        return false;
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        _close(fd);
+        return false;
+    }
+    return true;
 }
 
-int removeOnSignal(const QString &, bool)
+bool renameOver(const QString &from, const QString &to, QString *error)
 {
-    return -1;
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()), reinterpret_cast<const wchar_t *>(to.utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *error = qt_error_string(int(GetLastError()));
+    return false;
+}
+#else
+bool openNew(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *error)
+{
+    file.setFileName(path);
+    if (file.open(mode | QIODevice::NewOnly))
+        return true;
+    *error = file.errorString();
+    return false;
 }
 
-void release(int)
+// Standard C's rename, which replaces an existing target where the system's does (POSIX); where
+// it does not, the failure is reported and the target stays as it was.
+bool renameOver(const QString &from, const QString &to, QString *error)
 {
+    if (std::rename(bytesOf(from).constData(), bytesOf(to).constData()) == 0)
+        return true;
+    *error = qt_error_string(errno);
+    return false;
+}
+#endif
+
+} // namespace
+
+bool TemporaryName::createFile(QFile &file, const QString &stem, QIODevice::OpenMode mode, QString *error)
+{
+    QString why;
+    const bool ok = made(bytesOf(stem), false, [&](const QByteArray &candidate) {
+        return openNew(file, textOf(candidate), mode, &why);
+    });
+    if (!ok && error)
+        *error = why.isEmpty() ? QStringLiteral("no new name was free") : why;
+    return ok;
 }
 
-Step::Step() = default;
-Step::~Step() = default;
-Held::Held() = default;
-Held::~Held() = default;
-
-TemporaryName::~TemporaryName()
+bool TemporaryName::createFolder(const QByteArray &stem, int mode)
 {
-    remove();
+    return made(stem, true, [mode](const QByteArray &candidate) {
+        const QString path = textOf(candidate);
+        if (!QDir().mkdir(path))
+            return false;
+        // The owner's bits of mode, none for others, as far as the toolkit can set them.
+        QFile::Permissions owner;
+        if (mode & 0400)
+            owner |= QFile::ReadOwner;
+        if (mode & 0200)
+            owner |= QFile::WriteOwner;
+        if (mode & 0100)
+            owner |= QFile::ExeOwner;
+        QFile::setPermissions(path, owner);
+        return true;
+    });
+}
+
+bool TemporaryName::renameTo(const QString &target, QString *error)
+{
+    const Step step;
+    if (!renameOver(textOf(name), target, error))
+        return false;
+    release(entry);
+    entry = -1;
+    name.clear();
+    return true;
 }
 
 void TemporaryName::remove()
 {
-    if (!name.isEmpty())
-        QFile::remove(FileNames::decode(name));
+    if (name.isEmpty())
+        return;
+    {
+        const Step step;
+        const QString path = textOf(name);
+        if (folder)
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+        release(entry);
+    }
+    entry = -1;
     name.clear();
 }
 

@@ -1,14 +1,14 @@
 #include "platform/BrokenPipe.h"
 
-#include <QtGlobal>
+#include "platform/Platform.h"
 
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
 #include <csignal>
 #endif
 
 void ignoreBrokenPipe()
 {
-#ifdef Q_OS_UNIX
+#if MARLOVEX_PLATFORM(UNIX)
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }

@@ -1,6 +1,8 @@
 #include "platform/LargePages.h"
 
-#if defined(__linux__)
+#include "platform/Platform.h"
+
+#if MARLOVEX_PLATFORM(LINUX)
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "platform/Terminal.h"
 
-#include <QtGlobal>
+#include "platform/Platform.h"
 
-#if defined(Q_OS_UNIX)
+#if MARLOVEX_PLATFORM(UNIX)
 #include <unistd.h>
 
 bool isTerminal(int descriptor)
@@ -10,7 +10,7 @@ bool isTerminal(int descriptor)
     return ::isatty(descriptor) == 1;
 }
 
-#elif defined(Q_OS_WIN)
+#elif MARLOVEX_PLATFORM(WINDOWS)
 #include <io.h>
 
 bool isTerminal(int descriptor)

@@ -1,16 +1,18 @@
 #include "platform/UsableMemory.h"
 
+#include "platform/Platform.h"
+
 #include <algorithm>
 #include <limits>
 
-#if defined(Q_OS_UNIX)
+#if MARLOVEX_PLATFORM(UNIX)
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
 
-#if defined(Q_OS_UNIX)
+#if MARLOVEX_PLATFORM(UNIX)
 
 namespace {
 

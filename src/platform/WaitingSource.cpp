@@ -1,8 +1,10 @@
 #include "platform/WaitingSource.h"
 
+#include "platform/Platform.h"
+
 #include <QByteArray>
 
-#if defined(Q_OS_UNIX)
+#if MARLOVEX_PLATFORM(UNIX)
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,7 @@
 #include "scan/FastScanReader.h"
 
 #include "platform/LargePages.h"
+#include "platform/Platform.h"
 #include "platform/TextDecoder.h"
 #include "scan/DecimalField.h"
 #include "scan/LineFields.h"
@@ -12,7 +13,7 @@
 #include <QIODevice>
 #include <QString>
 
-#if defined(__SSE2__)
+#if MARLOVEX_PLATFORM(SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -67,7 +68,7 @@ bool isPlainAscii(const char *begin, const char *end)
 {
     constexpr std::ptrdiff_t stretch = 64;
     const char *p = begin;
-#if defined(__SSE2__)
+#if MARLOVEX_PLATFORM(SSE2)
     const __m128i returns = _mm_set1_epi8('\r');
     const auto mark = [&returns](const char *at) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));

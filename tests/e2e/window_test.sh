@@ -7,13 +7,16 @@
 # the program started with both scans named on its command line shows them, and the View menu
 # switches its axes on and off from the keyboard. Last, the window manager's close of the window
 # during a long load, under the progress dialog, ends the load and the program. Exit 77
-# (skipped) only when no X server can be started.
+# (skipped) only when no X server can be started. With "portable" (a build of the portable
+# platform functions), the named pipe and the window manager's close, which only Unix's calls and
+# X11's events meet, are skipped, saying so.
 #
-#   window_test.sh BUILD_DIR SOURCE_DIR
+#   window_test.sh BUILD_DIR SOURCE_DIR [portable]
 set -uo pipefail
 
 build="$1"
 source="$2"
+portable="${3:-}"
 work="$(mktemp -d)"
 artifacts="$build/tests/window_test"
 mkdir -p "$artifacts"
@@ -76,32 +79,36 @@ for colour in 'rgb(0,0,0)' 'rgb(0,0,255)' 'rgb(255,0,0)'; do
 done
 echo "PASS: both scans loaded through the dialogs and all three curves drawn"
 
-# A named pipe chosen in the next dialog: its load waits for a writer under the progress dialog,
-# the window goes on, and a second file typed into the same dialog, still open, waits its turn.
-# Once the pipe's writer sent its two lines, both loads run in the order chosen, each writing the
-# whole set of that scan: its 121 points, the pipe's 2, then (second load) the file's 2.
-mkfifo "$work/scan.fifo" || fail "mkfifo did not work"
-printf '5 6\n7 8\n' >"$work/second.dat"
-open_next_file_dialog
-type_path "$work/scan.fifo"
-xdotool key Return
-wait_for 100 shown '^Loading a scan$' || fail "no progress dialog while the pipe waits for its writer"
-shown '^Open$' || fail "the file dialog closed before the pipe's load ended"
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+a
-type_path "$work/second.dat"
-choose_typed_path
-shown '^Loading a scan$' || fail "the pipe's load ended before its writer came"
-printf '1 2\n3 4\n' >"$work/scan.fifo"
-more_points() { [[ "$(points)" -ge 490 ]]; }
-wait_for 100 more_points || fail "expected 490 debug lines after the pipe's, got $(points)"
-wait_for 50 gone '^Loading a scan$' || fail "the progress dialog stayed"
-mapfile -t tail < <(grep -E '^-?[0-9.e+-]+ -?[0-9.e+-]+$' "$work/stderr.log" | sed -n '243,$p')
-[[ "${#tail[@]}" -eq 248 ]] || fail "expected 248 debug lines of the two loads, got ${#tail[@]}"
-[[ "${tail[*]:121:2}" == "1 2 3 4" ]] || fail "the pipe's points do not follow the scan's in the first load"
-[[ "${tail[*]:0:121}" == "${tail[*]:123:121}" ]] || fail "the second load does not start with the same scan"
-[[ "${tail[*]:244:4}" == "1 2 3 4 5 6 7 8" ]] || fail "the second load does not end with the pipe's, then the file's points"
-echo "PASS: a file chosen while a pipe's load waited loaded after it"
+if [[ "$portable" == portable ]]; then
+    echo "SKIP: Unix only: a named pipe's load waiting under the progress dialog"
+else
+    # A named pipe chosen in the next dialog: its load waits for a writer under the progress dialog,
+    # the window goes on, and a second file typed into the same dialog, still open, waits its turn.
+    # Once the pipe's writer sent its two lines, both loads run in the order chosen, each writing the
+    # whole set of that scan: its 121 points, the pipe's 2, then (second load) the file's 2.
+    mkfifo "$work/scan.fifo" || fail "mkfifo did not work"
+    printf '5 6\n7 8\n' >"$work/second.dat"
+    open_next_file_dialog
+    type_path "$work/scan.fifo"
+    xdotool key Return
+    wait_for 100 shown '^Loading a scan$' || fail "no progress dialog while the pipe waits for its writer"
+    shown '^Open$' || fail "the file dialog closed before the pipe's load ended"
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    type_path "$work/second.dat"
+    choose_typed_path
+    shown '^Loading a scan$' || fail "the pipe's load ended before its writer came"
+    printf '1 2\n3 4\n' >"$work/scan.fifo"
+    more_points() { [[ "$(points)" -ge 490 ]]; }
+    wait_for 100 more_points || fail "expected 490 debug lines after the pipe's, got $(points)"
+    wait_for 50 gone '^Loading a scan$' || fail "the progress dialog stayed"
+    mapfile -t tail < <(grep -E '^-?[0-9.e+-]+ -?[0-9.e+-]+$' "$work/stderr.log" | sed -n '243,$p')
+    [[ "${#tail[@]}" -eq 248 ]] || fail "expected 248 debug lines of the two loads, got ${#tail[@]}"
+    [[ "${tail[*]:121:2}" == "1 2 3 4" ]] || fail "the pipe's points do not follow the scan's in the first load"
+    [[ "${tail[*]:0:121}" == "${tail[*]:123:121}" ]] || fail "the second load does not start with the same scan"
+    [[ "${tail[*]:244:4}" == "1 2 3 4 5 6 7 8" ]] || fail "the second load does not end with the pipe's, then the file's points"
+    echo "PASS: a file chosen while a pipe's load waited loaded after it"
+fi
 
 # Both scans named on the command line: they load once the window is up, low then high, as if
 # chosen in the two dialogs, and the plot shows both and their ratio.
@@ -141,6 +148,10 @@ xdotool key alt+v a
 wait_for 50 same_as_plain || fail "Alt+V, A again did not bring the plain plot back"
 echo "PASS: the View menu switches the axes on and off from the keyboard"
 
+if [[ "$portable" == portable ]]; then
+    echo "SKIP: Unix only: the window manager's close on X11 during a load"
+    exit 0
+fi
 # The window manager's close of the window during a 4M-line load, while the window-modal progress
 # dialog blocks the window: the load ends as Cancel ends it and the program with it, status 0, as
 # File > Quit. Xvfb runs no window manager; close_request sends what one sends for its close

@@ -8,6 +8,7 @@
 
 void PrivateRuntimeFolder::provide()
 {
+// Where the toolkit reads the variable, whatever the platform functions do.
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     if (folder.isHeld() || !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
