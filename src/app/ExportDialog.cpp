@@ -95,7 +95,7 @@ ExportDialog::ExportDialog(QWidget *parent, const ScanBase &panel)
     // A page each, so that the dialog fits a small screen beside its preview.
     auto *pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pages"));
-    const auto page = [this, pages](const QString &name) {
+    const auto page = [pages](const QString &name) {
         auto *widget = new QWidget(pages);
         auto *form = new QFormLayout(widget);
         pages->addTab(widget, name);
