@@ -1022,8 +1022,9 @@ void TestViewModes::minDenominatorAsCommandLine()
     const QString table = dir.filePath(QStringLiteral("cli-table.tsv"));
     QProcess process;
     process.setProcessEnvironment(scriptEnvironment());
-    const ProgramRun run = runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
-                                      ratioArguments(pair) + options + QStringList{"--json", "--table", table, pair.low, pair.high});
+    const ProgramRun run =
+        runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
+                   ratioArguments(pair) + options + QStringList{"--json", "--table", table, pair.low, pair.high});
     QCOMPARE(run.status, 0);
     const QJsonObject json = QJsonDocument::fromJson(run.outText().toUtf8()).object();
 

@@ -1007,7 +1007,8 @@ void TestWindowMenus::exportTable()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.exportTable(path("early.tsv")), QStringLiteral("There is no ratio to export yet: load both scans first."));
+    QCOMPARE(window.exportTable(path("early.tsv")),
+             QStringLiteral("There is no ratio to export yet: load both scans first."));
     window.loadFiles({path("low.dat"), path("high.dat")});
     QLoggingCategory::setFilterRules(QString());
     QCOMPARE(window.exportTable(path("low.dat")),

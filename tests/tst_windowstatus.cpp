@@ -469,8 +469,8 @@ void TestWindowStatus::linesInTurn()
     const QFontMetrics metrics(parts[0]->font());
     const int gap = metrics.height() / 2;
     // Room for the first, its gap and the second's "ratio 375.7 at" and an ellipsis.
-    lines.resize(metrics.horizontalAdvance(texts[0]) + gap + metrics.horizontalAdvance(QStringLiteral("ratio 375.7 at\u2026")),
-                 metrics.height());
+    const int cut = metrics.horizontalAdvance(QStringLiteral("ratio 375.7 at\u2026"));
+    lines.resize(metrics.horizontalAdvance(texts[0]) + gap + cut, metrics.height());
     lines.show();
     QVERIFY(QTest::qWaitForWindowExposed(&lines));
     QCOMPARE(parts[0]->shownText(), texts[0]);

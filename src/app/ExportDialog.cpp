@@ -164,8 +164,9 @@ void ExportDialog::buildSize(QFormLayout *form)
 {
     preset = new QComboBox(this);
     preset->setObjectName(QStringLiteral("preset"));
-    preset->addItems({tr("Custom"), tr("One journal column, 3.5 in at 300 DPI"), tr("Two journal columns, 7 in at 300 DPI"),
-                      tr("Slide, 1920 x 1080 at 192 DPI"), tr("The view's size")});
+    preset->addItems({tr("Custom"), tr("One journal column, 3.5 in at 300 DPI"),
+                      tr("Two journal columns, 7 in at 300 DPI"), tr("Slide, 1920 x 1080 at 192 DPI"),
+                      tr("The view's size")});
     form->addRow(tr("Preset:"), preset);
     unit = new QComboBox(this);
     unit->setObjectName(QStringLiteral("unit"));

@@ -97,8 +97,8 @@ const ModeAction modeActions[] = {
                                      "marlovex-ratio --x-range does"),
      &ScanView::Modes::searchVisible, &ScanView::Modes::axes},
     {"actionLogRatio", QT_TRANSLATE_NOOP("MainWindow", "&Log ratio axis"),
-     QT_TRANSLATE_NOOP("MainWindow", "Give the ratio a logarithmic axis, as marlovex-ratio --log-ratio does; a ratio at "
-                                     "or below 0 has no place on it"),
+     QT_TRANSLATE_NOOP("MainWindow", "Give the ratio a logarithmic axis, as marlovex-ratio --log-ratio does; a ratio "
+                                     "at or below 0 has no place on it"),
      &ScanView::Modes::logRatio, &ScanView::Modes::axes},
 };
 
@@ -376,8 +376,8 @@ void MainWindow::copyResult()
         return;
     }
     QGuiApplication::clipboard()->setText(line);
-    statusbar->showMessage(tr("Copied: %1").arg(QString(line).trimmed().replace(QLatin1Char('\t'), QLatin1String("  "))),
-                           5000);
+    const QString shown = QString(line).trimmed().replace(QLatin1Char('\t'), QLatin1String("  "));
+    statusbar->showMessage(tr("Copied: %1").arg(shown), 5000);
 }
 
 void MainWindow::enableExport()

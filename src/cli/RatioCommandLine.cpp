@@ -377,9 +377,9 @@ RatioCommandLine::RatioCommandLine()
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
                        xLimitsOption, yLimitsOption, ratioLimitsOption, logRatioOption, lowNameOption, highNameOption,
-                       ratioNameOption, markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption, nullOption,
-                       jobsOption, nameWarningsOption, outputOption, chunkOption, resumeOption, pairsStatusOption,
-                       pairTimeoutOption, progressOption, noProgressOption});
+                       ratioNameOption, markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption,
+                       nullOption, jobsOption, nameWarningsOption, outputOption, chunkOption, resumeOption,
+                       pairsStatusOption, pairTimeoutOption, progressOption, noProgressOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)

@@ -346,7 +346,8 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
         ScanPlot curvesPlot(curves);
         curvesPlot.colors = pens;
         curvesPlot.found = &found;
-        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping(), layout.ratio.logarithmic};
+        curvesPlot.mappings =
+            ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping(), layout.ratio.logarithmic};
         curvesPlot.paint(painter, plot.size());
         painter->restore();
     }
