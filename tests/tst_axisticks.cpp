@@ -3,11 +3,14 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 // The ticks of one axis: the rounded step, every multiple of it inside the span, and labels that
-// tell neighbouring ticks apart with as few digits as the step allows.
+// tell neighbouring ticks apart with as few digits as the step allows, in full or with a factor
+// the axis states once.
 class TestAxisTicks : public QObject
 {
     Q_OBJECT
@@ -16,6 +19,8 @@ private slots:
     void ticks_data();
     void ticks();
     void atMostMaxTicks();
+    void factors_data();
+    void factors();
 };
 
 // The axis is 800 units long with text 15 high: one tick per 8 text heights asks for 6.7
@@ -104,6 +109,72 @@ void TestAxisTicks::atMostMaxTicks()
     QCOMPARE(ticks.labels.size(), AxisTicks::maxTicks);
     QCOMPARE(ticks.values.first(), 0.0);
     QCOMPARE(ticks.values.last(), (AxisTicks::maxTicks - 1) * ticks.step);
+}
+
+void TestAxisTicks::factors_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("count");
+    QTest::addColumn<bool>("autoFormat");
+    QTest::addColumn<QString>("factor");
+    QTest::addColumn<QStringList>("labels");
+    using S = QStringList;
+    const QString minus(QChar(0x2212));
+
+    QTest::newRow("short labels in full need none")
+        << 0.0 << 1.0 << 5.0 << true << ""
+        << S{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"};
+    QTest::newRow("large values: a power of ten") << 0.0 << 140000.0 << 3.0 << true << "\u00d710\u2075"
+                                                  << S{"0.0", "0.5", "1.0"};
+    QTest::newRow("plain keeps them in full") << 0.0 << 140000.0 << 3.0 << false << "" << S{"0", "50000", "100000"};
+    QTest::newRow("small values: a negative power") << 1e-5 << 2.5e-5 << 3.0 << true << "\u00d710\u207b\u2075"
+                                                    << S{"1.0", "1.5", "2.0", "2.5"};
+    QTest::newRow("far from zero, a small span: an offset")
+        << 8979.0 << 8979.004 << 8.0 << true << "\u00d710\u207b\u00b3 + 8979"
+        << S{"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0"};
+    QTest::newRow("the same below zero")
+        << -8979.004 << -8979.0 << 8.0 << true << QStringLiteral("\u00d710\u207b\u00b3 %1 8979").arg(minus)
+        << S{"-4.0", "-3.5", "-3.0", "-2.5", "-2.0", "-1.5", "-1.0", "-0.5", "0.0"};
+    QTest::newRow("an offset alone")
+        << 1e6 << 1e6 + 1 << 10.0 << true << "+1000000"
+        << S{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"};
+    // An offset would give 0.7 to 1.2 with x10^4 + 110000: the power of ten reads better.
+    QTest::newRow("a power where it is short, though an offset is shorter")
+        << 117000.0 << 122000.0 << 5.0 << true << "\u00d710\u2075" << S{"1.17", "1.18", "1.19", "1.20", "1.21", "1.22"};
+    // 10^320 is no double: those labels stay in full.
+    QTest::newRow("a power beyond the reals: in full")
+        << 0.0 << 4e-320 << 4.0 << true << "" << S{"0", "1e-320", "2e-320", "3e-320", "4e-320"};
+    QTest::newRow("across zero: no offset") << -5e12 << 5e12 << 10.0 << true << "\u00d710\u00b9\u00b2"
+                                            << S{"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"};
+}
+
+// Auto writes labels that would take six characters or more with the factor that makes them
+// shortest, and every label stands for its tick: the label times the power of ten, plus the
+// offset, is the value to a part of the step.
+void TestAxisTicks::factors()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, count);
+    QFETCH(bool, autoFormat);
+    QFETCH(QString, factor);
+    QFETCH(QStringList, labels);
+
+    const AxisTicks plain = AxisTicks::within(low, high, AxisTicks::roundedStep(count, low, high));
+    const AxisTicks ticks = plain.written(autoFormat ? AxisTicks::Format::Auto : AxisTicks::Format::Plain);
+    QCOMPARE(ticks.labels, labels);
+    QCOMPARE(ticks.factor.text(), factor);
+    QCOMPARE(ticks.factor.isNone(), factor.isEmpty());
+    QCOMPARE(ticks.values, plain.values);
+    for (int i = 0; i < ticks.values.size(); ++i) {
+        // strtod reads the smallest reals too, where the toolkit refuses them.
+        const double label = std::strtod(ticks.labels[i].toLatin1().constData(), nullptr);
+        const double stood = label * std::pow(10.0, ticks.factor.decade) + ticks.factor.offset;
+        // Below the least normal real the digits are few: a label is near within a few dozen of them.
+        const double tolerance = std::max(ticks.step * 1e-6, 64 * std::numeric_limits<double>::denorm_min());
+        QVERIFY2(std::fabs(stood - ticks.values[i]) <= tolerance, qPrintable(ticks.labels[i]));
+    }
 }
 
 MARLOVEX_TEST_MAIN(TestAxisTicks)

@@ -341,7 +341,15 @@ void TestCli::failures_data()
     QTest::newRow("scan without points") << QStringList{low, empty} << 1
                                          << QStringList{"no ratio", "high-energy", empty};
     QTest::newRow("columns beyond every line") << QStringList{low, high, "--low-y", "7"} << 1
-                                               << QStringList{"no ratio", "low-energy", low, "0 and 7"};
+                                               << QStringList{"no ratio", "low-energy", low, "0 and 7",
+                                                              "column 7 does not exist: the header names 0 energy(eV), "
+                                                              "1 counts, 2 error"};
+    const QString xdi = QStringLiteral(MARLOVEX_TEST_DATA "/cu_metal_rt.xdi");
+    QTest::newRow("a column beyond the header's, both numberings")
+        << QStringList{low, xdi, "--high-y", "4"} << 1
+        << QStringList{"no ratio", "high-energy", "(no data line with columns 0 and 4): column 4 does not exist: the "
+                                                  "header names 0 energy (XDI 1), 1 i0 (XDI 2), 2 itrans (XDI 3), 3 "
+                                                  "mutrans (XDI 4)"};
     const QString nowhere = dir.filePath(QStringLiteral("no-folder/plot.png"));
     QTest::newRow("picture in a missing folder") << QStringList{low, high, "--png", nowhere} << 2
                                                  << QStringList{"cannot write", nowhere};

@@ -233,6 +233,10 @@ void TestCliFigures::refused_data()
     QTest::newRow("--ratio-limits from 0 on a logarithmic axis")
         << QStringList{"--plot", "fig.png", "--decorate", "--log-ratio", "--ratio-limits", "0:10"}
         << QStringList{"--ratio-limits", "\"0:10\"", "--log-ratio", "has no place for 0"};
+    QTest::newRow("--tick-format without --decorate") << QStringList{"--plot", "fig.png", "--tick-format", "plain"}
+                                                      << QStringList{"--tick-format needs --decorate"};
+    QTest::newRow("unknown --tick-format") << QStringList{"--plot", "fig.png", "--decorate", "--tick-format", "sci"}
+                                           << QStringList{"--tick-format", "\"sci\"", "plain nor auto"};
     QTest::newRow("unknown --style") << QStringList{"--plot", "fig.png", "--decorate", "--style", "sepia"}
                                      << QStringList{"--style", "\"sepia\""};
     QTest::newRow("--line-width 0") << QStringList{"--plot", "fig.png", "--decorate", "--line-width", "0"}
@@ -306,6 +310,15 @@ void TestCliFigures::texts_data()
                        data + "cu_metal_rt.xdi"}
         << QStringList{"energy (eV)", "mutrans / ln(i0/itrans)", "ratio mutrans / ln(i0/itrans)"}
         << QStringList{"column 1"};
+    // Mutrans over i0 reaches 150000, its ratio 2.8e-5: their labels leave out a power of ten,
+    // which their axes state once, unless the labels are to be plain.
+    const QStringList overI0{"--dpi", "300", "--size", "1050x788", data + "cu_metal_10K.xdi", data + "cu_metal_rt.xdi"};
+    QTest::newRow("a factor where labels in full are long")
+        << overI0 << QStringList{"\u00d710\u2075", "1.4", "\u00d710\u207b\u2075", "2.5"}
+        << QStringList{"140000", "2.5e\u221205"};
+    QTest::newRow("--tick-format plain") << QStringList{"--tick-format", "plain"} + overI0
+                                         << QStringList{"140000", "2.5e\u221205"}
+                                         << QStringList{"\u00d710\u2075", "\u00d710\u207b\u2075"};
     // The marker stands where the result is, not at the largest ratio drawn.
     QTest::newRow("--min-denominator") << QStringList{"--min-denominator", "5%"} + cuPair()
                                        << QStringList{"max at 9815.25"} << QStringList{"max at 8964.07"};

@@ -2,8 +2,12 @@
 #include "plot/AxisMap.h"
 #include "plot/ScanPlot.h"
 #include "plot/figure/DecoratedPlot.h"
+#include "plot/figure/CurveCover.h"
 #include "plot/figure/FigureLayout.h"
+#include "plot/figure/LegendNames.h"
 #include "plot/figure/LogAxis.h"
+#include "plot/figure/MarkerLabel.h"
+#include "plot/figure/TextMeasure.h"
 #include "plot/figure/PlotPicture.h"
 #include "ratio/Comparison.h"
 #include "ratio/PlotCurves.h"
@@ -20,6 +24,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +36,7 @@
 Q_DECLARE_METATYPE(FigureFormat::Id)
 Q_DECLARE_METATYPE(FigureSettings::LegendPlace)
 Q_DECLARE_METATYPE(FigureLayout::LegendPlace)
+Q_DECLARE_METATYPE(FigureAxis::Limits)
 
 namespace {
 
@@ -184,6 +190,20 @@ FigureSettings commandLineFigure(const QString &low, const QString &high, int dp
     return figure;
 }
 
+// The cover of one scan drawn through the given pixels of a plot of size, whose axes show as many
+// values as it has pixels: the values are the pixels, Y mirrored, since it points up.
+CurveCover coverOf(const QVector<QPointF> &pixels, QSize size)
+{
+    QVector<QPointF> values;
+    for (const QPointF &p : pixels)
+        values.append(QPointF(p.x(), size.height() - p.y()));
+    const ScanSet scan = loaded(values);
+    const ScanSet none;
+    const PlotMapping mapping{0, 0, double(size.width()), double(size.height()),
+                              0, 0, double(size.width()), double(size.height())};
+    return CurveCover(PlotCurves(scan, none), PlotFindings::of(scan, none), mapping, mapping, size);
+}
+
 struct ToolRun
 {
     bool ran = false;
@@ -218,6 +238,8 @@ private slots:
     void ratioAxis();
     void svgFile_data();
     void svgFile();
+    void svgClipsTheCurves_data();
+    void svgClipsTheCurves();
     void svgTextOutsideXml_data();
     void svgTextOutsideXml();
     void pdfFile_data();
@@ -235,6 +257,12 @@ private slots:
     void axisRange();
     void legendPlace_data();
     void legendPlace();
+    void legendNames_data();
+    void legendNames();
+    void curveCover_data();
+    void curveCover();
+    void markerLabelPlace_data();
+    void markerLabelPlace();
     void markerText_data();
     void markerText();
     void greyStyle();
@@ -383,7 +411,7 @@ void TestFigure::marker()
     QVERIFY(label.height() <= 15 * dpi / 96);
     QVERIFY(label.width() > 60 * dpi / 96);
     const double gapToMarker = std::max({0.0, label.left() - centre.x(), centre.x() - label.right()});
-    QVERIFY2(gapToMarker < 40.0 * dpi / 96, qPrintable(QStringLiteral("%1 pixels off").arg(gapToMarker)));
+    QVERIFY2(gapToMarker < 12.0 * dpi / 96, qPrintable(QStringLiteral("%1 pixels off").arg(gapToMarker)));
     if (peak == 100)
         QVERIFY(label.right() < centre.x());
     if (peak == 0)
@@ -469,6 +497,90 @@ void TestFigure::svgFile()
         QVERIFY2(svg.fontSizeOfText.contains(QLatin1String(text)), text);
     QCOMPARE(svg.fontSizeOfText.value(QStringLiteral("low: cu_metal_10K.xdi")), nine);
     QVERIFY(numbers(svg).size() >= 10);
+}
+
+void TestFigure::svgClipsTheCurves_data()
+{
+    QTest::addColumn<FigureAxis::Limits>("x");
+    QTest::addColumn<FigureAxis::Limits>("y");
+    QTest::addColumn<FigureAxis::Limits>("ratio");
+    const double open = qInf();
+    QTest::newRow("the data's ranges") << FigureAxis::Limits{} << FigureAxis::Limits{} << FigureAxis::Limits{};
+    // The scans run from 1000 to 2125, the ratio from 1 to 2, X from 8950 to 9010.
+    QTest::newRow("every axis limited") << FigureAxis::Limits{8965, 8995} << FigureAxis::Limits{1100, 1700}
+                                        << FigureAxis::Limits{1.1, 1.6};
+    QTest::newRow("Y from below, ratio from above") << FigureAxis::Limits{} << FigureAxis::Limits{1150, open}
+                                                    << FigureAxis::Limits{-open, 1.5};
+}
+
+// An SVG with limits shows what its PDF shows: its one clip path, the plot's rectangle, holds
+// every curve, so that neither has a curve pixel outside the plot, and inside both have as many
+// of each curve's colour, rasterised by programs of their own.
+void TestFigure::svgClipsTheCurves()
+{
+    QFETCH(FigureAxis::Limits, x);
+    QFETCH(FigureAxis::Limits, y);
+    QFETCH(FigureAxis::Limits, ratio);
+    const Pair pair = examplePair();
+    PlotPicture p = picture(QSize(480, 360), 96, true, false, false);
+    p.figure.legendPlace = FigureSettings::LegendPlace::None;
+    p.figure.lineWidth = 2.0;
+    p.figure.xLimits = x;
+    p.figure.yLimits = y;
+    p.figure.ratioLimits = ratio;
+    const QRect plot = plotRect(p, pair);
+    QString error;
+    const QByteArray svgBytes = p.render(Format::Svg, pair.low, pair.high, &error);
+    const SvgContent svg = readSvg(svgBytes);
+    QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
+    QCOMPARE(svg.clipPaths, QStringList{QStringLiteral("%1 %2 %3 %4")
+                                            .arg(plot.x()).arg(plot.y()).arg(plot.width()).arg(plot.height())});
+    for (const char *colour : {"#000000", "#0000ff", "#ff0000"}) {
+        const QString c = QLatin1String(colour);
+        QVERIFY2(svg.linesByStroke.value(c) >= 10, colour);
+        QCOMPARE(svg.clippedLinesByStroke.value(c), svg.linesByStroke.value(c));
+    }
+
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (rsvg.isEmpty() || pdftoppm.isEmpty())
+        QSKIP("rsvg-convert or pdftoppm is not installed (Debian: librsvg2-bin, poppler-utils; scripts/deps test)");
+    QTemporaryDir dir;
+    QVERIFY(writeScanFile(dir.filePath(QStringLiteral("figure.svg")), svgBytes));
+    const QByteArray pdfBytes = p.render(Format::Pdf, pair.low, pair.high, &error);
+    QVERIFY(writeScanFile(dir.filePath(QStringLiteral("figure.pdf")), pdfBytes));
+    QVERIFY(runTool(rsvg, {QStringLiteral("-w"), QStringLiteral("480"), QStringLiteral("-h"), QStringLiteral("360"),
+                           QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"),
+                           dir.filePath(QStringLiteral("svg.png")), dir.filePath(QStringLiteral("figure.svg"))})
+                .ran);
+    QVERIFY(runTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), dir.filePath(QStringLiteral("figure.pdf")),
+                               dir.filePath(QStringLiteral("pdf"))})
+                .ran);
+    const QImage images[2] = {QImage(dir.filePath(QStringLiteral("svg.png"))).convertToFormat(QImage::Format_RGB32),
+                              QImage(dir.filePath(QStringLiteral("pdf.png"))).convertToFormat(QImage::Format_RGB32)};
+    // Pixels of the scans' blue and the ratio's red, outside the plot and its frame, and inside.
+    const QRect framed = plot.adjusted(-2, -2, 2, 2);
+    int outside[2][2] = {{0, 0}, {0, 0}};
+    int inside[2][2] = {{0, 0}, {0, 0}};
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(images[i].size(), p.size);
+        for (int py = 0; py < p.size.height(); ++py) {
+            for (int px = 0; px < p.size.width(); ++px) {
+                const QRgb c = images[i].pixel(px, py);
+                const int hue = qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 110 ? 0 : reddish(c) ? 1 : -1;
+                if (hue >= 0)
+                    ++(framed.contains(px, py) ? inside : outside)[i][hue];
+            }
+        }
+    }
+    for (int hue = 0; hue < 2; ++hue) {
+        QCOMPARE(outside[0][hue], 0);
+        QCOMPARE(outside[1][hue], 0);
+        QVERIFY(inside[1][hue] > 100);
+        QVERIFY2(std::abs(inside[0][hue] - inside[1][hue]) <= inside[1][hue] / 5,
+                 qPrintable(QStringLiteral("%1 against %2").arg(inside[0][hue]).arg(inside[1][hue])));
+    }
 }
 
 void TestFigure::svgTextOutsideXml_data()
@@ -626,30 +738,53 @@ void TestFigure::tickLabelsTellTicksApart_data()
 {
     QTest::addColumn<double>("offset");
     QTest::addColumn<double>("span");
-    QTest::newRow("0 to 1") << 0.0 << 1.0;
-    QTest::newRow("a million and one") << 1e6 << 1.0;
-    QTest::newRow("tiny") << 0.0 << 3e-9;
-    QTest::newRow("huge") << -5e12 << 1e13;
-    QTest::newRow("far from zero, small span") << 8979.0 << 0.004;
+    QTest::addColumn<bool>("plain");
+    for (const bool plain : {true, false}) {
+        const char *format = plain ? "plain" : "auto";
+        QTest::addRow("0 to 1, %s", format) << 0.0 << 1.0 << plain;
+        QTest::addRow("a million and one, %s", format) << 1e6 << 1.0 << plain;
+        QTest::addRow("tiny, %s", format) << 0.0 << 3e-9 << plain;
+        QTest::addRow("huge, %s", format) << -5e12 << 1e13 << plain;
+        QTest::addRow("far from zero, small span, %s", format) << 8979.0 << 0.004 << plain;
+    }
 }
 
-// Every tick of an axis gets a label of its own, however far from zero the range lies.
+// Every tick of an axis gets a label of its own, however far from zero the range lies: in full,
+// or with the factor the axis states, through which each label stands for its tick's value.
 void TestFigure::tickLabelsTellTicksApart()
 {
     QFETCH(double, offset);
     QFETCH(double, span);
+    QFETCH(bool, plain);
     const Pair pair{loaded(points(11, [&](int i) { return offset + span * i / 10; })),
                     loaded(points(11, [&](int i) { return offset + span * (10 - i) / 10; }))};
+    PlotPicture p = picture(QSize(800, 600), 96, true, false);
+    p.figure.tickFormat = plain ? AxisTicks::Format::Plain : AxisTicks::Format::Auto;
     QString error;
-    const SvgContent svg = readSvg(picture(QSize(800, 600), 96, true, false).render(Format::Svg, pair.low, pair.high, &error));
+    const SvgContent svg = readSvg(p.render(Format::Svg, pair.low, pair.high, &error));
     QVERIFY2(svg.error.isEmpty(), qPrintable(error + svg.error));
     QStringList labels = numbers(svg);
     QVERIFY2(labels.size() >= 12, qPrintable(labels.join(QLatin1Char(' '))));
-    // The text map holds each text once: equal labels would have merged into one.
+
+    const FigureLayout l = DecoratedPlot(p.size, p.figure).layout(PlotCurves(pair.low, pair.high));
+    const AxisTicks::Factor &factor = l.y.ticks.factor;
+    QCOMPARE(factor.isNone(), l.yFactor.text.isEmpty());
+    if (plain)
+        QVERIFY(factor.isNone());
+    QSet<QString> texts;
     int shown = 0;
-    for (const QString &label : labels) {
-        const double value = label.toDouble();
+    for (const FigureAxis::Label &label : l.y.labels) {
+        QString text = label.text;
+        text.replace(QChar(0x2212), QLatin1Char('-'));
+        // Each label is drawn, and no other reads the same.
+        QVERIFY2(svg.fontSizeOfText.contains(label.text), qPrintable(text));
+        QVERIFY2(!texts.contains(text), qPrintable(text));
+        texts.insert(text);
+        const double value = text.toDouble() * std::pow(10.0, factor.decade) + factor.offset;
+        QVERIFY2(std::fabs(value - label.value) <= l.y.ticks.step * 1e-6, qPrintable(text));
         shown += value >= offset - span * 1e-6 && value <= offset + span * (1 + 1e-6) ? 1 : 0;
+        if (!plain)
+            QVERIFY2(text.size() <= AxisTicks::longestShortLabel, qPrintable(text));
     }
     QVERIFY2(shown >= 4, qPrintable(labels.join(QLatin1Char(' '))));
 }
@@ -708,24 +843,30 @@ void TestFigure::journalColumn_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<double>("leastPlotShare");
-    for (const QString &pair : {QStringLiteral("Fe-like"), QStringLiteral("Cu")}) {
+    for (const QString &pair : {QStringLiteral("Fe-like"), QStringLiteral("Cu"), QStringLiteral("Cu over i0")}) {
         const auto row = [&pair](const char *name) -> QTestData & {
             return QTest::newRow(qPrintable(pair + QStringLiteral(", ") + QLatin1String(name)));
         };
-        row("one column, 3.5 in at 300 DPI") << pair << QSize(1050, 788) << 300 << 0.55;
-        row("two columns, 7 in at 300 DPI") << pair << QSize(2100, 1400) << 300 << 0.55;
-        row("1400 x 1000 at 200 DPI") << pair << QSize(1400, 1000) << 200 << 0.55;
-        row("one column at 600 DPI") << pair << QSize(2100, 1575) << 600 << 0.55;
-        row("800 x 600 at 96 DPI") << pair << QSize(800, 600) << 96 << 0.55;
+        // The factors' line above the plot and the longer titles leave the pair over i0 less.
+        const double most = pair == QLatin1String("Cu over i0") ? 0.5 : 0.55;
+        row("one column, 3.5 in at 300 DPI") << pair << QSize(1050, 788) << 300 << most;
+        row("two columns, 7 in at 300 DPI") << pair << QSize(2100, 1400) << 300 << most;
+        row("1400 x 1000 at 200 DPI") << pair << QSize(1400, 1000) << 200 << most;
+        row("one column at 600 DPI") << pair << QSize(2100, 1575) << 600 << most;
+        row("800 x 600 at 96 DPI") << pair << QSize(800, 600) << 96 << most;
+        row("640 x 400 at 96 DPI") << pair << QSize(640, 400) << 96 << 0.45;
         row("the smallest at 300 DPI") << pair << QSize() << 300 << 0.0;
         row("the smallest at 96 DPI") << pair << QSize() << 96 << 0.0;
     }
 }
 
-// A figure a journal column wide, and the other sizes, on the Fe-like and the real Cu pair: at
-// least four labelled ticks along X and three along each Y axis, no two labels (the ticks', the
-// titles', the legend's) overlapping, and the plot covering most of the figure. An empty size is
-// the smallest the figure accepts, where the tick counts must hold too.
+// A figure a journal column wide, and the other sizes, on the Fe-like and the real Cu pair, the
+// latter also with its default columns (mutrans over i0: Y to 150000, ratios near 2e-5) and the
+// legend of a pairing by X: at least four labelled ticks along each axis (three along Y at the
+// smallest size the figure accepts, an empty size here), every label under six characters or
+// carrying its axis's factor, no two texts (the ticks', the factors', the titles', the legend's,
+// the maximum's) overlapping or leaving the picture, every legend name whole, and the plot
+// covering most of the figure.
 void TestFigure::journalColumn()
 {
     QFETCH(QString, pair);
@@ -733,12 +874,19 @@ void TestFigure::journalColumn()
     QFETCH(int, dpi);
     QFETCH(double, leastPlotShare);
     const bool fe = pair == QLatin1String("Fe-like");
+    const bool overI0 = pair == QLatin1String("Cu over i0");
     const Pair scans = fe ? dataPair("fe_like_metal.xdi", 1, "fe_like_oxide.xdi", 1)
-                          : dataPair("cu_metal_10K.xdi", 1, "cu_metal_rt.xdi", 3);
+                          : dataPair("cu_metal_10K.xdi", 1, "cu_metal_rt.xdi", overI0 ? 1 : 3);
     QVERIFY(scans.low.points.size() > 100 && scans.high.points.size() > 100);
-    const FigureSettings figure = fe ? commandLineFigure("fe_like_metal.xdi", "fe_like_oxide.xdi", dpi)
-                                            : commandLineFigure("cu_metal_10K.xdi", "cu_metal_rt.xdi", dpi);
-    if (size.isEmpty())
+    FigureSettings figure = fe ? commandLineFigure("fe_like_metal.xdi", "fe_like_oxide.xdi", dpi)
+                               : commandLineFigure("cu_metal_10K.xdi", "cu_metal_rt.xdi", dpi);
+    if (overI0) {
+        figure.yTitle = QStringLiteral("mutrans / i0");
+        figure.ratioTitle = QStringLiteral("ratio mutrans / i0");
+        figure.legend.ratio = QStringLiteral("ratio low / high, paired by X");
+    }
+    const bool smallest = size.isEmpty();
+    if (smallest)
         size = DecoratedPlot::minimumSize(figure);
     const DecoratedPlot plot(size, figure);
     QVERIFY(plot.fits());
@@ -750,22 +898,47 @@ void TestFigure::journalColumn()
             all << t.text;
         return all.join(QLatin1Char(' '));
     };
+    const int leastY = smallest ? 3 : 4;
     QVERIFY2(l.xLabels.size() >= 4, qPrintable(texts(l.xLabels)));
-    QVERIFY2(l.yLabels.size() >= 3, qPrintable(texts(l.yLabels)));
+    QVERIFY2(l.yLabels.size() >= leastY, qPrintable(texts(l.yLabels)));
     QVERIFY(l.hasRatio);
-    QVERIFY2(l.ratioLabels.size() >= 3, qPrintable(texts(l.ratioLabels)));
+    QVERIFY2(l.ratioLabels.size() >= leastY, qPrintable(texts(l.ratioLabels)));
+    const std::pair<const QVector<FigureLayout::Text> *, const FigureLayout::Text *> axes[3] = {
+        {&l.xLabels, &l.xFactor}, {&l.yLabels, &l.yFactor}, {&l.ratioLabels, &l.ratioFactor}};
+    for (const auto &[labels, factor] : axes) {
+        for (const FigureLayout::Text &t : *labels)
+            QVERIFY2(t.text.size() <= AxisTicks::longestShortLabel || !factor->text.isEmpty(), qPrintable(t.text));
+    }
+    if (overI0 && !smallest) {
+        QCOMPARE(l.yFactor.text, QStringLiteral("\u00d710\u2075"));
+        QCOMPARE(l.ratioFactor.text, QStringLiteral("\u00d710\u207b\u2075"));
+    }
 
     // Every text's rectangle, within the picture, none overlapping another.
     QVector<QPair<QString, QRectF>> taken;
-    for (const QVector<FigureLayout::Text> *labels : {&l.xLabels, &l.yLabels, &l.ratioLabels})
+    for (const auto &[labels, factor] : axes) {
         for (const FigureLayout::Text &t : *labels)
             taken.append({t.text, t.rect});
-    for (const FigureLayout::LegendEntry &e : l.legendEntries)
-        taken.append({e.shown, e.text.united(QRectF(e.swatch))});
+        if (!factor->text.isEmpty())
+            taken.append({factor->text, factor->rect});
+    }
+    const QStringList names{figure.legend.low, figure.legend.high, figure.legend.ratio};
+    QCOMPARE(l.legendEntries.size(), 3);
+    for (int e = 0; e < 3; ++e) {
+        const FigureLayout::LegendEntry &entry = l.legendEntries[e];
+        QCOMPARE(entry.lines.join(QLatin1Char(' ')), names[e]);
+        for (int i = 0; i < entry.lines.size(); ++i) {
+            const QRectF line(entry.text.left(), entry.text.top() + i * l.legendLine, entry.text.width(), l.legendLine);
+            taken.append({entry.lines[i], i == 0 ? line.united(QRectF(entry.swatch)) : line});
+        }
+    }
     if (l.legendPlace == FigureLayout::LegendPlace::Inside)
         QVERIFY(l.plot.contains(l.legend));
     for (const QRect &title : {l.xTitle, l.yTitle, l.ratioTitle})
         taken.append({QStringLiteral("a title"), QRectF(title)});
+    QVERIFY(l.marker);
+    QVERIFY(!l.markerLabel.text.isEmpty());
+    taken.append({l.markerLabel.text, l.markerLabel.rect});
     const QRectF picture(QPointF(0, 0), QSizeF(size));
     for (int i = 0; i < taken.size(); ++i) {
         QVERIFY2(picture.contains(taken[i].second), qPrintable(taken[i].first));
@@ -884,8 +1057,152 @@ void TestFigure::legendPlace()
         QVERIFY(l.plot.contains(l.legend));
         QVERIFY2(l.legend.left() - l.plot.left() < l.plot.right() - l.legend.right(), "not at the left");
         QVERIFY2(l.legend.top() - l.plot.top() < l.plot.bottom() - l.legend.bottom(), "not at the top");
-        QVERIFY(l.legendEntries.constFirst().shown.size() <= name.size());
+        QVERIFY(l.legendEntries.constFirst().lines.join(QLatin1Char(' ')).size() <= name.size());
     }
+}
+
+void TestFigure::legendNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("room"); // as a part of the name's width at the label size
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("smaller");
+    const QString byX = QStringLiteral("ratio low / high, paired by X");
+    QTest::newRow("room enough") << byX << 1.0 << QStringList{byX} << false;
+    QTest::newRow("a little short: smaller") << byX << 0.9 << QStringList{byX} << true;
+    QTest::newRow("far too short: two lines") << byX << 0.6 << QStringList{"ratio low / high,", "paired by X"} << false;
+    // Two lines would leave a word wider than the room: the path's folders go.
+    QTest::newRow("a path: its file name") << "low: /data/beamline/2026-11-02/cu_metal_10K.xdi" << 0.45
+                                           << QStringList{"low: cu_metal_10K.xdi"} << false;
+    QTest::newRow("one word wider than the room: cut in its middle")
+        << "low: cu_metal_10K_beamline_13BMD_run_0042.xdi" << 0.3 << QStringList() << true;
+}
+
+// A legend name is set whole in the room it has: at the label size, smaller down to 80 %, on two
+// lines, or with a path as its file name; only a word wider than the room is cut, in its middle.
+void TestFigure::legendNames()
+{
+    QFETCH(QString, name);
+    QFETCH(double, room);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, smaller);
+    const QImage device = TextMeasure::device(96);
+    const double points = FigureSettings::defaultFontSize;
+    const double width = std::ceil(TextMeasure(96, points, false, &device).width(name)) * room;
+    const LegendNames set = LegendNames::fitted({name, QStringLiteral("high")}, width, points, 96, &device);
+    QCOMPARE(set.lines.size(), 2);
+    QCOMPARE(set.lines[1], QStringList{QStringLiteral("high")});
+    QVERIFY(set.points >= LegendNames::leastScale * points && set.points <= points);
+    QCOMPARE(set.points < points, smaller);
+    const TextMeasure text(96, set.points, false, &device);
+    for (const QString &line : set.lines[0])
+        QVERIFY2(text.width(line) <= width, qPrintable(line));
+    if (lines.isEmpty()) {
+        QCOMPARE(set.lines[0].size(), 2);
+        QCOMPARE(set.lines[0][0], QStringLiteral("low:"));
+        const QString &cut = set.lines[0][1];
+        QVERIFY2(cut.startsWith(QLatin1String("cu_")) && cut.contains(QChar(0x2026)), qPrintable(cut));
+        QVERIFY2(cut.endsWith(QLatin1String(".xdi")), qPrintable(cut));
+    } else {
+        QCOMPARE(set.lines[0], lines);
+    }
+}
+
+void TestFigure::curveCover_data()
+{
+    QTest::addColumn<QVector<QPointF>>("curve");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<double>("pixels");
+    const QVector<QPointF> across{{0, 50}, {100, 50}};
+    QTest::newRow("a segment within") << across << QRectF(-1, 40, 102, 20) << 100.0;
+    QTest::newRow("half of it") << across << QRectF(50, 40, 60, 20) << 50.0;
+    QTest::newRow("beside it") << across << QRectF(0, 60, 100, 20) << 0.0;
+    // Ten points across 2 pixels weigh as the 2 pixels they cover, where one segment of 30 weighs 30.
+    QVector<QPointF> dense;
+    for (int i = 0; i <= 10; ++i)
+        dense.append(QPointF(10 + i * 0.2, 50));
+    QTest::newRow("many points on little length") << dense << QRectF(0, 40, 100, 20) << 2.0;
+    QTest::newRow("a steep stretch") << QVector<QPointF>{{10, 10}, {10, 90}} << QRectF(0, 20, 20, 30) << 30.0;
+}
+
+// How much of the curves a rectangle covers is the length of them inside it, in pixels, however
+// many points draw it.
+void TestFigure::curveCover()
+{
+    QFETCH(QVector<QPointF>, curve);
+    QFETCH(QRectF, rect);
+    QFETCH(double, pixels);
+    const CurveCover cover = coverOf(curve, QSize(100, 100));
+    const double covered = cover.pixelsIn(rect, 1e9);
+    QVERIFY2(std::fabs(covered - pixels) < 1e-9, qPrintable(QString::number(covered)));
+    if (pixels > 1.0)
+        QCOMPARE(cover.pixelsIn(rect, 1.0), 1.0);
+}
+
+void TestFigure::markerLabelPlace_data()
+{
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<QVector<QPointF>>("curve"); // in the plot's pixels
+    QTest::addColumn<QRectF>("taken");
+    QTest::addColumn<QString>("side");
+    QTest::newRow("nothing near: to the right") << QPointF(200, 150) << QVector<QPointF>() << QRectF() << "right";
+    QTest::newRow("a curve on the right: to the left")
+        << QPointF(200, 150) << QVector<QPointF>{{230, 0}, {230, 300}} << QRectF() << "left";
+    QTest::newRow("curves on both sides: above") << QPointF(200, 150)
+                                                 << QVector<QPointF>{{0, 150}, {400, 150}} << QRectF() << "above";
+    QTest::newRow("at the plot's top: below, to the right") << QPointF(200, 2) << QVector<QPointF>() << QRectF()
+                                                           << "below";
+    // As in a corner of the plot with the legend beside it: no side has room.
+    QTest::newRow("the legend beside and below: farther, with a leader")
+        << QPointF(20, 10) << QVector<QPointF>() << QRectF(60, 5, 330, 120) << "leader";
+}
+
+// The maximum's label goes beside its marker, on the side where the least of the curves lies;
+// where no side has room, farther off, tied to the marker by a line from its ring to the label.
+void TestFigure::markerLabelPlace()
+{
+    QFETCH(QPointF, centre);
+    QFETCH(QVector<QPointF>, curve);
+    QFETCH(QRectF, taken);
+    QFETCH(QString, side);
+    const CurveCover cover = coverOf(curve, QSize(400, 300));
+    const QImage device = TextMeasure::device(96);
+    const TextMeasure text(96, FigureSettings::defaultFontSize, false, &device);
+    MarkerLabel::Room room;
+    room.plot = QRectF(0, 0, 400, 300);
+    if (!taken.isNull())
+        room.taken.append(taken);
+    room.cover = &cover;
+    room.lineHeight = std::round(text.height());
+    room.ringRadius = 5.25;
+    const MarkerLabel label = MarkerLabel::placed(QStringLiteral("max at 8981"), centre, room, text);
+    QCOMPARE(label.text, QStringLiteral("max at 8981"));
+    QVERIFY(room.plot.contains(label.rect));
+    QVERIFY(!label.rect.intersects(taken));
+    QCOMPARE(label.overCurves, false);
+    // The gap between the ring and the label, along the nearest way.
+    const QPointF nearest(std::clamp(centre.x(), label.rect.left(), label.rect.right()),
+                          std::clamp(centre.y(), label.rect.top(), label.rect.bottom()));
+    const double gap = QLineF(centre, nearest).length() - room.ringRadius;
+    if (side == QLatin1String("leader")) {
+        QVERIFY(!label.leader.isNull());
+        QCOMPARE(CurveCover::partInside(label.leader.p1(), label.leader.p2(), taken), 0.0);
+        // As near as the legend lets it: just below the legend.
+        QVERIFY(label.rect.top() >= taken.bottom() && label.rect.top() <= taken.bottom() + 3 * room.lineHeight);
+        QVERIFY(std::fabs(QLineF(centre, label.leader.p1()).length() - room.ringRadius) < 1e-6);
+        QCOMPARE(label.leader.p2(), nearest);
+        return;
+    }
+    QVERIFY(label.leader.isNull());
+    QVERIFY2(gap > 0.0 && gap <= 5.0, qPrintable(QString::number(gap)));
+    if (side == QLatin1String("right"))
+        QVERIFY(label.rect.left() > centre.x() && std::fabs(label.rect.center().y() - centre.y()) < 1.0);
+    else if (side == QLatin1String("left"))
+        QVERIFY(label.rect.right() < centre.x() && std::fabs(label.rect.center().y() - centre.y()) < 1.0);
+    else if (side == QLatin1String("above"))
+        QVERIFY(label.rect.bottom() < centre.y());
+    else
+        QVERIFY(label.rect.top() > centre.y() && label.rect.left() > centre.x());
 }
 
 void TestFigure::markerText_data()

@@ -4,6 +4,7 @@
 #include "scan/PointMessages.h"
 #include "scan/panel/LoadProgress.h"
 #include "scan/panel/ScanBase.h"
+#include "scan/panel/ScanFollower.h"
 #include "support/JapaneseCatalogue.h"
 #include "support/LoadDriver.h"
 #include "support/MessageCapture.h"
@@ -80,18 +81,13 @@ bool showsPhase(const QProgressDialog *dialog, Phase phase)
     return dialog->labelText().startsWith(QLatin1String(labels[int(phase)]));
 }
 
-// The debug messages a load writes for the points of its scan set.
-QStringList messagesOf(const Points &points)
-{
-    QStringList texts;
-    for (const QPointF &p : points)
-        texts << PointMessages::text(p.x(), p.y());
-    return texts;
-}
-
 } // namespace
 
+// What the File menu's corrections ask for while a load runs.
+enum class Correction { Replace, Reload, Clear, Columns, Follow };
+
 Q_DECLARE_METATYPE(Phase)
+Q_DECLARE_METATYPE(Correction)
 Q_DECLARE_METATYPE(Path)
 Q_DECLARE_METATYPE(Ending)
 
@@ -113,6 +109,8 @@ private slots:
     void endOfTheApplication();
     void closeRequests_data();
     void closeRequests();
+    void correctionsDuringLoad_data();
+    void correctionsDuringLoad();
 
 private:
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
@@ -581,6 +579,91 @@ void TestLoadQueue::closeRequests()
     // Gone with the filter.
     QVERIFY(!sendWindowManagerClose(&window));
     QCOMPARE(requests, taken ? 1 : 0);
+}
+
+void TestLoadQueue::correctionsDuringLoad_data()
+{
+    QTest::addColumn<Correction>("correction");
+
+    QTest::newRow("Replace") << Correction::Replace;
+    QTest::newRow("Reload") << Correction::Reload;
+    QTest::newRow("Clear") << Correction::Clear;
+    QTest::newRow("Columns") << Correction::Columns;
+    QTest::newRow("Follow") << Correction::Follow;
+}
+
+// A correction asked for while a load runs waits for it (Clear is refused), and what a followed
+// file gains meanwhile waits too: the scans never change while the load runs, and afterwards are
+// what the correction makes of the loaded scans.
+void TestLoadQueue::correctionsDuringLoad()
+{
+    QFETCH(Correction, correction);
+
+    const QString followed = path("followed.dat");
+    QVERIFY(writeScanFile(followed, "8000 3 1\n8001 4 2\n"));
+    ScanBase panel(nullptr);
+    const PanelDriver driver(panel);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    driver.load(0, path("low.dat"));
+    driver.load(1, followed);
+    const Points low = panel.scanSet(0).points;
+    const Points high = panel.scanSet(1).points;
+    if (correction == Correction::Follow)
+        panel.setFollowing(true);
+
+    int passes = 0;
+    bool changed = false;
+    {
+        DuringLoad driving(&panel, [&](int, QProgressDialog *dialog) {
+            // The loads the correction queued show their own dialogs afterwards.
+            if (!showsPhase(dialog, Phase::Reading) || !dialog->labelText().contains(QLatin1String("long.dat")))
+                return;
+            changed = changed || panel.scanSet(0).points != low || panel.scanSet(1).points != high;
+            if (++passes > 1)
+                return;
+            switch (correction) {
+            case Correction::Replace:
+                panel.requestReplace(path("second.dat"), 1);
+                break;
+            case Correction::Reload:
+                QVERIFY(panel.requestReload());
+                break;
+            case Correction::Clear:
+                QVERIFY(!panel.clearScans());
+                break;
+            case Correction::Columns:
+                QVERIFY(panel.setColumns(1, QStringLiteral("1"), QStringLiteral("$2*2")));
+                QVERIFY(panel.requestReload(1));
+                break;
+            case Correction::Follow:
+                QVERIFY(writeScanFile(followed, "8000 3 1\n8001 4 2\n8002 5 3\n"));
+                panel.follower()->lookNow();
+                break;
+            }
+        });
+        chooseInDialog(panel.fileDialog(0), path("long.dat"));
+    }
+    QVERIFY(passes > 1);
+    QVERIFY2(!changed, "a scan changed during the load");
+    const Points longPoints = readScanFilePoints(path("long.dat"), 0, 1);
+    Points expectedHigh = high;
+    switch (correction) {
+    case Correction::Replace:
+        expectedHigh = readScanFilePoints(path("second.dat"), 0, 1);
+        break;
+    case Correction::Columns:
+        expectedHigh = {QPointF(3, 2), QPointF(4, 4)};
+        break;
+    case Correction::Follow:
+        expectedHigh << QPointF(8002, 5);
+        break;
+    default:
+        break;
+    }
+    QCOMPARE(panel.scanSet(0).points, low + longPoints);
+    QTRY_COMPARE(panel.scanSet(1).points, expectedHigh);
+    QCOMPARE(panel.waitingLoads(), 0);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
 }
 
 int main(int argc, char *argv[])

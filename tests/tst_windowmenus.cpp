@@ -66,14 +66,6 @@ using Points = QVector<QPointF>;
 const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
 const QString examples = QStringLiteral(MARLOVEX_SOURCE_DIR "/examples/");
 
-QStringList messagesOf(const Points &points)
-{
-    QStringList texts;
-    for (const QPointF &p : points)
-        texts << PointMessages::text(p.x(), p.y());
-    return texts;
-}
-
 QAction *action(const QWidget &window, const char *name)
 {
     return window.findChild<QAction *>(QLatin1String(name));
@@ -242,11 +234,17 @@ void TestWindowMenus::menus_data()
 
     QTest::newRow("English") << false
                              << QStringList{"&File", "&Edit", "&View", "&Help", "Open &low-energy scan...",
-                                            "Open &high-energy scan...", "&Export figure...", "Export &table...",
+                                            "Open &high-energy scan...", "Replace lo&w-energy scan...",
+                                            "Replace hi&gh-energy scan...", "&Reload scans", "&Clear scans",
+                                            "Col&umns of the low-energy scan...", "Colu&mns of the high-energy scan...",
+                                            "&Follow growing files", "&Export figure...", "Export &table...",
                                             "&New window", "&Quit"};
     QTest::newRow("Japanese") << true
                               << QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "ヘルプ(&H)",
                                              "低エネルギースキャンを開く(&L)...", "高エネルギースキャンを開く(&H)...",
+                                             "低エネルギースキャンを置き換える(&W)...", "高エネルギースキャンを置き換える(&G)...",
+                                             "スキャンを読み直す(&R)", "スキャンを消去(&C)", "低エネルギースキャンの列(&U)...",
+                                             "高エネルギースキャンの列(&M)...", "増えるファイルを追う(&F)",
                                              "図を書き出す(&E)...", "表を書き出す(&T)...", "新しいウィンドウ(&N)", "終了(&Q)"};
 }
 

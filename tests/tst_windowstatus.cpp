@@ -205,6 +205,23 @@ void TestWindowStatus::statusTexts_data()
                        "The scans have unequal point counts, 4 low-energy and 3 high-energy: only the first 3 points "
                        "are paired by index."};
 
+    QTest::newRow("every failure of a start")
+        << QStringList{"missing.dat", "gone.dat"} << false << failure << "Cannot open gone.dat (and 1 more)"
+        << QStringList{"Cannot open scan file \"%DIR%/missing.dat\": %REASON%. The scans are as they were.",
+                       "Cannot open scan file \"%DIR%/gone.dat\": %REASON%. The scans are as they were."};
+    QTest::newRow("a failure of a start and an unknown option")
+        << QStringList{"-E", "missing.dat"} << false << failure << "Unknown option -E (and 1 more)"
+        << QStringList{"Cannot open scan file \"%DIR%/missing.dat\": %REASON%. The scans are as they were.",
+                       "Unknown option -E on the command line: nothing was loaded for it. A file of that name loads "
+                       "when \"--\" comes before it."};
+    QTest::newRow("a later load says its own failure only")
+        << QStringList{"missing.dat", "gone.dat", "!again", "absent.dat"} << false << failure << "Cannot open absent.dat"
+        << QStringList{"Cannot open scan file \"%DIR%/absent.dat\": %REASON%. The scans are as they were."};
+    QTest::newRow("Japanese: every failure of a start")
+        << QStringList{"missing.dat", "gone.dat"} << true << failure << "gone.dat を開けません（ほか 1 件）"
+        << QStringList{"スキャンファイル「%DIR%/missing.dat」を開けません: %REASON%。スキャンは元のままです。",
+                       "スキャンファイル「%DIR%/gone.dat」を開けません: %REASON%。スキャンは元のままです。"};
+
     QTest::newRow("Japanese: two doubts")
         << QStringList{"text.dat", "shifted.dat"} << true << doubt << "疑問: X のずれ、数値でない欄"
         << QStringList{"番号で組にした点の X は最大 10 離れています（番号 0）。最大値の位置では 10 で、低エネルギースキャンの X "

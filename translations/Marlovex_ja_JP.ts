@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>ColumnsDialog</name>
+    <message>
+        <source>Columns of the low-energy scan</source>
+        <translation>低エネルギースキャンの列</translation>
+    </message>
+    <message>
+        <source>Columns of the high-energy scan</source>
+        <translation>高エネルギースキャンの列</translation>
+    </message>
+    <message>
+        <source>The columns the header of the scan's first file names. Double-click one to put its name into the field last typed in.</source>
+        <translation>スキャンの最初のファイルのヘッダーが名前を付けている列です。ダブルクリックすると、最後に入力した欄にその名前が入ります。</translation>
+    </message>
+    <message>
+        <source>The header of the scan's first file names no columns: give columns by number, as $N in an expression.</source>
+        <translation>スキャンの最初のファイルのヘッダーには列の名前がありません。列は番号で、式では $N で指定してください。</translation>
+    </message>
+    <message>
+        <source>No file is loaded: names are looked up in the header of each file as it loads.</source>
+        <translation>ファイルが読み込まれていません。名前はファイルを読み込むときにそのヘッダーから探します。</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>XDI</source>
+        <translation>XDI</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>単位</translation>
+    </message>
+    <message>
+        <source>The column's number as the choosers count, from 0</source>
+        <translation>列選択と同じく 0 から数えた列の番号</translation>
+    </message>
+    <message>
+        <source>The number the header's Column.N line gives it, counted from 1</source>
+        <translation>ヘッダーの Column.N 行が付けている番号（1 から数えます）</translation>
+    </message>
+    <message>
+        <source>&amp;X:</source>
+        <translation>X(&amp;X):</translation>
+    </message>
+    <message>
+        <source>&amp;Y:</source>
+        <translation>Y(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>A column number from 0 to %1, a name the header gives, or an expression such as ln(i0/itrans) of $N, names, numbers, + - * / ^, ln, log10, exp, sqrt, abs, min and max, as marlovex-ratio's column options take</source>
+        <translation>0 から %1 までの列番号、ヘッダーにある名前、または ln(i0/itrans) のような式（$N、名前、数、+ - * / ^、ln、log10、exp、sqrt、abs、min、max）。marlovex-ratio の列オプションと同じです</translation>
+    </message>
+    <message>
+        <source>Read the scan's files again with these columns</source>
+        <translation>この列でスキャンのファイルを読み直します</translation>
+    </message>
+    <message>
+        <source>Looked up in the header of each file as it loads.</source>
+        <translation>ファイルを読み込むときにそのヘッダーから探します。</translation>
+    </message>
+</context>
+<context>
     <name>DoubtWords</name>
     <message>
         <source>small denominator</source>
@@ -639,6 +706,73 @@ README とライセンスの全文（パッケージを入れた後）:
     </message>
 </context>
 <context>
+    <name>ScanActions</name>
+    <message>
+        <source>Replace lo&amp;w-energy scan...</source>
+        <translation>低エネルギースキャンを置き換える(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>Choose a file whose points take the place of the low-energy scan's</source>
+        <translation>低エネルギースキャンの点と置き換えるファイルを選びます</translation>
+    </message>
+    <message>
+        <source>Replace hi&amp;gh-energy scan...</source>
+        <translation>高エネルギースキャンを置き換える(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>Choose a file whose points take the place of the high-energy scan's</source>
+        <translation>高エネルギースキャンの点と置き換えるファイルを選びます</translation>
+    </message>
+    <message>
+        <source>&amp;Reload scans</source>
+        <translation>スキャンを読み直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Read every file of both scans again, in the order loaded, with the columns chosen now, in place of their points</source>
+        <translation>両方のスキャンのすべてのファイルを読み込んだ順に今の列で読み直し、点を置き換えます</translation>
+    </message>
+    <message>
+        <source>&amp;Clear scans</source>
+        <translation>スキャンを消去(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Empty both scans, as the window started</source>
+        <translation>両方のスキャンを空にします（起動したときと同じ）</translation>
+    </message>
+    <message>
+        <source>Col&amp;umns of the low-energy scan...</source>
+        <translation>低エネルギースキャンの列(&amp;U)...</translation>
+    </message>
+    <message>
+        <source>Choose the low-energy scan's X and Y by number, by the header's name or as an expression such as ln(i0/itrans), and read it again</source>
+        <translation>低エネルギースキャンの X と Y を番号、ヘッダーの名前、または ln(i0/itrans) のような式で選び、読み直します</translation>
+    </message>
+    <message>
+        <source>Colu&amp;mns of the high-energy scan...</source>
+        <translation>高エネルギースキャンの列(&amp;M)...</translation>
+    </message>
+    <message>
+        <source>Choose the high-energy scan's X and Y by number, by the header's name or as an expression such as ln(i0/itrans), and read it again</source>
+        <translation>高エネルギースキャンの X と Y を番号、ヘッダーの名前、または ln(i0/itrans) のような式で選び、読み直します</translation>
+    </message>
+    <message>
+        <source>&amp;Follow growing files</source>
+        <translation>増えるファイルを追う(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Add to each scan the new lines of its files as they are written, within a second</source>
+        <translation>ファイルに書き足された行を 1 秒以内にそのスキャンに加えます</translation>
+    </message>
+    <message>
+        <source>Replace the low-energy scan</source>
+        <translation>低エネルギースキャンの置き換え</translation>
+    </message>
+    <message>
+        <source>Replace the high-energy scan</source>
+        <translation>高エネルギースキャンの置き換え</translation>
+    </message>
+</context>
+<context>
     <name>ScanBase</name>
     <message>
         <source>Frame</source>
@@ -699,6 +833,22 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>The largest ratio: %1</source>
         <translation>最大の比: %1</translation>
+    </message>
+    <message>
+        <source>Columns of the low-energy scan...</source>
+        <translation>低エネルギースキャンの列...</translation>
+    </message>
+    <message>
+        <source>Columns of the high-energy scan...</source>
+        <translation>高エネルギースキャンの列...</translation>
+    </message>
+    <message>
+        <source>Read as %1 until this chooser is changed.</source>
+        <translation>この列選択を変えるまで %1 として読みます。</translation>
+    </message>
+    <message>
+        <source>the columns are given by name, and only a file that can be read twice has a header to look them up in before its data</source>
+        <translation>列が名前で指定されています。データの前にヘッダーから列を探せるのは、二度読めるファイルだけです</translation>
     </message>
 </context>
 <context>
@@ -869,6 +1019,118 @@ Read when the file is loaded: choose it before Load.</source>
     <message>
         <source>The high-energy Y of all %1 pairs is below %2 in magnitude: no pair is left to find a maximum among, and the labels keep the last one found.</source>
         <translation>%1 組すべての高エネルギーの Y の絶対値が%2より小さいため、最大値を探す点の組が残っていません。ラベルは最後に見つかった値のままです。</translation>
+    </message>
+    <message>
+        <source>Cannot load %1 with the columns chosen</source>
+        <translation>選んだ列では %1 を読み込めません</translation>
+    </message>
+    <message>
+        <source>Cannot load scan file "%1" with the columns chosen: %2. The scans are as they were.</source>
+        <translation>選んだ列ではスキャンファイル「%1」を読み込めません: %2。スキャンは元のままです。</translation>
+    </message>
+    <message>
+        <source>%1 (and %2 more)</source>
+        <translation>%1（ほか %2 件）</translation>
+    </message>
+    <message>
+        <source>The low-energy scan was read again from %1: %2 points.</source>
+        <translation>低エネルギースキャンを %1 から読み直しました: %2 点。</translation>
+    </message>
+    <message>
+        <source>The high-energy scan was read again from %1: %2 points.</source>
+        <translation>高エネルギースキャンを %1 から読み直しました: %2 点。</translation>
+    </message>
+    <message>
+        <source>Reloaded %1</source>
+        <translation>%1 を読み直しました</translation>
+    </message>
+    <message>
+        <source>Not following %1: it shrank</source>
+        <translation>%1 の追跡を終了: 短くなりました</translation>
+    </message>
+    <message>
+        <source>"%1" is no longer followed: it is shorter than what was read of it. Reload scans reads it as it is now.</source>
+        <translation>「%1」はもう追いません。読んだ部分より短くなりました。「スキャンを読み直す」で今の内容を読みます。</translation>
+    </message>
+    <message>
+        <source>Not following %1: it was replaced</source>
+        <translation>%1 の追跡を終了: 置き換えられました</translation>
+    </message>
+    <message>
+        <source>"%1" is no longer followed: another file, or one rewritten, is under its name now. Reload scans reads it as it is now.</source>
+        <translation>「%1」はもう追いません。その名前のファイルが別のもの、または書き直されたものになりました。「スキャンを読み直す」で今の内容を読みます。</translation>
+    </message>
+    <message>
+        <source>Not following %1: it is gone</source>
+        <translation>%1 の追跡を終了: ファイルがありません</translation>
+    </message>
+    <message>
+        <source>"%1" is no longer followed: there is no file of that name any more. Its points stay.</source>
+        <translation>「%1」はもう追いません。その名前のファイルがなくなりました。点はそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>Not following %1: error reading it</source>
+        <translation>%1 の追跡を終了: 読み込みエラー</translation>
+    </message>
+    <message>
+        <source>"%1" is no longer followed: %2.</source>
+        <translation>「%1」はもう追いません: %2。</translation>
+    </message>
+    <message>
+        <source>Not following %1: no room for its points</source>
+        <translation>%1 の追跡を終了: 点が入りきりません</translation>
+    </message>
+    <message>
+        <source>"%1" is no longer followed: what it gained does not fit the scan (%2). The points before stay.</source>
+        <translation>「%1」はもう追いません。増えた分がスキャンに入りきりません（%2）。それまでの点は残ります。</translation>
+    </message>
+    <message>
+        <source>Following growing files</source>
+        <translation>増えるファイルを追跡中</translation>
+    </message>
+    <message>
+        <source>Each loaded file that grows will have its new complete lines added to its scan (File &gt; Follow growing files).</source>
+        <translation>読み込んだファイルが増えると、書き終えた新しい行をそのスキャンに加えます（ファイル &gt; 増えるファイルを追う）。</translation>
+    </message>
+    <message>
+        <source>Following %1</source>
+        <translation>%1 を追跡中</translation>
+    </message>
+    <message>
+        <source>Each loaded file that grows has its new complete lines added to its scan (File &gt; Follow growing files): %1.</source>
+        <translation>読み込んだファイルが増えると、書き終えた新しい行をそのスキャンに加えます（ファイル &gt; 増えるファイルを追う）: %1。</translation>
+    </message>
+    <message>
+        <source>Low-energy X: %1</source>
+        <translation>低エネルギーの X: %1</translation>
+    </message>
+    <message>
+        <source>Low-energy Y: %1</source>
+        <translation>低エネルギーの Y: %1</translation>
+    </message>
+    <message>
+        <source>High-energy X: %1</source>
+        <translation>高エネルギーの X: %1</translation>
+    </message>
+    <message>
+        <source>High-energy Y: %1</source>
+        <translation>高エネルギーの Y: %1</translation>
+    </message>
+    <message>
+        <source>The low-energy scan's X is read as %1.</source>
+        <translation>低エネルギースキャンの X を %1 として読みます。</translation>
+    </message>
+    <message>
+        <source>The low-energy scan's Y is read as %1.</source>
+        <translation>低エネルギースキャンの Y を %1 として読みます。</translation>
+    </message>
+    <message>
+        <source>The high-energy scan's X is read as %1.</source>
+        <translation>高エネルギースキャンの X を %1 として読みます。</translation>
+    </message>
+    <message>
+        <source>The high-energy scan's Y is read as %1.</source>
+        <translation>高エネルギースキャンの Y を %1 として読みます。</translation>
     </message>
 </context>
 </TS>

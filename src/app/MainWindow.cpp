@@ -4,6 +4,7 @@
 #include "app/ExportJob.h"
 #include "app/FigureExport.h"
 #include "app/MinDenominatorDialog.h"
+#include "app/ScanActions.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
 #include "plot/figure/FigureFormat.h"
@@ -132,6 +133,8 @@ MainWindow::MainWindow()
     readoutLine = new StatusLine;
     readoutLine->setObjectName(QStringLiteral("readout"));
     readoutLine->hide();
+    // What the scans are read from beyond the Load buttons' files, after the lines above.
+    scanActions->addStatusLine(lines);
     lines->add(readoutLine, true);
     ViewControls *controls = scanPanel->view()->controls();
     connect(controls, &ViewControls::readout, this, [this](const CursorReadout &r) { showReadout(r); });
@@ -159,6 +162,7 @@ void MainWindow::createMenus()
     openHigh->setObjectName(QStringLiteral("actionOpenHigh"));
     openHigh->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     openHigh->setStatusTip(tr("Choose the high-energy scan's file, as its Load button does"));
+    scanActions = new ScanActions(this, scanPanel, file);
     file->addSeparator();
 
     exportAction = file->addAction(tr("&Export figure..."), this, [this] { chooseExportFile(); });
@@ -288,14 +292,20 @@ void MainWindow::openScan(int fno)
 
 void MainWindow::loadFiles(const QStringList &files)
 {
+    // Every failure of these loads is listed, not only the last.
+    startGroup = 0;
+    if (files.isEmpty())
+        return;
+    startGroup = ScanBase::newLoadGroup();
+    scanPanel->status()->startLoad(startGroup);
     for (int fno = 0; fno < files.size() && fno < 2; ++fno) {
-        if (!scanPanel->requestLoad(files[fno], fno))
+        if (!scanPanel->requestLoad(files[fno], fno, startGroup))
             return;
     }
     if (files.size() > 2) {
         qWarning("Not loading \"%s\" and any file named after it: the window compares two scans",
                  qUtf8Printable(files[2]));
-        scanPanel->status()->setFailure({PanelStatus::Problem::NotTaken, files[2], QString()});
+        scanPanel->status()->setFailure({PanelStatus::Problem::NotTaken, files[2], QString()}, startGroup);
     }
 }
 
@@ -306,7 +316,8 @@ void MainWindow::refuseOptions(const QStringList &options)
     for (const QString &option : options)
         qWarning("Unknown option \"%s\": nothing was loaded for it; a file of that name loads after \"--\"",
                  qUtf8Printable(option));
-    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()});
+    scanPanel->status()->setFailure({PanelStatus::Problem::UnknownOption, options.join(QLatin1Char(' ')), QString()},
+                                    startGroup);
 }
 
 QString MainWindow::exportFigure(const QString &path) const

@@ -10,16 +10,18 @@
 
 class QAction;
 class QMenu;
+class ScanActions;
 class ScanBase;
 class StatusLine;
 struct CursorReadout;
 
 // The top-level window: a tab widget whose single page is the scan panel. Around it, the form's
-// menu bar and status bar: File (open either scan, export the figure or the ratio table, a new
-// window, quit), Edit (copy the result), View (the plot's modes, each off at start, the smallest
-// denominator and zooming home; the same in the plot's context menu) and Help (about); lines that
-// say how the last load failed and what doubts the maximum on show raises, its ratio, and, while
-// their modes are on, the values under the mouse and the pairing in force.
+// menu bar and status bar: File (open either scan, correct the scans: ScanActions, export the
+// figure or the ratio table, a new window, quit), Edit (copy the result), View (the plot's modes,
+// each off at start, the smallest denominator and zooming home; the same in the plot's context
+// menu) and Help (about); lines that say how the last load failed and what doubts the maximum on
+// show raises, its ratio, what the scans are read from and, while their modes are on, the values
+// under the mouse and the pairing in force.
 class MainWindow : public QMainWindow, private Ui::MainWindow
 {
     Q_OBJECT
@@ -76,6 +78,9 @@ private:
     void showStatus();
 
     ScanBase *scanPanel = nullptr;
+    ScanActions *scanActions = nullptr;
+    // The loads of the files named at start, whose failures are listed together.
+    unsigned startGroup = 0;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
     QAction *exportTableAction = nullptr;

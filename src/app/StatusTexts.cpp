@@ -13,63 +13,145 @@
 
 #include <cmath>
 
+namespace {
+
+// A failure's short words and its sentence.
+void word(const PanelStatus::Failure &failure, QString *brief, QString *sentence)
+{
+    const QString name = QFileInfo(failure.fileName).fileName();
+    const QString &path = failure.fileName;
+    switch (failure.problem) {
+    case PanelStatus::Problem::CannotOpen:
+        *brief = StatusTexts::tr("Cannot open %1").arg(name);
+        *sentence = StatusTexts::tr("Cannot open scan file \"%1\": %2. The scans are as they were.").arg(path, failure.reason);
+        break;
+    case PanelStatus::Problem::ReadFailed:
+        *brief = StatusTexts::tr("Error reading %1").arg(name);
+        *sentence = StatusTexts::tr("Error reading scan file \"%1\": %2. The points before the error were loaded.")
+                         .arg(path, failure.reason);
+        break;
+    case PanelStatus::Problem::OutOfMemory:
+        *brief = StatusTexts::tr("Out of memory loading %1").arg(name);
+        *sentence = StatusTexts::tr("Cannot load scan file \"%1\": out of memory. Nothing of it was loaded; the scans are "
+                        "as they were.")
+                         .arg(path);
+        break;
+    case PanelStatus::Problem::TooManyPoints:
+        *brief = StatusTexts::tr("Too many points in %1").arg(name);
+        *sentence = StatusTexts::tr("Cannot load scan file \"%1\": a scan holds at most %2 points. Nothing of it was "
+                        "loaded; the scans are as they were.")
+                         .arg(path)
+                         .arg(failure.pointLimit);
+        break;
+    case PanelStatus::Problem::Canceled:
+        *brief = StatusTexts::tr("Loading %1 canceled").arg(name);
+        *sentence = StatusTexts::tr("Loading scan file \"%1\" was canceled. The scans are as they were.").arg(path);
+        break;
+    case PanelStatus::Problem::NotTaken:
+        *brief = StatusTexts::tr("%1 not loaded").arg(name);
+        *sentence = StatusTexts::tr("\"%1\" was not loaded, nor any file named after it: the window compares two scans, the "
+                        "low-energy and the high-energy one.")
+                         .arg(path);
+        break;
+    case PanelStatus::Problem::UnknownOption:
+        *brief = StatusTexts::tr("Unknown option %1").arg(path);
+        *sentence = StatusTexts::tr("Unknown option %1 on the command line: nothing was loaded for it. A file of that name "
+                        "loads when \"--\" comes before it.")
+                         .arg(path);
+        break;
+    case PanelStatus::Problem::Columns:
+        *brief = StatusTexts::tr("Cannot load %1 with the columns chosen").arg(name);
+        *sentence = StatusTexts::tr("Cannot load scan file \"%1\" with the columns chosen: %2. The scans are as they were.")
+                        .arg(path, failure.reason);
+        break;
+    case PanelStatus::Problem::NotText:
+        *brief = StatusTexts::tr("%1 is not a text file").arg(name);
+        *sentence = StatusTexts::tr("Scan file \"%1\" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as "
+                        "any file is, and its points are hardly scan data.")
+                         .arg(path)
+                         .arg(ScanFile::textCheckBytes >> 10);
+        break;
+    }
+}
+
+} // namespace
+
 StatusText StatusTexts::of(const PanelStatus &status)
 {
     QStringList briefs;
     QStringList sentences;
     StatusText text;
 
-    if (const std::optional<PanelStatus::Failure> &failure = status.failure()) {
+    // Every failure of the loads asked for together, the last one in the short line.
+    const QVector<PanelStatus::Failure> &failures = status.failures();
+    for (int i = 0; i < failures.size(); ++i) {
+        QString brief;
+        QString sentence;
+        word(failures[i], &brief, &sentence);
+        sentences << sentence;
+        if (i + 1 < failures.size())
+            continue;
         text.level = StatusText::Level::Failure;
-        const QString name = QFileInfo(failure->fileName).fileName();
-        const QString &path = failure->fileName;
-        switch (failure->problem) {
-        case PanelStatus::Problem::CannotOpen:
-            briefs << tr("Cannot open %1").arg(name);
-            sentences << tr("Cannot open scan file \"%1\": %2. The scans are as they were.").arg(path, failure->reason);
+        briefs << (failures.size() > 1 ? tr("%1 (and %2 more)").arg(brief).arg(failures.size() - 1) : brief);
+    }
+
+    if (const std::optional<PanelStatus::Reload> &reload = status.reload()) {
+        QStringList names;
+        for (int fno = 0; fno < 2; ++fno) {
+            if (reload->files[fno].isEmpty())
+                continue;
+            QStringList files;
+            for (const QString &file : reload->files[fno]) {
+                const QString name = QFileInfo(file).fileName();
+                if (!names.contains(name))
+                    names << name;
+                if (!files.contains(file))
+                    files << file;
+            }
+            const QString from = files.join(tr(", "));
+            sentences << (fno == 0 ? tr("The low-energy scan was read again from %1: %2 points.")
+                                   : tr("The high-energy scan was read again from %1: %2 points."))
+                             .arg(from)
+                             .arg(reload->points[fno]);
+        }
+        if (!names.isEmpty())
+            briefs << tr("Reloaded %1").arg(names.join(tr(", ")));
+    }
+
+    for (const PanelStatus::FollowStop &stop : status.followStops()) {
+        const QString name = QFileInfo(stop.fileName).fileName();
+        switch (stop.end) {
+        case PanelStatus::FollowEnd::Shrunk:
+            briefs << tr("Not following %1: it shrank").arg(name);
+            sentences << tr("\"%1\" is no longer followed: it is shorter than what was read of it. Reload scans reads "
+                            "it as it is now.")
+                             .arg(stop.fileName);
             break;
-        case PanelStatus::Problem::ReadFailed:
-            briefs << tr("Error reading %1").arg(name);
-            sentences << tr("Error reading scan file \"%1\": %2. The points before the error were loaded.")
-                             .arg(path, failure->reason);
+        case PanelStatus::FollowEnd::Replaced:
+            briefs << tr("Not following %1: it was replaced").arg(name);
+            sentences << tr("\"%1\" is no longer followed: another file, or one rewritten, is under its name now. "
+                            "Reload scans reads it as it is now.")
+                             .arg(stop.fileName);
             break;
-        case PanelStatus::Problem::OutOfMemory:
-            briefs << tr("Out of memory loading %1").arg(name);
-            sentences << tr("Cannot load scan file \"%1\": out of memory. Nothing of it was loaded; the scans are "
-                            "as they were.")
-                             .arg(path);
+        case PanelStatus::FollowEnd::Vanished:
+            briefs << tr("Not following %1: it is gone").arg(name);
+            sentences << tr("\"%1\" is no longer followed: there is no file of that name any more. Its points stay.")
+                             .arg(stop.fileName);
             break;
-        case PanelStatus::Problem::TooManyPoints:
-            briefs << tr("Too many points in %1").arg(name);
-            sentences << tr("Cannot load scan file \"%1\": a scan holds at most %2 points. Nothing of it was "
-                            "loaded; the scans are as they were.")
-                             .arg(path)
-                             .arg(failure->pointLimit);
+        case PanelStatus::FollowEnd::ReadFailed:
+            briefs << tr("Not following %1: error reading it").arg(name);
+            sentences << tr("\"%1\" is no longer followed: %2.").arg(stop.fileName, stop.reason);
             break;
-        case PanelStatus::Problem::Canceled:
-            briefs << tr("Loading %1 canceled").arg(name);
-            sentences << tr("Loading scan file \"%1\" was canceled. The scans are as they were.").arg(path);
-            break;
-        case PanelStatus::Problem::NotTaken:
-            briefs << tr("%1 not loaded").arg(name);
-            sentences << tr("\"%1\" was not loaded, nor any file named after it: the window compares two scans, the "
-                            "low-energy and the high-energy one.")
-                             .arg(path);
-            break;
-        case PanelStatus::Problem::UnknownOption:
-            briefs << tr("Unknown option %1").arg(path);
-            sentences << tr("Unknown option %1 on the command line: nothing was loaded for it. A file of that name "
-                            "loads when \"--\" comes before it.")
-                             .arg(path);
-            break;
-        case PanelStatus::Problem::NotText:
-            briefs << tr("%1 is not a text file").arg(name);
-            sentences << tr("Scan file \"%1\" is not a text file: its first %2 KiB hold NUL bytes. It was loaded as "
-                            "any file is, and its points are hardly scan data.")
-                             .arg(path)
-                             .arg(ScanFile::textCheckBytes >> 10);
+        case PanelStatus::FollowEnd::OutOfMemory:
+        case PanelStatus::FollowEnd::TooManyPoints:
+            briefs << tr("Not following %1: no room for its points").arg(name);
+            sentences << tr("\"%1\" is no longer followed: what it gained does not fit the scan (%2). The points "
+                            "before stay.")
+                             .arg(stop.fileName, stop.reason);
             break;
         }
+        if (text.level == StatusText::Level::None)
+            text.level = StatusText::Level::Doubt;
     }
 
     if (const std::optional<RatioDiagnostics> &d = status.diagnostics()) {
@@ -138,6 +220,48 @@ QString StatusTexts::fourDigits(double value)
         mantissa += QString(4 - digits, QLatin1Char('0'));
     }
     return mantissa + rest;
+}
+
+StatusText StatusTexts::scanSources(const PanelStatus &status)
+{
+    StatusText text;
+    QStringList briefs;
+    QStringList sentences;
+    if (status.following()) {
+        QStringList names;
+        for (const QString &file : status.followedFiles())
+            names << QFileInfo(file).fileName();
+        if (names.isEmpty()) {
+            briefs << tr("Following growing files");
+            sentences << tr("Each loaded file that grows will have its new complete lines added to its scan (File > "
+                            "Follow growing files).");
+        } else {
+            briefs << tr("Following %1").arg(names.join(tr(", ")));
+            sentences << tr("Each loaded file that grows has its new complete lines added to its scan (File > Follow "
+                            "growing files): %1.")
+                             .arg(status.followedFiles().join(tr(", ")));
+        }
+    }
+    const char *const axes[2][2] = {
+        {QT_TR_NOOP("Low-energy X: %1"), QT_TR_NOOP("Low-energy Y: %1")},
+        {QT_TR_NOOP("High-energy X: %1"), QT_TR_NOOP("High-energy Y: %1")},
+    };
+    const char *const axesRead[2][2] = {
+        {QT_TR_NOOP("The low-energy scan's X is read as %1."), QT_TR_NOOP("The low-energy scan's Y is read as %1.")},
+        {QT_TR_NOOP("The high-energy scan's X is read as %1."), QT_TR_NOOP("The high-energy scan's Y is read as %1.")},
+    };
+    for (int fno = 0; fno < 2; ++fno) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const QString column = status.columnText(fno, axis);
+            if (column.isEmpty())
+                continue;
+            briefs << tr(axes[fno][axis]).arg(column);
+            sentences << tr(axesRead[fno][axis]).arg(column);
+        }
+    }
+    text.brief = briefs.join(tr(" | "));
+    text.full = sentences.join(QLatin1Char('\n'));
+    return text;
 }
 
 StatusText StatusTexts::shownRatio(const Comparison &ratio)

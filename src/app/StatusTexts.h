@@ -19,9 +19,10 @@ struct StatusText
     Level level = Level::None;
 };
 
-// Words the panel's facts in the window's language: how the last load failed, then each doubt
-// about the maximum on show, with the numbers the command line gives for it. Nothing when the
-// last load went well and there is no doubt.
+// Words the panel's facts in the window's language: how the last load failed (every failure of
+// loads asked for together), then each doubt about the maximum on show, with the numbers the
+// command line gives for it, what a reload read again and why a file is no longer followed.
+// Nothing when the last load went well, there is no doubt and nothing else happened.
 class StatusTexts
 {
     Q_DECLARE_TR_FUNCTIONS(StatusTexts)
@@ -40,4 +41,7 @@ public:
     static StatusText maximum(const RatioMaximum &maximum);
     // A ratio as the status bar shows it: four significant digits, trailing zeros kept.
     static QString fourDigits(double value);
+    // The sources of the scans where they are more than the Load buttons' files and the choosers'
+    // numbers: the files followed as they grow, and the columns given by name or expression.
+    static StatusText scanSources(const PanelStatus &status);
 };

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int lastColumn = 99;
 constexpr int helpWidth = 100;
 
 // Text broken into lines of at most helpWidth characters at spaces, the first line starting with
@@ -256,8 +255,9 @@ RatioCommandLine::RatioCommandLine()
     , legendOption(QStringLiteral("legend"),
                    QStringLiteral("Where the legend goes (with --decorate): top, above the plot (one row per entry "
                                   "where one row does not fit); inside, in the plot's corner where it covers the "
-                                  "fewest curve points; or none. By default above the plot where one row fits, else "
-                                  "inside."),
+                                  "least of the curves; or none. By default above the plot where one row fits, else "
+                                  "inside. A name too long for its room is set smaller, down to 80%, or on two lines, "
+                                  "or a path in it as its file name."),
                    QStringLiteral("top|inside|none"))
     , xLimitsOption(limitsOption("x-limits", QStringLiteral("The X axis's range (with --decorate); either end may be "
                                                             "left out (8950:, :9100). By default the data's, each end "
@@ -267,6 +267,13 @@ RatioCommandLine::RatioCommandLine()
     , logRatioOption(QStringLiteral("log-ratio"),
                      QStringLiteral("Make the ratio axis logarithmic (with --decorate): a ratio at or below 0 has no "
                                     "place on it and its curve breaks there; --ratio-limits then needs ends above 0."))
+    , tickFormatOption(QStringLiteral("tick-format"),
+                       QStringLiteral("How the tick labels are written (with --decorate): auto (the default), with a "
+                                      "factor common to an axis's labels (a power of ten, or an offset for a narrow "
+                                      "range far from zero) stated once at the axis's end, where labels in full would "
+                                      "take six characters or more, or fewer than four of them would fit; plain, "
+                                      "every value in full."),
+                       QStringLiteral("plain|auto"))
     , lowNameOption(labelOption("low-name", QStringLiteral("The low-energy scan's name in the legend (with --decorate); "
                                                            "by default \"low: \" and its file name.")))
     , highNameOption(labelOption("high-name", QStringLiteral("The high-energy scan's name in the legend; by default "
@@ -376,10 +383,11 @@ RatioCommandLine::RatioCommandLine()
                        minDenominatorOption,
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
-                       xLimitsOption, yLimitsOption, ratioLimitsOption, logRatioOption, lowNameOption, highNameOption,
-                       ratioNameOption, markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption,
-                       nullOption, jobsOption, nameWarningsOption, outputOption, chunkOption, resumeOption,
-                       pairsStatusOption, pairTimeoutOption, progressOption, noProgressOption});
+                       xLimitsOption, yLimitsOption, ratioLimitsOption, logRatioOption, tickFormatOption,
+                       lowNameOption, highNameOption, ratioNameOption, markerLabelOption, styleOption, lineWidthOption,
+                       fontSizeOption, pairsOption, nullOption, jobsOption, nameWarningsOption, outputOption,
+                       chunkOption, resumeOption, pairsStatusOption, pairTimeoutOption, progressOption,
+                       noProgressOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
@@ -468,26 +476,20 @@ bool RatioCommandLine::readColumn(const QCommandLineOption &option, ColumnChoice
 
 bool RatioCommandLine::readColumnText(const QString &name, const QString &text, ColumnChoice &column, QString *error)
 {
-    bool number = false;
-    const int value = text.toInt(&number, 10);
-    if (number && value >= 0 && value <= lastColumn) {
-        column = {value, {}, {}, {}};
+    ColumnChoice::Refusal refusal = ColumnChoice::Refusal::None;
+    const ColumnChoice read = ColumnChoice::read(text, &refusal);
+    switch (refusal) {
+    case ColumnChoice::Refusal::None:
+        column = read;
         return true;
-    }
-    if (number || text.trimmed().isEmpty()) {
-        refuse(error, QStringLiteral("--%1: \"%2\" is not a column number from 0 to %3, nor a column name")
-                   .arg(name, text, QString::number(lastColumn)));
+    case ColumnChoice::Refusal::NotAColumn:
+        refuse(error, QStringLiteral("--%1: %2").arg(name, read.problem));
+        return false;
+    case ColumnChoice::Refusal::NoExpression:
+        refuse(error, QStringLiteral("--%1 \"%2\": %3").arg(name, text, read.problem));
         return false;
     }
-    QString problem;
-    const std::optional<ColumnExpression> expression = ColumnExpression::parse(text, &problem);
-    // A text with white space is no name, so one that is no expression either is refused now.
-    if (!expression && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
-        refuse(error, QStringLiteral("--%1 \"%2\": %3").arg(name, text, problem));
-        return false;
-    }
-    column = {0, text, expression, problem};
-    return true;
+    return false;
 }
 
 bool RatioCommandLine::readPairBy(const QString &text, RatioOptions &options, QString *error)
@@ -661,7 +663,8 @@ bool RatioCommandLine::readFigure(QString *error)
 {
     // Each of these only shapes the figure: refused without one, rather than ignored.
     for (const QCommandLineOption *option :
-         {&legendOption, &xLimitsOption, &yLimitsOption, &ratioLimitsOption, &logRatioOption, &lowNameOption,
+         {&legendOption, &xLimitsOption, &yLimitsOption, &ratioLimitsOption, &logRatioOption, &tickFormatOption,
+          &lowNameOption,
           &highNameOption, &ratioNameOption, &markerLabelOption, &styleOption, &lineWidthOption, &fontSizeOption}) {
         if (parser.isSet(*option) && !parsed.decorate) {
             refuse(error, QStringLiteral("--%1 needs --decorate").arg(option->names().constFirst()));
@@ -694,6 +697,10 @@ bool RatioCommandLine::readFigure(QString *error)
             return false;
         }
     }
+    bool automatic = true;
+    if (!readEither(tickFormatOption, "plain", "auto", automatic, error))
+        return false;
+    parsed.tickFormat = automatic ? AxisTicks::Format::Auto : AxisTicks::Format::Plain;
     if (parser.isSet(lowNameOption))
         parsed.lowName = parser.value(lowNameOption);
     if (parser.isSet(highNameOption))
@@ -704,19 +711,29 @@ bool RatioCommandLine::readFigure(QString *error)
         const QString label = parser.value(markerLabelOption);
         parsed.markerLabel = label == QLatin1String("none") ? QString() : label;
     }
-    if (parser.isSet(styleOption)) {
-        const QString style = parser.value(styleOption);
-        if (style == QLatin1String("grey")) {
-            parsed.style = FigureSettings::Style::Grey;
-        } else if (style != QLatin1String("color")) {
-            refuse(error, QStringLiteral("--style: \"%1\" is neither color nor grey").arg(style));
-            return false;
-        }
-    }
+    bool grey = false;
+    if (!readEither(styleOption, "color", "grey", grey, error))
+        return false;
+    parsed.style = grey ? FigureSettings::Style::Grey : FigureSettings::Style::Color;
     return readPoints(lineWidthOption, FigureSettings::minimumLineWidth, FigureSettings::maximumLineWidth,
                       parsed.lineWidth, error)
         && readPoints(fontSizeOption, FigureSettings::minimumFontSize, FigureSettings::maximumFontSize, parsed.fontSize,
                       error);
+}
+
+bool RatioCommandLine::readEither(const QCommandLineOption &option, const char *first, const char *second, bool &other,
+                                  QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    const QString value = parser.value(option);
+    if (value != QLatin1String(first) && value != QLatin1String(second)) {
+        refuse(error, QStringLiteral("--%1: \"%2\" is neither %3 nor %4")
+                          .arg(option.names().constFirst(), value, QLatin1String(first), QLatin1String(second)));
+        return false;
+    }
+    other = value == QLatin1String(second);
+    return true;
 }
 
 bool RatioCommandLine::readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error)

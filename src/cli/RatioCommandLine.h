@@ -48,6 +48,10 @@ private:
     bool readFigure(QString *error);
     bool readLimits(const QCommandLineOption &option, FigureAxis::Limits &limits, QString *error);
     bool readPoints(const QCommandLineOption &option, double least, double most, double &points, QString *error);
+    // An option that takes one of two words: other tells whether it was the second, where the
+    // option is given; any other word is refused.
+    bool readEither(const QCommandLineOption &option, const char *first, const char *second, bool &other,
+                    QString *error);
     bool readBatch(QString *error);
     bool readBatchLines(QString *error);
     bool readProgress(QString *error);
@@ -82,6 +86,7 @@ private:
     QCommandLineOption yLimitsOption;
     QCommandLineOption ratioLimitsOption;
     QCommandLineOption logRatioOption;
+    QCommandLineOption tickFormatOption;
     QCommandLineOption lowNameOption;
     QCommandLineOption highNameOption;
     QCommandLineOption ratioNameOption;

@@ -4,35 +4,12 @@
 #include "plot/figure/FigureOptions.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
-#include "scan/ColumnExpression.h"
+#include "scan/ColumnChoice.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <optional>
-
-// One column as an option gives it: a number, a name that the file's header gives a column, or
-// an expression of columns (ColumnExpression). A text that the header gives as a name is that
-// column, whatever else it could be read as.
-struct ColumnChoice
-{
-    int number = 0; // 0 to 99; the column once a name is found
-    QString name;   // empty: the number as given; else the text as given, a name or an expression
-    // The text as an expression, where it is one; else why it is none.
-    std::optional<ColumnExpression> expression;
-    QString problem;
-
-    bool isName() const { return !name.isEmpty(); }
-    // Whether the text could be a name the header gives, whole: names hold no white space. "$1"
-    // and "a-b" could, and are that column where the header names one so.
-    bool mayBeName() const
-    {
-        return isName() && std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
-    }
-    // Whether the header decides what the text is: it may be a name, or it is an expression that
-    // names columns.
-    bool needsNames() const { return mayBeName() || (expression && !expression->names().isEmpty()); }
-};
 
 // What one run of marlovex-ratio is asked to do, as its command line gave it: the picture it asks
 // for is the one the window's Export dialog asks for with the same choices (FigureOptions).
@@ -42,10 +19,10 @@ struct RatioOptions : FigureOptions
     QString lowFile;
     QString highFile;
     // Columns as the panel's choosers take them, 0 to 99, or by name.
-    ColumnChoice lowX{0, {}, {}, {}};
-    ColumnChoice lowY{1, {}, {}, {}};
-    ColumnChoice highX{0, {}, {}, {}};
-    ColumnChoice highY{1, {}, {}, {}};
+    ColumnChoice lowX = ColumnChoice::ofNumber(0);
+    ColumnChoice lowY = ColumnChoice::ofNumber(1);
+    ColumnChoice highX = ColumnChoice::ofNumber(0);
+    ColumnChoice highY = ColumnChoice::ofNumber(1);
     bool json = false;
     bool quiet = false; // no warnings
     XWindow window;

@@ -180,13 +180,7 @@ bool RatioRun::prepareInput(int fno, QTextStream &err)
         return false;
     }
     // The larger column given as a number decides, as for the reader, which lines are data.
-    int larger = 1;
-    for (const ColumnChoice *choice : {&from.x, &from.y}) {
-        if (!choice->isName())
-            larger = std::max(larger, choice->number);
-        else if (choice->expression && !choice->expression->columns().isEmpty())
-            larger = std::max(larger, choice->expression->columns().constLast());
-    }
+    const int larger = std::max({1, from.x.largerNumber(), from.y.largerNumber()});
     if (header && !input.readNames(larger, &why)) {
         failure(err) << "cannot read the header of the " << from.role << " scan " << input.described() << ": "
                      << why << '\n';
@@ -199,30 +193,11 @@ bool RatioRun::resolveAxis(int fno, int axis, QTextStream &err)
 {
     const Source from = source(fno);
     const ColumnChoice &choice = axis == 0 ? from.x : from.y;
-    ColumnExpression &resolved = axes[fno][axis];
-    if (!choice.isName()) {
-        resolved = ColumnExpression::column(choice.number);
-        return true;
-    }
     const char *const option[2][2] = {{"--low-x", "--low-y"}, {"--high-x", "--high-y"}};
     QString problem;
-    if (choice.needsNames()) {
-        // The text as a whole name first: it is that column whatever else it could be read as.
-        const ColumnNames::Match match = inputs[fno].names().find(choice.name);
-        if (match.result == ColumnNames::Match::Result::Found) {
-            resolved = ColumnExpression::column(match.number);
-            return true;
-        }
-        if (match.result == ColumnNames::Match::Result::Ambiguous)
-            problem = match.message;
-        else if (!choice.expression)
-            problem = QStringLiteral("\"%1\" is neither a column the header names nor an expression: %2")
-                          .arg(choice.name, choice.problem);
-    }
-    if (problem.isEmpty()) {
-        resolved = *choice.expression;
-        if (resolved.resolve(inputs[fno].names(), &problem))
-            return true;
+    if (const std::optional<ColumnExpression> resolved = choice.resolve(inputs[fno].names(), &problem)) {
+        axes[fno][axis] = *resolved;
+        return true;
     }
     failure(err) << option[fno][axis] << ": " << MessageText::oneLine(problem) << " (the " << from.role << " scan "
                  << inputs[fno].described() << ")\n";
@@ -246,6 +221,18 @@ QString RatioRun::columnsText(int fno) const
     if (numbers.size() == 1)
         return QStringLiteral("column ") + numbers.constFirst();
     return QStringLiteral("columns ") + ColumnNames::listedAndCounted(numbers, QStringLiteral(" and "), int(numbers.size()));
+}
+
+QString RatioRun::missingColumn(int fno) const
+{
+    const ScanInput &input = inputs[fno];
+    ColumnNames names = input.names();
+    // Names read only for this message come from a file that can be read again, never a pipe.
+    if (names.columns().isEmpty() && FileSystem::kindOf(input.path()) == FileSystem::Kind::Regular) {
+        const PointFormula made = formula(fno);
+        ColumnNames::readFile(input.path(), names, nullptr, std::max(1, made.largerColumn()));
+    }
+    return names.missingColumn(formula(fno).columns());
 }
 
 bool RatioRun::readScan(int fno, QTextStream &err)
@@ -289,14 +276,16 @@ ScanOrigin RatioRun::origin(int fno) const
     origin.files = QStringList{inputs[fno].argument()};
     origin.name = inputs[fno].shortName();
     // Names that were not read are none, and the titles say "column N".
-    origin.names = inputs[fno].names();
+    ScanOrigin::Reading reading;
+    reading.names = inputs[fno].names();
     // A column where an expression is one column alone.
-    origin.xColumn = axes[fno][0].soleColumn();
-    origin.yColumn = axes[fno][1].soleColumn();
-    if (origin.xColumn < 0)
-        origin.xExpression = axes[fno][0].text().trimmed();
-    if (origin.yColumn < 0)
-        origin.yExpression = axes[fno][1].text().trimmed();
+    reading.xColumn = axes[fno][0].soleColumn();
+    reading.yColumn = axes[fno][1].soleColumn();
+    if (reading.xColumn < 0)
+        reading.xExpression = axes[fno][0].text().trimmed();
+    if (reading.yColumn < 0)
+        reading.yExpression = axes[fno][1].text().trimmed();
+    origin.readings = {reading};
     origin.counts = counts[fno];
     return origin;
 }
@@ -312,7 +301,10 @@ std::optional<int> RatioRun::refuseNoMaximum(const RatioPairs &pairs, const Rati
             continue;
         const Source empty = source(fno);
         failure(err) << "no ratio: the " << empty.role << " scan " << inputs[fno].described()
-                     << " has no points (no data line with " << columnsText(fno) << ")\n";
+                     << " has no points (no data line with " << columnsText(fno) << ")";
+        if (const QString missing = missingColumn(fno); !missing.isEmpty())
+            err << ": " << MessageText::oneLine(missing);
+        err << '\n';
         return NoRatio;
     }
     if (!maximum.found && pairs.size() == 0) {

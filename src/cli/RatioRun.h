@@ -81,6 +81,8 @@ private:
     PointFormula formula(int fno) const;
     // "columns 0 and 1", or every column the expressions refer to, for messages.
     QString columnsText(int fno) const;
+    // Why scan fno has no points where its header shows it: a column beyond those it names.
+    QString missingColumn(int fno) const;
     bool readScan(int fno, QTextStream &err);
     // Where scan fno came from, for the doubts and the figure's titles.
     ScanOrigin origin(int fno) const;

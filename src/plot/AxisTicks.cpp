@@ -97,7 +97,184 @@ QString tickLabel(double value, double step, double largest)
     return QString::number(value, 'g', std::clamp(valueDecade - stepDecade + 1, 1, 17));
 }
 
+// The decade of a positive finite value: v / 10^decade lies in [1, 10).
+int decadeOf(double v)
+{
+    int decade = int(std::floor(std::log10(v)));
+    // log10 may land a decade off next to a power of ten.
+    if (scaledDown(v, decade) >= 10.0)
+        ++decade;
+    else if (scaledDown(v, decade) < 1.0)
+        --decade;
+    return decade;
+}
+
+// The decade of a step: of its one significant digit where it has the form of a rounded step.
+int stepDecadeOf(double step)
+{
+    double digits = 0.0;
+    int decade = 0;
+    return decimalStep(step, digits, decade) ? decade : decadeOf(step);
+}
+
+// A number written with fixed decimals, without a minus before a zero.
+QString fixed(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    const auto nonZero = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    if (text.startsWith(QLatin1Char('-')) && std::none_of(text.cbegin(), text.cend(), nonZero))
+        text.remove(0, 1);
+    return text;
+}
+
+// Fixed decimals with the zeros that end them dropped, and the point with them.
+QString trimmed(double value, int decimals)
+{
+    QString text = fixed(value, std::max(0, decimals));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+// 10 raised to decade, as text: "10⁻³".
+QString powerText(int decade)
+{
+    static const QChar superscripts[10] = {QChar(0x2070), QChar(0x00B9), QChar(0x00B2), QChar(0x00B3), QChar(0x2074),
+                                           QChar(0x2075), QChar(0x2076), QChar(0x2077), QChar(0x2078), QChar(0x2079)};
+    QString text = QStringLiteral("10");
+    if (decade < 0)
+        text += QChar(0x207B);
+    for (const QChar digit : QString::number(std::abs(decade)))
+        text += superscripts[digit.digitValue()];
+    return text;
+}
+
 } // namespace
+
+QString AxisTicks::Factor::text() const
+{
+    const QChar minus(0x2212);
+    QString text;
+    if (decade != 0)
+        text = QChar(0x00D7) + powerText(decade);
+    if (offset == 0.0 || !std::isfinite(offset))
+        return text;
+    const bool below = offset < 0.0;
+    if (!text.isEmpty())
+        text += below ? QStringLiteral(" %1 ").arg(minus) : QStringLiteral(" + ");
+    else
+        text += below ? minus : QLatin1Char('+');
+    // The offset is a round value: as few digits as it has, and a power of ten where it is
+    // very large or very small.
+    const double magnitude = std::fabs(offset);
+    const int e = decadeOf(magnitude);
+    if (e >= -4 && e < 15)
+        return text + trimmed(magnitude, 15 - std::max(0, e + 1));
+    return text + trimmed(scaledDown(magnitude, e), 14) + QChar(0x00D7) + powerText(e);
+}
+
+int AxisTicks::longestLabel() const
+{
+    int longest = 0;
+    for (const QString &label : labels)
+        longest = std::max(longest, int(label.size()));
+    return longest;
+}
+
+AxisTicks AxisTicks::withFactor(const Factor &f) const
+{
+    AxisTicks ticks = *this;
+    ticks.factor = f;
+    ticks.labels.clear();
+    if (values.isEmpty())
+        return ticks;
+    if (f.isNone()) {
+        const double largest = std::max(std::fabs(values.constFirst()), std::fabs(values.constLast()));
+        for (const double value : values)
+            ticks.labels.append(tickLabel(value, step, largest));
+        return ticks;
+    }
+    const int decimals = std::clamp(f.decade - stepDecadeOf(step), 0, 17);
+    for (const double value : values)
+        ticks.labels.append(fixed(scaledDown(value - f.offset, f.decade), decimals));
+    return ticks;
+}
+
+AxisTicks::Factor AxisTicks::labelFactor() const
+{
+    if (values.isEmpty() || withFactor(Factor()).longestLabel() <= longestShortLabel)
+        return Factor();
+    return shortestFactor();
+}
+
+AxisTicks::Factor AxisTicks::shortestFactor() const
+{
+    if (values.isEmpty() || !(step > 0.0) || !std::isfinite(step))
+        return Factor();
+    const int inFull = withFactor(Factor()).longestLabel();
+    QVector<Factor> candidates;
+    const double first = values.constFirst();
+    const double last = values.constLast();
+    const double largest = std::max(std::fabs(first), std::fabs(last));
+    if (largest > 0.0 && decadeOf(largest) != 0)
+        candidates.append({decadeOf(largest), 0.0});
+    if (last > first && std::isfinite(last - first)) {
+        // The smallest power of ten above the span, and its multiple next to the ticks on the side
+        // of zero: at or below the first tick above zero, at or above the last one below, so that
+        // what is left has one sign and lies below two of those powers. A span across zero has
+        // none.
+        const int k = decadeOf(last - first) + 1;
+        const double power = k >= 0 ? powerOfTen(k) : 1.0 / powerOfTen(-k);
+        // Beyond the reals' range a span has no such power, and no offset.
+        const bool inRange = power > 0.0 && std::isfinite(power);
+        double n = 0.0;
+        if (inRange && first > 0.0) {
+            n = std::floor(first / power);
+            if (multiple(n + 1.0, power) <= first)
+                n += 1.0;
+            else if (multiple(n, power) > first)
+                n -= 1.0;
+        } else if (inRange && last < 0.0) {
+            n = std::ceil(last / power);
+            if (multiple(n - 1.0, power) >= last)
+                n -= 1.0;
+            else if (multiple(n, power) < last)
+                n += 1.0;
+        }
+        const double offset = multiple(n, power);
+        const double rest = std::max(std::fabs(first - offset), std::fabs(last - offset));
+        if (offset != 0.0 && std::isfinite(offset) && rest > 0.0 && std::isfinite(rest))
+            candidates.append({decadeOf(rest), offset});
+    }
+    // The power of ten where its labels are short, the offset only where they are not.
+    Factor best;
+    int shortest = inFull;
+    for (const Factor &candidate : qAsConst(candidates)) {
+        // A power of ten beyond the reals' range would leave labels that are no numbers.
+        const bool finite = std::all_of(values.begin(), values.end(), [&candidate](double value) {
+            return std::isfinite(scaledDown(value - candidate.offset, candidate.decade));
+        });
+        if (!finite)
+            continue;
+        const int length = withFactor(candidate).longestLabel();
+        if (length <= longestShortLabel)
+            return candidate;
+        if (length < shortest) {
+            shortest = length;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+AxisTicks AxisTicks::written(Format format) const
+{
+    return withFactor(format == Format::Auto ? labelFactor() : Factor());
+}
 
 AxisTicks AxisTicks::of(double low, double high, double length, double textHeight, double perTick)
 {

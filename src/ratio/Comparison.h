@@ -26,6 +26,8 @@ struct ScanSet;
 // grow at their end, and a grown vector moves or lengthens, so the scans are the same while their
 // loaded flags, point counts and the places of their points are. The pairs and the curves share the
 // scans' points, so release() must come before the scans grow: growing a shared vector copies it.
+// A change of any other kind (points replaced, a point written in place) comes after release()
+// too, which has everything worked out afresh.
 class Comparison
 {
 public:

@@ -232,13 +232,39 @@ ColumnNames::Match ColumnNames::find(const QString &name, const QString &place) 
 
 QString ColumnNames::listing() const
 {
+    return listed(false);
+}
+
+QString ColumnNames::listingWithHeaderNumbers() const
+{
+    return listed(from == Source::XdiColumns);
+}
+
+QString ColumnNames::listed(bool headerNumbers) const
+{
     QStringList items;
     for (const Column &column : named) {
         if (items.size() == listedItems)
             break;
-        items.append(QString::number(column.number) + QLatin1Char(' ') + column.name);
+        QString item = QString::number(column.number) + QLatin1Char(' ') + column.name;
+        if (headerNumbers)
+            item += QStringLiteral(" (XDI %1)").arg(column.number + 1);
+        items.append(item);
     }
     return listedAndCounted(items, QStringLiteral(", "), int(named.size()));
+}
+
+QString ColumnNames::missingColumn(const QVector<int> &columns) const
+{
+    if (named.isEmpty())
+        return QString();
+    const int past = fields > 0 ? fields : named.constLast().number + 1;
+    for (const int column : columns) {
+        if (column >= past)
+            return QStringLiteral("column %1 does not exist: the header names %2")
+                .arg(QString::number(column), listingWithHeaderNumbers());
+    }
+    return QString();
 }
 
 QString ColumnNames::listedAndCounted(const QStringList &items, const QString &lastSeparator, int total)

@@ -86,6 +86,15 @@ public:
     // still gives a line one can read.
     QString listing() const;
     static constexpr int listedItems = 10;
+    // The same with each Column.N line's own number beside ours ("0 energy (XDI 1), 1 i0 (XDI 2)"),
+    // where the header names its columns so; else listing().
+    QString listingWithHeaderNumbers() const;
+
+    // Where a chosen column lies beyond the fields of the header's first data line, or beyond
+    // every column it names when it has none: "column 4 does not exist: the header names 0 energy
+    // (XDI 1), ..." for the first such column of columns. Empty when the header names no column
+    // or every one of columns is within them.
+    QString missingColumn(const QVector<int> &columns) const;
 
     // The first listedItems of total items (items holds at least those) joined by commas, the
     // last two by lastSeparator; past listedItems the rest are counted instead.
@@ -96,6 +105,7 @@ private:
     bool takeLine(const QString &line, int largerColumn);
     void takeComment(const QString &simplified);
     void finish(bool atDataLine);
+    QString listed(bool headerNumbers) const;
 
     QVector<Column> named;
     Source from = Source::None;

@@ -6,6 +6,8 @@
 #include "scan/ScanSource.h"
 #include "scan/TextModeGuard.h"
 
+#include <QBuffer>
+
 #include <algorithm>
 #include <atomic>
 #include <new>
@@ -67,10 +69,16 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
     pendingPoints.clear();
     pendingCounts = ScanReadCounts();
     sawNotText = false;
+    readEnd = End();
     ScanSource file(fname);
     if (!file.openForReading(progress)) {
         fail(error, file.errorString());
         return Status::CannotOpen;
+    }
+    // Looked at right after the open, so that a file replaced later is not taken for this one.
+    if (FileSystem::kindOf(fname) == FileSystem::Kind::Regular) {
+        readEnd.regular = true;
+        readEnd.id = FileSystem::idOf(fname);
     }
     sawNotText = startsWithNoText(file);
     if (file.canceled())
@@ -79,7 +87,26 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
         fail(error, QStringLiteral("not a text file (its first %1 KiB hold NUL bytes)").arg(textCheckBytes >> 10));
         return Status::NotText;
     }
+    const Status status = readFrom(file, &file, points, progress, error);
+    readEnd.bytes = file.bytesTaken();
+    return status;
+}
 
+ScanFile::Status ScanFile::readPending(const QByteArray &bytes, QVector<QPointF> &points, QString *error)
+{
+    pendingPoints.clear();
+    pendingCounts = ScanReadCounts();
+    sawNotText = false;
+    readEnd = End();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    return readFrom(buffer, nullptr, points, nullptr, error);
+}
+
+ScanFile::Status ScanFile::readFrom(QIODevice &device, ScanSource *file, QVector<QPointF> &points,
+                                    ReadProgress *progress, QString *error)
+{
     const PointIndex limit = pointLimit();
     ScanReadCounts counted; // pending only with the points
     try {
@@ -87,9 +114,9 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
         const PointIndex room = std::max<PointIndex>(limit - points.size(), 0);
         FastScanReader reader(formula);
         reader.setCounts(&counted);
-        const FastScanReader::Outcome outcome = reader.read(file, read, room, progress);
+        const FastScanReader::Outcome outcome = reader.read(device, read, room, progress);
         // A source that gave up waiting for data looks ended to the reader.
-        if (outcome == FastScanReader::Outcome::Canceled || file.canceled())
+        if (outcome == FastScanReader::Outcome::Canceled || (file && file->canceled()))
             return Status::Canceled;
         if (outcome == FastScanReader::Outcome::TooManyPoints) {
             fail(error, QStringLiteral("more than %1 points").arg(limit));
@@ -107,8 +134,8 @@ ScanFile::Status ScanFile::readPending(const QString &fname, QVector<QPointF> &p
         return Status::OutOfMemory;
     }
     // The reader treats a failed read like the end of the file; the device remembers why.
-    if (file.readFailed()) {
-        fail(error, file.errorString());
+    if (file && file->readFailed()) {
+        fail(error, file->errorString());
         return Status::ReadFailed;
     }
     return Status::Read;

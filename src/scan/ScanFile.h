@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileSystem.h"
 #include "scan/PointFormula.h"
 #include "scan/PointIndex.h"
 #include "scan/ScanReadCounts.h"
@@ -8,7 +9,9 @@
 #include <QString>
 #include <QVector>
 
+class QIODevice;
 class ReadProgress;
+class ScanSource;
 
 // Reads one scan data file the way the window does: opened ReadOnly | Text (a pipe, a terminal
 // or a device without ever blocking, see ScanSource) and read by the fast reader, with no
@@ -54,6 +57,10 @@ public:
     // points pending.
     Status readPending(const QString &fname, QVector<QPointF> &points, ReadProgress *progress = nullptr,
                        QString *error = nullptr);
+    // The same for bytes already in memory, read as a file of them would be: the lines a growing
+    // file has gained since it was read (a byte-order mark of the file's, where it has one, goes
+    // in front of them). Only Read, OutOfMemory and TooManyPoints come of it.
+    Status readPending(const QByteArray &bytes, QVector<QPointF> &points, QString *error = nullptr);
     const QVector<QPointF> &pending() const { return pendingPoints; }
     // Appends the pending points to the points readPending made room in, unchanged since but for
     // their storage, and adds what was counted (see setCounts).
@@ -70,16 +77,33 @@ public:
     // Whether the last read's file began with bytes that are no text.
     bool notText() const { return sawNotText; }
 
+    // Where the last read of a file ended, so that what the file gains afterwards can be read
+    // alone: the bytes it took (all of them when it read to the end), and which file it opened,
+    // looked at as it opened. A source that is no regular file has no such place.
+    struct End
+    {
+        bool regular = false;
+        qint64 bytes = 0;
+        FileSystem::FileId id;
+    };
+    const End &end() const { return readEnd; }
+
     // The most points one scan holds: the container's limit, or a smaller one a test sets to
     // stand in for it (0 restores the container's).
     static PointIndex pointLimit();
     static void setPointLimit(PointIndex limit);
 
 private:
+    // The read of readPending from an open device; file, where the device is one, says whether
+    // it gave up or failed.
+    Status readFrom(QIODevice &device, ScanSource *file, QVector<QPointF> &points, ReadProgress *progress,
+                    QString *error);
+
     PointFormula formula;
     ScanReadCounts *counts = nullptr;
     bool refuseNotText = false;
     bool sawNotText = false;
+    End readEnd;
     QVector<QPointF> pendingPoints;
     ScanReadCounts pendingCounts;
 };

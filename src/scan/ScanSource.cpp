@@ -46,8 +46,12 @@ bool ScanSource::openForReading(ReadProgress *progress)
 
 qint64 ScanSource::readData(char *data, qint64 maxSize)
 {
-    if (!waits)
-        return QFile::readData(data, maxSize);
+    if (!waits) {
+        const qint64 got = QFile::readData(data, maxSize);
+        if (got > 0)
+            bytesRead += got;
+        return got;
+    }
     if (gaveUp || failed)
         return -1;
     if (ended)

@@ -32,6 +32,10 @@ public:
     // Whether reading stopped at an error, with the reason in errorString().
     bool readFailed() const { return failed || error() != QFileDevice::NoError; }
 
+    // The bytes taken from the source so far, before any text-mode change: once a read has
+    // reached the end, the offset where a file that grows has new data.
+    qint64 bytesTaken() const { return bytesRead; }
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
 

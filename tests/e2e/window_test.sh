@@ -5,7 +5,8 @@
 # holds the black, blue and red curves. Then a named pipe through the next dialog, and a second
 # file typed into that dialog while the pipe's load waits: both load, in the order chosen. Then
 # the program started with both scans named on its command line shows them, and the View menu
-# switches its axes on and off from the keyboard. Last, the window manager's close of the window
+# switches its axes on and off from the keyboard, and the File menu replaces a scan, reloads both
+# and follows a file another process writes. Last, the window manager's close of the window
 # during a long load, under the progress dialog, ends the load and the program. Exit 77
 # (skipped) only when no X server can be started. With "portable" (a build of the portable
 # platform functions), the named pipe and the window manager's close, which only Unix's calls and
@@ -147,6 +148,51 @@ xdotool windowfocus --sync "$window"
 xdotool key alt+v a
 wait_for 50 same_as_plain || fail "Alt+V, A again did not bring the plain plot back"
 echo "PASS: the View menu switches the axes on and off from the keyboard"
+
+# The File menu's corrections from the keyboard, in the window started with both scans: Replace
+# low-energy scan (Alt+F, W) loads a file chosen in its dialog into the emptied scan, whose
+# messages are that file's points alone; Reload scans (F5) reads both scans' files again, as they
+# are now, the low-energy scan first; Follow growing files (Alt+F, F) adds what another process
+# writes to the file, line by line, the last point's message being the file's last line.
+debug_lines() { grep -E '^-?[0-9.e+-]+ -?[0-9.e+-]+$' "$work/stderr.log"; }
+awk 'BEGIN { for (i = 0; i < 30; ++i) printf "%d %d\n", 8950 + i, 1000 + 3 * i }' >"$work/replacement.dat"
+before=$(points)
+xdotool windowfocus --sync "$window"
+xdotool key alt+f w
+wait_for 100 shown '^Replace the low-energy scan$' || fail "Alt+F, W showed no Replace dialog"
+xdotool windowfocus --sync "$(visible_window '^Replace the low-energy scan$')"
+type_path "$work/replacement.dat"
+xdotool key Return
+wait_for 300 gone '^Replace the low-energy scan$' || fail "the Replace dialog did not close"
+replaced() { [[ "$(points)" -ge $((before + 30)) ]]; }
+wait_for 100 replaced || fail "Replace wrote $(($(points) - before)) debug lines, not the file's 30"
+[[ "$(points)" -eq $((before + 30)) ]] || fail "Replace wrote $(($(points) - before)) debug lines, not 30"
+[[ "$(debug_lines | tail -n 30)" == "$(cat "$work/replacement.dat")" ]] ||
+    fail "the replaced scan's messages are not the replacement file's points"
+echo "PASS: Replace low-energy scan loads the file chosen into the emptied scan"
+
+awk 'BEGIN { for (i = 30; i < 40; ++i) printf "%d %d\n", 8950 + i, 1000 + 3 * i }' >>"$work/replacement.dat"
+before=$(points)
+xdotool windowfocus --sync "$window"
+xdotool key F5
+reloaded() { [[ "$(points)" -ge $((before + 40 + 121)) ]]; }
+wait_for 100 reloaded || fail "Reload wrote $(($(points) - before)) debug lines, not 40 and 121"
+[[ "$(debug_lines | tail -n 161 | head -n 40)" == "$(cat "$work/replacement.dat")" ]] ||
+    fail "Reload did not read the low-energy scan's file as it is now"
+[[ "$(debug_lines | tail -n 121 | head -n 1)" == "8950 1000" ]] || fail "Reload did not read the high-energy scan second"
+echo "PASS: F5 reads both scans' files again"
+
+[[ -x "$build/tests/scan_writer" ]] || fail "no $build/tests/scan_writer"
+xdotool windowfocus --sync "$window"
+xdotool key alt+f f
+"$build/tests/scan_writer" "$work/replacement.dat" 800 lines 1000 9000 || fail "the scan writer failed"
+last="$(tail -n 1 "$work/replacement.dat")"
+[[ "$last" == "9799 593" ]] || fail "the writer's last line is '$last'"
+followed() { [[ "$(debug_lines | tail -n 1)" == "$last" ]]; }
+wait_for 100 followed || fail "the last point shown is '$(debug_lines | tail -n 1)', not the file's last line '$last'"
+[[ "$(debug_lines | tail -n 800)" == "$(tail -n 800 "$work/replacement.dat")" ]] ||
+    fail "the points followed are not the lines written"
+echo "PASS: Follow growing files adds the lines another process writes"
 
 if [[ "$portable" == portable ]]; then
     echo "SKIP: Unix only: the window manager's close on X11 during a load"

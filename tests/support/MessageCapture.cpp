@@ -1,5 +1,7 @@
 #include "support/MessageCapture.h"
 
+#include "scan/PointMessages.h"
+
 namespace {
 
 QVector<LoggedMessage> *capturedMessages = nullptr;
@@ -32,4 +34,12 @@ QStringList MessageCapture::texts(QtMsgType type) const
             result << m.text;
     }
     return result;
+}
+
+QStringList messagesOf(const QVector<QPointF> &points)
+{
+    QStringList texts;
+    for (const QPointF &p : points)
+        texts << PointMessages::text(p.x(), p.y());
+    return texts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,3 +35,6 @@ public:
 private:
     QtMessageHandler previous = nullptr;
 };
+
+// The debug messages a load writes for these points, one each, in order.
+QStringList messagesOf(const QVector<QPointF> &points);

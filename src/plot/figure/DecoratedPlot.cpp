@@ -5,10 +5,10 @@
 #include "plot/LabelRects.h"
 #include "plot/PixelMap.h"
 #include "plot/PlotMapping.h"
-#include "plot/figure/CurveCrossings.h"
 #include "plot/figure/FigureFonts.h"
 #include "plot/figure/FigureLayout.h"
-#include "ratio/MaxLabels.h"
+#include "plot/figure/FigureLengths.h"
+#include "plot/figure/MarkerLabel.h"
 #include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/ScanRatio.h"
@@ -28,10 +28,6 @@ namespace {
 
 const QColor frameColor(0, 0, 0);
 const QColor textColor(0, 0, 0);
-// Lengths at 96 DPI: the marker's radius and pen, the marker's distance from its label.
-constexpr double markerRadius = 4.5;
-constexpr double markerPen = 1.5;
-constexpr double markerLabelGap = 4.0;
 
 // Text is placed in rectangles one line high, and never cut off at their edges: an underscore
 // or a descender may reach a pixel below the line's measured height.
@@ -111,7 +107,7 @@ struct Decorations
     void legend();
     void ticks();
     void frame();
-    void maximum(const PlotCurves &curves, const PlotFindings &found);
+    void maximum();
 };
 
 void Decorations::titles()
@@ -137,7 +133,7 @@ void Decorations::legend()
         frameBands(painter, layout.legend, layout.line, QColor(160, 160, 160));
     }
     labelRects.append(QRectF(layout.legend));
-    const QFont textFont = font(layout.labelPoints);
+    const QFont textFont = font(layout.legendPoints);
     const QColor colors[3] = {pens.low, pens.high, pens.ratio};
     const Qt::PenStyle dashes[3] = {pens.lowDash, pens.highDash, pens.ratioDash};
     for (int i = 0; i < layout.legendEntries.size() && i < 3; ++i) {
@@ -153,7 +149,11 @@ void Decorations::legend()
         }
         painter->setFont(textFont);
         painter->setPen(textColor);
-        painter->drawText(e.text, leftCentred, e.shown);
+        for (int line = 0; line < e.lines.size(); ++line) {
+            const double top = e.text.top() + line * layout.legendLine;
+            const QRectF room(e.text.left(), top, e.text.width(), layout.legendLine);
+            painter->drawText(room, leftCentred, e.lines[line]);
+        }
     }
 }
 
@@ -191,92 +191,49 @@ void Decorations::ticks()
         for (const FigureLayout::Text &t : *labels)
             label(t.rect, centred, textFont, t.text, textColor);
     }
+    // The labels' common factors, in their axes' colours, where the layout kept room for them.
+    const std::pair<const FigureLayout::Text *, QColor> factors[3] = {
+        {&layout.xFactor, textColor}, {&layout.yFactor, textColor}, {&layout.ratioFactor, pens.ratio}};
+    for (const auto &[factor, color] : factors) {
+        if (!factor->text.isEmpty())
+            label(factor->rect, centred, textFont, factor->text, color, false);
+    }
 }
 
-void Decorations::maximum(const PlotCurves &curves, const PlotFindings &found)
+void Decorations::maximum()
 {
-    const QRect &plot = layout.plot;
     // On the pixel the ratio curve passes through there; nothing where the axes' ranges leave it
     // out of the plot.
-    const std::optional<QPointF> local = layout.markerAt(found);
-    if (!local)
+    if (!layout.marker)
         return;
-    const QPointF centre = *local + QPointF(plot.topLeft());
-    const double radius = markerRadius * layout.scale;
+    const QPointF centre = *layout.marker;
+    const double radius = FigureLengths::markerRadius * layout.scale;
+    const MarkerLabel &marked = layout.markerLabel;
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(QBrush(pens.ratio), markerPen * layout.scale));
     painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(QBrush(pens.ratio), FigureLengths::markerPen * layout.scale));
     painter->drawEllipse(centre, radius, radius);
+    if (!marked.leader.isNull()) {
+        painter->setPen(QPen(QBrush(pens.ratio), FigureLengths::leaderWidth * layout.scale));
+        painter->drawLine(marked.leader);
+    }
     painter->restore();
 
-    const QString text = DecoratedPlot::markerText(figure.markerLabel, curves.indexOf(found.best), found.lowX,
-                                                   found.ratio);
-    if (text.isEmpty())
-        return;
-    // The label goes to the place next to the marker, inside the plot and clear of every other
-    // label and the legend, where it crosses the fewest curve segments; on a tie, the earlier
-    // place. Places beside the marker come first, then farther off in steps of a text line down
-    // or up and of two lines sideways, nearest first; a place that juts out of the plot sideways
-    // is moved in. Text wider than the plot is elided.
-    const QFont textFont = font(layout.labelPoints);
-    const QFontMetricsF metrics(textFont, painter->device());
-    const QRectF inside(plot);
-    const QString shown = metrics.elidedText(text, Qt::ElideMiddle, inside.width() - 2 * layout.scale);
-    const double w = std::ceil(metrics.horizontalAdvance(shown)) + 2 * layout.scale;
-    const double h = layout.textLine;
-    const CurveCrossings crossings(curves, found, layout.scansMapping(), layout.ratioMapping(), plot.size(),
-                                   layout.ratio.logarithmic);
-    const double d = 0.7 * (radius + markerLabelGap * layout.scale);
-    struct Place
-    {
-        QPointF corner; // top left, relative to the marker's centre
-        double distance;
-    };
-    QVector<Place> places;
-    for (int down = 0; down < 4; ++down) {
-        for (int aside = 0; aside < 4; ++aside) {
-            const double dx = d + aside * 2 * h, dy = d + down * h;
-            const double distance = std::hypot(dx, dy);
-            places << Place{{dx, dy}, distance} << Place{{-dx - w, dy}, distance} << Place{{dx, -dy - h}, distance}
-                   << Place{{-dx - w, -dy - h}, distance};
-        }
-    }
-    std::stable_sort(places.begin(), places.end(),
-                     [](const Place &a, const Place &b) { return a.distance < b.distance; });
-    int best = std::numeric_limits<int>::max();
-    QRectF chosen;
-    for (const Place &place : places) {
-        QRectF rect(centre + place.corner, QSizeF(w, h));
-        rect.moveLeft(std::clamp(rect.left(), inside.left(), inside.right() + 1 - w));
-        if (!inside.contains(rect) || overlapsLabel(labelRects, rect))
-            continue;
-        const int n = crossings.count(rect.translated(-inside.topLeft()), best);
-        if (n < best) {
-            best = n;
-            chosen = rect;
-        }
-        if (best == 0)
-            break;
-    }
-    if (chosen.isNull())
+    if (marked.text.isEmpty())
         return;
     // Over a curve, a pale ground keeps the text readable and the curve seen through it.
-    if (best > 0)
-        painter->fillRect(chosen, QColor(255, 255, 255, 210));
-    label(chosen, centred, textFont, shown, textColor, false);
+    if (marked.overCurves)
+        painter->fillRect(marked.rect, QColor(255, 255, 255, 210));
+    label(marked.rect, centred, font(layout.labelPoints), marked.text, textColor, false);
 }
 
 } // namespace
 
 QString DecoratedPlot::markerText(const QString &pattern, PointIndex index, double x, double ratio)
 {
-    const MaxLabels texts = MaxLabels::of(index, x, x);
-    return QString(pattern)
-        .replace(QLatin1String("{x}"), FigureAxis::minusSigned(texts.lowX))
-        .replace(QLatin1String("{ratio}"), FigureAxis::minusSigned(QString::number(ratio, 'g', 6)))
-        .replace(QLatin1String("{index}"), texts.index);
+    return MarkerLabel::textOf(pattern, index, x, ratio);
 }
 
 FigureLayout DecoratedPlot::layout(const PlotCurves &curves) const
@@ -327,12 +284,17 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
 void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const PlotFindings &found,
                           const ScanPlotColors &colors, FigureLayout *laidOut) const
 {
-    painter->save();
-    painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
-    if (!fits()) {
-        painter->restore();
+    paint(Layers{painter, painter, painter}, curves, found, colors, laidOut);
+}
+
+void DecoratedPlot::paint(const Layers &layers, const PlotCurves &curves, const PlotFindings &found,
+                          const ScanPlotColors &colors, FigureLayout *laidOut) const
+{
+    layers.background->save();
+    layers.background->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
+    layers.background->restore();
+    if (!fits())
         return;
-    }
     const FigureLayout layout = FigureLayout::of(size, figure, curves, found);
     const QRect plot = layout.plot;
     const ScanPlotColors pens = this->pens(colors);
@@ -340,6 +302,7 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
     // The curves are painted into the plot's rectangle as a view of its size paints them, on the
     // axes' ranges, cut off at its edges by the clip.
     {
+        QPainter *painter = layers.curves;
         painter->save();
         painter->translate(plot.topLeft());
         painter->setClipRect(QRect(QPoint(0, 0), plot.size()));
@@ -352,14 +315,15 @@ void DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, const Plo
         painter->restore();
     }
 
+    QPainter *painter = layers.decorations;
+    painter->save();
     Decorations decorations{painter, figure, layout, pens, {}};
     decorations.frame();
     // Titles and legend first: tick labels give way to them, and the marker's label to all.
     decorations.titles();
     decorations.legend();
     decorations.ticks();
-    if (figure.markMaximum)
-        decorations.maximum(curves, FigureLayout::marked(figure, curves, found));
+    decorations.maximum();
     painter->restore();
     if (laidOut)
         *laidOut = layout;

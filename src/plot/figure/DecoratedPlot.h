@@ -60,6 +60,17 @@ public:
     // given, receives the layout the picture was painted by (left as it was when it does not fit).
     void paint(QPainter *painter, const PlotCurves &curves, const PlotFindings &found, const ScanPlotColors &colors,
                FigureLayout *laidOut = nullptr) const;
+    // The painters the parts of a picture go to, in the order they are painted: the background,
+    // the curves (clipped to the plot's rectangle), everything else. One painter may take all
+    // three; a writer that keeps no clip (SVG) takes the curves apart, for its caller to clip.
+    struct Layers
+    {
+        QPainter *background;
+        QPainter *curves;
+        QPainter *decorations;
+    };
+    void paint(const Layers &layers, const PlotCurves &curves, const PlotFindings &found, const ScanPlotColors &colors,
+               FigureLayout *laidOut = nullptr) const;
 
     // The curves' pens in the figure: colors' colours, or black in the grey style with its
     // dashes, at the figure's line width.

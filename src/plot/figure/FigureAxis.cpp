@@ -65,18 +65,37 @@ QVector<FigureAxis::Label> everyLabel(const AxisTicks &ticks, double low, double
     return labels;
 }
 
-// The densest ticks that keep to the room: the ticker's steps from the finest the pitch allows
-// (two marks per pitch) to one interval over the span.
-Candidate chosen(double low, double high, const FigureAxis::Room &room)
+// How a candidate's labels are written: in full, as the Auto format writes them, or with the
+// factor that makes them shortest, short or not.
+enum class Writing { InFull, Auto, Shortest };
+
+AxisTicks written(const AxisTicks &ticks, Writing writing)
+{
+    switch (writing) {
+    case Writing::InFull:
+        return ticks.written(AxisTicks::Format::Plain);
+    case Writing::Auto:
+        return ticks.written(AxisTicks::Format::Auto);
+    case Writing::Shortest:
+        break;
+    }
+    return ticks.withFactor(ticks.shortestFactor());
+}
+
+// The densest ticks that keep to the room, their labels written as asked: the ticker's steps from
+// the finest the pitch allows (two marks per pitch) to one interval over the span. Where none
+// keeps to it, the coarsest step, every tick labelled, for the painter to thin, and fitted false.
+Candidate densest(double low, double high, const FigureAxis::Room &room, Writing writing, bool &fitted)
 {
     const double finest = room.pitch > 0.0 ? 2.0 * room.length / room.pitch : 2.0;
     const int most = int(std::clamp(finest, 1.0, double(AxisTicks::maxTicks)));
     AxisTicks coarsest;
+    fitted = true;
     for (int count = most; count >= 1; --count) {
         const AxisTicks::Step rounded = AxisTicks::roundedStep(count, low, high);
         if (!(rounded.step > coarsest.step))
             continue;
-        const AxisTicks ticks = AxisTicks::within(low, high, rounded);
+        const AxisTicks ticks = written(AxisTicks::within(low, high, rounded), writing);
         if (ticks.values.isEmpty())
             continue;
         coarsest = ticks;
@@ -90,8 +109,45 @@ Candidate chosen(double low, double high, const FigureAxis::Room &room)
                 return candidate;
         }
     }
-    // Nothing keeps to the room: the coarsest step, every tick labelled, for the painter to thin.
+    fitted = false;
     return {coarsest, 1, everyLabel(coarsest, low, high, room)};
+}
+
+int longest(const QVector<FigureAxis::Label> &labels)
+{
+    int n = 0;
+    for (const FigureAxis::Label &label : labels)
+        n = std::max(n, int(label.text.size()));
+    return n;
+}
+
+// The ticks of an axis. Plain: the densest whose labels in full keep to the room. Auto: those,
+// where every label is short and there are enough of them; else the densest whose labels carry
+// the factor the ticker chooses for them, or, where those are fewer than enough too, the factor
+// that makes them shortest; labels in full that are short, though, wherever a factor lets no more
+// of them fit.
+Candidate chosen(double low, double high, const FigureAxis::Room &room, AxisTicks::Format format)
+{
+    bool plainFits = false;
+    const Candidate plain = densest(low, high, room, Writing::InFull, plainFits);
+    if (format == AxisTicks::Format::Plain)
+        return plain;
+    const bool plainReads = plainFits && longest(plain.labels) <= AxisTicks::longestShortLabel;
+    if (plainReads && plain.labels.size() >= FigureAxis::leastLabels)
+        return plain;
+    bool factoredFits = false;
+    Candidate factored = densest(low, high, room, Writing::Auto, factoredFits);
+    if (!factoredFits || factored.labels.size() < FigureAxis::leastLabels) {
+        bool shortestFits = false;
+        const Candidate shortest = densest(low, high, room, Writing::Shortest, shortestFits);
+        if (shortestFits && (!factoredFits || shortest.labels.size() > factored.labels.size())) {
+            factored = shortest;
+            factoredFits = true;
+        }
+    }
+    if (plainReads && plain.labels.size() >= factored.labels.size())
+        return plain;
+    return factoredFits || !plainFits ? factored : plain;
 }
 
 // The end moved out to the next multiple of step beyond it, when that adds less than the part of
@@ -127,7 +183,8 @@ double FigureAxis::positionOf(double value, double length) const
     return (value - low) * (length / (high - low));
 }
 
-FigureAxis FigureAxis::of(double dataLow, double dataHigh, const Limits &limits, const Room &room)
+FigureAxis FigureAxis::of(double dataLow, double dataHigh, const Limits &limits, const Room &room,
+                          AxisTicks::Format format)
 {
     FigureAxis axis;
     const bool lowGiven = std::isfinite(limits.low);
@@ -167,7 +224,7 @@ FigureAxis FigureAxis::of(double dataLow, double dataHigh, const Limits &limits,
         return axis;
     }
 
-    Candidate ticks = chosen(axis.low, axis.high, room);
+    Candidate ticks = chosen(axis.low, axis.high, room, format);
     if (!lowGiven || !highGiven) {
         const double span = axis.high - axis.low;
         const double step = ticks.ticks.step;
@@ -181,7 +238,7 @@ FigureAxis FigureAxis::of(double dataLow, double dataHigh, const Limits &limits,
         if (low != axis.low || high != axis.high) {
             axis.low = low;
             axis.high = high;
-            ticks = chosen(axis.low, axis.high, room);
+            ticks = chosen(axis.low, axis.high, room, format);
         }
     }
     axis.ticks = ticks.ticks;

@@ -21,8 +21,15 @@
 // step by 1, 2 or 5 times a power of ten. The first choice whose labels keep the least pitch
 // between their centres and the least air between their edges wins; where none does, the
 // coarsest step, which a painter still thins out where labels would overlap.
+//
+// The labels: in full, or in the Auto format with the factor the ticker chooses (AxisTicks), which
+// the axis states once (ticks.factor), where a label in full would be too long to read at a glance
+// or where fewer than leastLabels would fit and the factor lets more of them fit.
 struct FigureAxis
 {
+    // The fewest labels that let a reader take a scale from an axis.
+    static constexpr int leastLabels = 4;
+
     // The range an axis shows; an infinite end is open.
     struct Limits
     {
@@ -51,7 +58,8 @@ struct FigureAxis
 
     double low = 0.0;
     double high = 0.0;
-    // Every tick mark; labels holds the labelled ones, every labelEvery-th mark.
+    // Every tick mark, with the factor its labels carry; labels holds the labelled ones, every
+    // labelEvery-th mark.
     AxisTicks ticks;
     int labelEvery = 1;
     QVector<Label> labels;
@@ -72,7 +80,8 @@ struct FigureAxis
 
     // The axis over data from dataLow to dataHigh. An axis without data (its ends not finite, or
     // dataLow above dataHigh, and no limits to stand in) keeps the data's ends and has no ticks.
-    static FigureAxis of(double dataLow, double dataHigh, const Limits &limits, const Room &room);
+    static FigureAxis of(double dataLow, double dataHigh, const Limits &limits, const Room &room,
+                         AxisTicks::Format format = AxisTicks::Format::Plain);
 
     // Whether the range can be drawn on: both ends finite and low below high.
     bool hasScale() const;

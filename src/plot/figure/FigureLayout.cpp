@@ -1,16 +1,16 @@
 #include "plot/figure/FigureLayout.h"
 
 #include "plot/PixelMap.h"
-#include "plot/figure/CurveCrossings.h"
-#include "plot/figure/FigureFonts.h"
+#include "plot/figure/CurveCover.h"
 #include "plot/figure/FigureLengths.h"
+#include "plot/figure/LegendNames.h"
 #include "plot/figure/LogAxis.h"
+#include "plot/figure/TextMeasure.h"
 #include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/ScanRatio.h"
 #include "scan/ScanSet.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 
 #include <algorithm>
@@ -22,51 +22,6 @@
 using namespace FigureLengths;
 
 namespace {
-
-// A device of the figure's resolution to measure text on, so that every format gets one layout.
-QImage measuringDevice(int dpi)
-{
-    QImage image(1, 1, QImage::Format_RGB32);
-    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    return image;
-}
-
-// Text in the figure's font at a size in points, measured on a device of the figure's
-// resolution: small text is measured as text at least 256 pixels high and scaled back, so that
-// the hinting of small sizes does not skew it, and a figure at three times the DPI is laid out
-// three times as large. A width is at least the one the text is painted with, whose glyphs'
-// advances are rounded to whole pixels, so that painted text keeps to its room.
-class TextMeasure
-{
-public:
-    TextMeasure(const FigureLayout &l, double points, bool bold, const QPaintDevice *device)
-        : up(std::max(1.0, 256.0 / (points * l.dpi / 72.0)))
-        , metrics(FigureFonts::font(points * up, bold), device)
-        , painted(FigureFonts::font(points, bold), device)
-    {
-    }
-
-    double width(const QString &text) const
-    {
-        return std::max(metrics.horizontalAdvance(text) / up, painted.horizontalAdvance(text));
-    }
-    double height() const { return metrics.height() / up; }
-    // Elided in the middle to at most width.
-    QString elided(const QString &text, double width) const
-    {
-        if (this->width(text) <= width)
-            return text;
-        const QString shorter = metrics.elidedText(text, Qt::ElideMiddle, width * up);
-        return this->width(shorter) <= width ? shorter : painted.elidedText(text, Qt::ElideMiddle, width);
-    }
-
-private:
-    double up;
-    QFontMetricsF metrics;
-    QFontMetricsF painted;
-};
 
 int emsOf(const FigureLayout &l, double ems)
 {
@@ -82,7 +37,7 @@ double widest(const QVector<FigureAxis::Label> &labels, const TextMeasure &text)
     return std::ceil(w);
 }
 
-// The legend's entries, as wide as their texts, with the row they would make.
+// The legend's entries, as wide as their texts at the label size, with the row they would make.
 struct LegendTexts
 {
     QStringList names;
@@ -105,74 +60,65 @@ LegendTexts legendTexts(const FigureLayout &l, const FigureSettings &figure, boo
     return t;
 }
 
-// One entry of the legend at (x, top): its swatch, then its name in a room of width.
-FigureLayout::LegendEntry legendEntry(const FigureLayout &l, int x, int top, double width, const QString &name,
-                                      const TextMeasure &text)
+// The names one line each at the label size, as a legend in one row sets them.
+LegendNames inOneRow(const FigureLayout &l, const LegendTexts &t)
+{
+    LegendNames set;
+    set.points = l.labelPoints;
+    for (int i = 0; i < t.names.size(); ++i) {
+        set.lines.append(QStringList{t.names[i]});
+        set.width = std::max(set.width, t.widths[i]);
+    }
+    return set;
+}
+
+// One entry of the legend at (x, top): its swatch beside the first line, then its lines in a room
+// of width.
+FigureLayout::LegendEntry legendEntry(const FigureLayout &l, int x, int top, double width, const QStringList &lines)
 {
     FigureLayout::LegendEntry e;
-    e.swatch = QRect(x, top + (l.textLine - emsOf(l, swatchHeight)) / 2, emsOf(l, swatchWidth), emsOf(l, swatchHeight));
-    e.text = QRectF(x + emsOf(l, swatchWidth) + emsOf(l, swatchGap), top, width, l.textLine);
-    e.shown = text.elided(name, width + 0.5);
+    e.swatch = QRect(x, top + (l.legendLine - emsOf(l, swatchHeight)) / 2, emsOf(l, swatchWidth),
+                     emsOf(l, swatchHeight));
+    e.text = QRectF(x + emsOf(l, swatchWidth) + emsOf(l, swatchGap), top, width, double(lines.size()) * l.legendLine);
+    e.lines = lines;
     return e;
 }
 
-// A legend above the plot: in one row, entries that all fit at their own width are centred over
-// the plot, or over the row where the plot is narrower; else the row is shared out, each text
-// getting at most an equal part of what the others leave. In one row per entry, the entries are
-// centred as one block. A text longer than its room is elided in the middle.
-void legendAbove(FigureLayout &l, const LegendTexts &t, const TextMeasure &text, int width)
+// A legend above the plot: in one row, the entries centred over the plot, or over the row where
+// the plot is narrower; else one entry below the other, centred as one block.
+void legendAbove(FigureLayout &l, const LegendNames &names, bool oneRow, const QVector<double> &widths, int width)
 {
     const int edge = l.pixels(padLength);
     const int swatchRoom = emsOf(l, swatchWidth) + emsOf(l, swatchGap);
-    const bool oneRow = l.legendRows == 1;
-    QVector<double> widths = t.widths;
-    const double room = std::max(0.0, oneRow ? width - 2 * edge - t.names.size() * swatchRoom
-                                                   - (t.names.size() - 1) * emsOf(l, entryGap)
-                                             : double(width - 2 * edge - swatchRoom));
+    double total = oneRow ? (widths.size() - 1) * emsOf(l, entryGap) : swatchRoom + names.width;
     if (oneRow) {
-        QVector<int> order(widths.size());
-        for (int i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&widths](int a, int b) { return widths[a] < widths[b]; });
-        double left = room;
-        for (int i = 0; i < order.size(); ++i) {
-            const double share = std::floor(left / (order.size() - i));
-            widths[order[i]] = std::min(widths[order[i]], share);
-            left -= widths[order[i]];
-        }
-    } else {
-        for (double &w : widths)
-            w = std::min(w, room);
+        for (double w : widths)
+            total += swatchRoom + w;
     }
-    double total = oneRow ? (widths.size() - 1) * emsOf(l, entryGap) : 0.0;
-    for (double w : qAsConst(widths))
-        total = oneRow ? total + swatchRoom + w : std::max(total, swatchRoom + w);
     const double over = total <= l.plot.width() ? l.plot.left() + l.plot.width() / 2.0 : width / 2.0;
     int x = int(std::max(double(edge), std::floor(over - total / 2.0)));
     int top = l.legend.top();
-    for (int i = 0; i < t.names.size(); ++i) {
-        l.legendEntries.append(legendEntry(l, x, top, widths[i], t.names[i], text));
+    for (int i = 0; i < names.lines.size(); ++i) {
+        const QStringList &lines = names.lines[i];
+        l.legendEntries.append(legendEntry(l, x, top, oneRow ? widths[i] : names.width, lines));
         if (oneRow)
             x += int(swatchRoom + widths[i]) + emsOf(l, entryGap);
         else
-            top += l.textLine;
+            top += int(lines.size()) * l.legendLine;
     }
 }
 
-// A legend inside the plot: one entry a row in a frame, in the corner where it crosses the
-// fewest curve segments and leaves the maximum's marker free; on a tie the upper right, then the
-// upper left, the lower left and the lower right. Names wider than the plot allows are elided.
-void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendTexts &t, const TextMeasure &text,
+// A legend inside the plot: its entries one below the other in a frame, in the corner where it
+// covers the fewest curve pixels and leaves the maximum's marker free; on a tie the upper right,
+// then the upper left, the lower left and the lower right.
+void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendNames &names, const CurveCover &cover,
                   const PlotCurves &curves, const PlotFindings &found)
 {
     const int padding = emsOf(l, legendPadding);
     const int inset = emsOf(l, legendInset);
     const int swatchRoom = emsOf(l, swatchWidth) + emsOf(l, swatchGap);
-    const double room = std::max(0.0, double(l.plot.width() - 2 * inset - 2 * padding - swatchRoom));
-    double names = 0.0;
-    for (double w : t.widths)
-        names = std::max(names, std::min(w, room));
-    const QSize size(2 * padding + swatchRoom + int(std::ceil(names)), 2 * padding + int(t.names.size()) * l.textLine);
+    const QSize size(2 * padding + swatchRoom + int(std::ceil(names.width)),
+                     2 * padding + names.lineCount() * l.legendLine);
 
     const QRect &plot = l.plot;
     const QPoint corners[4] = {
@@ -181,26 +127,27 @@ void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendTex
         {plot.left() + inset, plot.bottom() + 1 - inset - size.height()},
         {plot.right() + 1 - inset - size.width(), plot.bottom() + 1 - inset - size.height()},
     };
-    const CurveCrossings crossings(curves, found, l.scansMapping(), l.ratioMapping(), plot.size(), l.ratio.logarithmic);
     const std::optional<QPointF> marker = l.markerAt(FigureLayout::marked(figure, curves, found));
-    // A place over the marker counts as worse than any number of crossings but another such.
-    const int overMarker = std::numeric_limits<int>::max() / 2;
-    int best = std::numeric_limits<int>::max();
+    // A place over the marker counts as worse than any cover but another such.
+    const double overMarker = std::numeric_limits<double>::max();
+    double best = std::numeric_limits<double>::infinity();
     for (const QPoint &corner : corners) {
         const QRectF local = QRectF(QRect(corner, size)).translated(-QPointF(plot.topLeft()));
-        const int covered = marker && local.adjusted(-inset, -inset, inset, inset).contains(*marker)
+        const double covered = marker && local.adjusted(-inset, -inset, inset, inset).contains(*marker)
             ? overMarker
-            : crossings.count(local, best);
+            : cover.pixelsIn(local, best);
         if (covered < best) {
             best = covered;
             l.legend = QRect(corner, size);
         }
-        if (best == 0)
+        if (best == 0.0)
             break;
     }
-    for (int i = 0; i < t.names.size(); ++i)
-        l.legendEntries.append(legendEntry(l, l.legend.left() + padding, l.legend.top() + padding + i * l.textLine,
-                                           names, t.names[i], text));
+    int top = l.legend.top() + padding;
+    for (const QStringList &lines : names.lines) {
+        l.legendEntries.append(legendEntry(l, l.legend.left() + padding, top, names.width, lines));
+        top += int(lines.size()) * l.legendLine;
+    }
 }
 
 // The range of the ratios the ratio axis is scaled to: the finite ones the curve draws within the
@@ -249,6 +196,23 @@ QVector<FigureLayout::Text> placedLabels(const FigureAxis &axis, const AxisMap &
     return texts;
 }
 
+// The factor an axis's labels carry, as text; empty for none.
+QString factorOf(const FigureAxis &axis)
+{
+    return axis.ticks.factor.isNone() ? QString() : axis.ticks.factor.text();
+}
+
+// The lines a layout keeps for the labels' common factors: above the plot for the Y axes', below
+// the X labels for X's where no X title has a line for it.
+struct FactorLines
+{
+    bool above = false;
+    bool below = false;
+};
+
+FigureLayout layOut(QSize size, const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found,
+                    FactorLines &lines);
+
 } // namespace
 
 PlotMapping FigureLayout::scansMapping() const
@@ -278,16 +242,34 @@ std::optional<QPointF> FigureLayout::markerAt(const PlotFindings &found) const
 FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const PlotCurves &curves,
                               const PlotFindings &found)
 {
-    const QImage device = measuringDevice(figure.dpi);
+    // The factors' lines only grow from pass to pass, so that the passes end.
+    FactorLines lines;
+    for (;;) {
+        const FactorLines kept = lines;
+        FigureLayout l = layOut(size, figure, curves, found, lines);
+        if (lines.above == kept.above && lines.below == kept.below)
+            return l;
+    }
+}
+
+namespace {
+
+// One pass of the layout with the factor lines given; lines comes back with those the axes it
+// chose ask for as well.
+FigureLayout layOut(QSize size, const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found,
+                    FactorLines &lines)
+{
+    const QImage device = TextMeasure::device(figure.dpi);
     FigureLayout l;
-    static_cast<Scaled &>(l) = scaled(figure);
-    const TextMeasure text(l, l.labelPoints, false, &device);
+    static_cast<FigureLengths::Scaled &>(l) = scaled(figure);
+    const TextMeasure text(l.dpi, l.labelPoints, false, &device);
     l.textLine = int(std::lround(text.height()));
-    const int titleLine = int(std::lround(TextMeasure(l, l.titlePoints, true, &device).height()));
-    const int axisTitleLine = int(std::lround(TextMeasure(l, l.axisTitlePoints, false, &device).height()));
+    const int titleLine = int(std::lround(TextMeasure(l.dpi, l.titlePoints, true, &device).height()));
+    const int axisTitleLine = int(std::lround(TextMeasure(l.dpi, l.axisTitlePoints, false, &device).height()));
     const int w = size.width();
     const int h = size.height();
     const int edge = l.pixels(padLength);
+    const int swatchRoom = emsOf(l, swatchWidth) + emsOf(l, swatchGap);
     l.hasRatio = found.hasMax;
 
     // The legend: above the plot where asked, or where one row fits unless asked elsewhere.
@@ -295,24 +277,35 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     const bool oneRow = texts.oneRow <= w - 2 * edge;
     switch (figure.legendPlace) {
     case FigureSettings::LegendPlace::Auto:
-        l.legendPlace = oneRow ? LegendPlace::Top : LegendPlace::Inside;
+        l.legendPlace = oneRow ? FigureLayout::LegendPlace::Top : FigureLayout::LegendPlace::Inside;
         break;
     case FigureSettings::LegendPlace::Top:
-        l.legendPlace = LegendPlace::Top;
+        l.legendPlace = FigureLayout::LegendPlace::Top;
         break;
     case FigureSettings::LegendPlace::Inside:
-        l.legendPlace = LegendPlace::Inside;
+        l.legendPlace = FigureLayout::LegendPlace::Inside;
         break;
     case FigureSettings::LegendPlace::None:
-        l.legendPlace = LegendPlace::None;
+        l.legendPlace = FigureLayout::LegendPlace::None;
         break;
     }
-    l.legendRows = l.legendPlace == LegendPlace::Top ? (oneRow ? 1 : int(texts.names.size())) : 0;
+    // Above the plot in one row the names are set as they are; in a line per entry, in the width
+    // of the picture.
+    LegendNames above;
+    if (l.legendPlace == FigureLayout::LegendPlace::Top) {
+        above = oneRow ? inOneRow(l, texts)
+                       : LegendNames::fitted(texts.names, std::max(0, w - 2 * edge - swatchRoom), l.labelPoints,
+                                             l.dpi, &device);
+        l.legendPoints = above.points;
+        l.legendLine = int(std::lround(TextMeasure(l.dpi, l.legendPoints, false, &device).height()));
+        l.legendRows = oneRow ? 1 : above.lineCount();
+    }
 
     const Lengths n = lengthsOf(l, titleLine, axisTitleLine);
-    const int top = int(std::ceil(topMargin(n, !figure.title.isEmpty(), l.legendRows)));
+    const int legendHeight = l.legendRows * l.legendLine;
+    const int top = int(std::ceil(topMargin(n, !figure.title.isEmpty(), legendHeight, lines.above)));
     const int labelTop = int(std::ceil(xLabelTop(n)));
-    const int bottom = int(std::ceil(bottomMargin(n, !figure.xTitle.isEmpty())));
+    const int bottom = int(std::ceil(bottomMargin(n, !figure.xTitle.isEmpty(), lines.below)));
     const int plotHeight = std::max(1, h - top - bottom);
 
     // The Y axes first: their length is known, and their labels' widths set the plot's width.
@@ -326,11 +319,13 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     // The axes span the finite values: a value at an infinity has no place on them, and its
     // curve breaks there as at a NaN.
     const ValueBounds &finite = found.finiteScans;
-    l.y = FigureAxis::of(finite.minY, finite.maxY, figure.yLimits, yRoom);
+    l.y = FigureAxis::of(finite.minY, finite.maxY, figure.yLimits, yRoom, figure.tickFormat);
     if (l.hasRatio) {
+        // A logarithmic axis labels its values in full: a factor would not hold across decades.
         const RatioSpan span = ratioSpan(figure, curves, found);
-        l.ratio = figure.logRatio ? LogAxis::of(span.low, span.high, figure.ratioLimits, yRoom)
-                                  : FigureAxis::of(span.low, span.high, figure.ratioLimits, yRoom);
+        l.ratio = figure.logRatio
+            ? LogAxis::of(span.low, span.high, figure.ratioLimits, yRoom)
+            : FigureAxis::of(span.low, span.high, figure.ratioLimits, yRoom, figure.tickFormat);
     }
     const double yLabels = widest(l.y.labels, text);
     const double ratioLabels = widest(l.ratio.labels, text);
@@ -342,8 +337,8 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
     const auto labelWidth = [&text](const QString &label) { return text.width(label); };
     for (int pass = 0; pass < 2; ++pass) {
         const int plotWidth = std::max(1, w - left - right);
-        l.x = FigureAxis::of(finite.minX, finite.maxX, figure.xLimits,
-                             room(plotWidth, xPitch, xGap * l.em, labelWidth));
+        l.x = FigureAxis::of(finite.minX, finite.maxX, figure.xLimits, room(plotWidth, xPitch, xGap * l.em, labelWidth),
+                             figure.tickFormat);
         int wideLeft = left, wideRight = right;
         for (const FigureAxis::Label &label : qAsConst(l.x.labels)) {
             wideLeft = std::max(wideLeft, edge + int(std::ceil(label.extent / 2 - label.position)));
@@ -355,6 +350,8 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
         right = wideRight;
     }
     l.plot = QRect(left, top, std::max(1, w - left - right), plotHeight);
+    lines.above = lines.above || !factorOf(l.y).isEmpty() || (l.hasRatio && !factorOf(l.ratio).isEmpty());
+    lines.below = lines.below || (!factorOf(l.x).isEmpty() && figure.xTitle.isEmpty());
 
     // The labels where the painting puts their ticks: X centred below, Y right-aligned at the
     // left, the ratio left-aligned at the right, each centred on its tick across.
@@ -373,22 +370,44 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
         return QRectF(ratioLeft, plot.top() + at - l.textLine / 2.0, width, l.textLine);
     });
 
+    // The factors: the Y axes' on the line above the plot, from its left edge and to its right
+    // edge; X's at the right of the line below its labels, beside the X title.
+    const double factorTop = plot.top() - l.line - l.labelGap - l.textLine;
+    const QString yFactor = factorOf(l.y);
+    if (!yFactor.isEmpty())
+        l.yFactor = {QRectF(plot.left() - l.line, factorTop, text.width(yFactor), l.textLine), yFactor};
+    const QString ratioFactor = l.hasRatio ? factorOf(l.ratio) : QString();
+    if (!ratioFactor.isEmpty()) {
+        const double width = text.width(ratioFactor);
+        l.ratioFactor = {QRectF(plot.right() + 1 + l.line - width, factorTop, width, l.textLine), ratioFactor};
+    }
+    const QString xFactor = factorOf(l.x);
+    if (!xFactor.isEmpty()) {
+        const double width = text.width(xFactor);
+        const double line = figure.xTitle.isEmpty() ? l.textLine : axisTitleLine;
+        const double rowTop = h - edge - line;
+        l.xFactor = {QRectF(plot.right() + 1 + l.line - width, rowTop + (line - l.textLine) / 2, width, l.textLine),
+                     xFactor};
+    }
+
     // The titles: the title line across the top; the X title centred on the plot, as wide as
-    // the picture allows on both sides of its middle; the side titles beside their labels,
-    // centred on the plot's middle, as long as the room between the texts above and the pad
-    // allows.
+    // the picture (and the X factor) allows on both sides of its middle; the side titles beside
+    // their labels, centred on the plot's middle, as long as the room between the texts above and
+    // the pad allows.
     int y = edge;
     if (!figure.title.isEmpty()) {
         l.title = QRect(edge, y, w - 2 * edge, titleLine);
         y += titleLine + l.titleGap;
     }
-    if (l.legendPlace == LegendPlace::Top) {
-        l.legend = QRect(edge, y, w - 2 * edge, l.legendRows * l.textLine);
+    if (l.legendPlace == FigureLayout::LegendPlace::Top) {
+        l.legend = QRect(edge, y, w - 2 * edge, legendHeight);
         y += l.legend.height() + l.titleGap;
     }
     if (!figure.xTitle.isEmpty()) {
         const int middle = plot.left() + plot.width() / 2;
-        const int half = std::max(0, std::min(middle - edge, w - edge - middle));
+        int half = std::max(0, std::min(middle - edge, w - edge - middle));
+        if (!xFactor.isEmpty())
+            half = std::max(0, std::min(half, int(std::floor(l.xFactor.rect.left() - l.labelGap)) - middle));
         l.xTitle = QRect(middle - half, h - edge - axisTitleLine, 2 * half, axisTitleLine);
     }
     const int middleY = plot.top() + plot.height() / 2;
@@ -403,12 +422,52 @@ FigureLayout FigureLayout::of(QSize size, const FigureSettings &figure, const Pl
         l.ratioTitle = QRect(left, middleY - halfY, axisTitleLine, 2 * halfY);
     }
 
-    if (l.legendPlace == LegendPlace::Top)
-        legendAbove(l, texts, text, w);
-    else if (l.legendPlace == LegendPlace::Inside)
-        legendInside(l, figure, texts, text, curves, found);
+    // What hides the curves is placed by how much of them it covers.
+    const PlotFindings marked = FigureLayout::marked(figure, curves, found);
+    const bool inside = l.legendPlace == FigureLayout::LegendPlace::Inside;
+    const bool labelled = figure.markMaximum && !figure.markerLabel.isEmpty();
+    std::optional<CurveCover> cover;
+    if (inside || labelled)
+        cover.emplace(curves, found, l.scansMapping(), l.ratioMapping(), plot.size(), l.ratio.logarithmic);
+    if (l.legendPlace == FigureLayout::LegendPlace::Top) {
+        legendAbove(l, above, oneRow, texts.widths, w);
+    } else if (inside) {
+        const int room = plot.width() - 2 * emsOf(l, legendInset) - 2 * emsOf(l, legendPadding) - swatchRoom;
+        const LegendNames names = LegendNames::fitted(texts.names, std::max(0, room), l.labelPoints, l.dpi, &device);
+        l.legendPoints = names.points;
+        l.legendLine = int(std::lround(TextMeasure(l.dpi, l.legendPoints, false, &device).height()));
+        legendInside(l, figure, names, *cover, curves, found);
+    }
+
+    // The marker, and its label clear of every text and the legend.
+    if (figure.markMaximum) {
+        if (const std::optional<QPointF> local = l.markerAt(marked))
+            l.marker = *local + QPointF(plot.topLeft());
+    }
+    if (l.marker && labelled) {
+        const QString label =
+            MarkerLabel::textOf(figure.markerLabel, curves.indexOf(marked.best), marked.lowX, marked.ratio);
+        MarkerLabel::Room markerRoom;
+        markerRoom.plot = QRectF(plot);
+        const double g = l.labelGap / 2;
+        for (const QVector<FigureLayout::Text> *labels : {&l.xLabels, &l.yLabels, &l.ratioLabels}) {
+            for (const FigureLayout::Text &t : *labels)
+                markerRoom.taken.append(t.rect.adjusted(-g, -g, g, g));
+        }
+        for (const FigureLayout::Text *t : {&l.xFactor, &l.yFactor, &l.ratioFactor})
+            markerRoom.taken.append(t->rect.adjusted(-g, -g, g, g));
+        if (l.legendPlace != FigureLayout::LegendPlace::None)
+            markerRoom.taken.append(QRectF(l.legend));
+        markerRoom.cover = &*cover;
+        markerRoom.lineHeight = l.textLine;
+        markerRoom.scale = l.scale;
+        markerRoom.ringRadius = (markerRadius + markerPen / 2) * l.scale;
+        l.markerLabel = MarkerLabel::placed(label, *l.marker, markerRoom, text);
+    }
     return l;
 }
+
+} // namespace
 
 PlotFindings FigureLayout::marked(const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found)
 {

@@ -4,6 +4,7 @@
 #include "plot/figure/FigureAxis.h"
 #include "plot/figure/FigureLengths.h"
 #include "plot/figure/FigureSettings.h"
+#include "plot/figure/MarkerLabel.h"
 
 #include <QPointF>
 #include <QRect>
@@ -23,7 +24,9 @@ struct PlotFindings;
 //
 // Text is measured in the figure's fonts at its resolution. From the top: the pad, the title
 // line, the legend when it goes above the plot, room for half a tick label, the frame, the plot,
-// the frame, tick marks, X tick labels, the X title, the pad. Across: the pad, the Y title, the
+// the frame, tick marks, X tick labels, the X title, the pad; where an axis's labels carry a common
+// factor, a line for it above the plot (the Y axes') or at the right of the X title's (the X
+// axis's), kept in a second pass once the axes chosen in the first ask for it. Across: the pad, the Y title, the
 // Y tick labels (as wide as the widest), tick marks, the frame, the plot, and the same for the
 // ratio in mirror image. So the plot gets what the labels leave, and each axis gets as many
 // labelled ticks as its length holds (FigureAxis). Lengths that are not text are set at 96 dots
@@ -42,9 +45,9 @@ struct FigureLayout : FigureLengths::Scaled
 
     struct LegendEntry
     {
-        QRect swatch;  // the curve's sample
-        QRectF text;   // the room of the text, left-aligned and vertically centred in it
-        QString shown; // the name, elided in the middle where its room is short
+        QRect swatch;      // the curve's sample, beside the first line
+        QRectF text;       // the room of the text: its lines one below the other, each left-aligned
+        QStringList lines; // the name as shown (LegendNames): whole, or wrapped, or a path shortened
     };
 
     QRect plot;
@@ -57,6 +60,12 @@ struct FigureLayout : FigureLengths::Scaled
     QVector<Text> xLabels;
     QVector<Text> yLabels;
     QVector<Text> ratioLabels;
+    // The common factor of each axis's labels, once at its end: the Y axis's above the plot's left
+    // edge, the ratio's above its right edge, X's at the right of the X title's line; an empty
+    // text where the labels carry none.
+    Text xFactor;
+    Text yFactor;
+    Text ratioFactor;
 
     QRect title;      // empty without a title
     QRect xTitle;     // centred below the plot; empty without a title
@@ -65,8 +74,15 @@ struct FigureLayout : FigureLengths::Scaled
 
     LegendPlace legendPlace = LegendPlace::None;
     QRect legend;     // above the plot: its rows across the picture less the pad; inside: its frame
-    int legendRows = 0;
+    int legendRows = 0; // the lines of a legend above the plot
     QVector<LegendEntry> legendEntries; // low, high and, with both scans loaded, the ratio
+    double legendPoints = 0.0;          // the legend's text size, down to 80 % of labelPoints
+    int legendLine = 0;                 // the height of one of its lines
+
+    // The marker of the largest ratio, in the picture's pixels, where the figure marks it, and
+    // its label.
+    std::optional<QPointF> marker;
+    MarkerLabel markerLabel;
 
     // The layout of a picture of the curves, whose painting found found.
     static FigureLayout of(QSize size, const FigureSettings &figure, const PlotCurves &curves,

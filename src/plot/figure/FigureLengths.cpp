@@ -5,10 +5,10 @@
 
 namespace FigureLengths {
 
-double topMargin(const Lengths &n, bool title, int legendRows)
+double topMargin(const Lengths &n, bool title, double legendHeight, bool factorLine)
 {
-    return n.pad + (title ? n.titleLine + n.titleGap : 0.0) + (legendRows > 0 ? legendRows * n.textLine + n.titleGap : 0.0)
-        + n.textLine / 2 + n.line;
+    return n.pad + (title ? n.titleLine + n.titleGap : 0.0) + (legendHeight > 0.0 ? legendHeight + n.titleGap : 0.0)
+        + (factorLine ? n.textLine + n.labelGap : n.textLine / 2) + n.line;
 }
 
 double xLabelTop(const Lengths &n)
@@ -16,9 +16,10 @@ double xLabelTop(const Lengths &n)
     return std::max(n.line + n.tick + n.tickGap, n.textLine / 2 + n.line + n.labelGap);
 }
 
-double bottomMargin(const Lengths &n, bool title)
+double bottomMargin(const Lengths &n, bool title, bool factorLine)
 {
-    return xLabelTop(n) + n.textLine + (title ? n.titleGap + n.axisTitleLine : 0.0) + n.pad;
+    const double below = title ? n.titleGap + n.axisTitleLine : factorLine ? n.titleGap + n.textLine : 0.0;
+    return xLabelTop(n) + n.textLine + below + n.pad;
 }
 
 double sideMargin(const Lengths &n, bool title, double labelWidth)
@@ -68,12 +69,12 @@ QSize minimumSize(const FigureSettings &figure)
     l.textLine = lineOf(figure.fontSize);
     const Lengths n = lengthsOf(l, lineOf(figure.fontSize + 2.0), lineOf(figure.fontSize + 1.0));
     // With every title given, and a legend above the plot in a row per entry where it goes there.
-    const int legendRows = figure.legendPlace == FigureSettings::LegendPlace::Top ? 3 : 0;
+    const double legendHeight = figure.legendPlace == FigureSettings::LegendPlace::Top ? 3 * n.textLine : 0.0;
     const int side = int(std::ceil(sideMargin(n, true, std::ceil(leastYLabelEms * l.em))));
     const double plotWidth = leastXLabels * std::max(xPitch, leastXLabelEms + xGap) * l.em;
     const double plotHeight = leastYLabels * yPitch * l.em;
     return QSize(2 * side + int(std::ceil(plotWidth - 1e-9)),
-                 int(std::ceil(topMargin(n, true, legendRows))) + int(std::ceil(bottomMargin(n, true)))
+                 int(std::ceil(topMargin(n, true, legendHeight))) + int(std::ceil(bottomMargin(n, true)))
                      + int(std::ceil(plotHeight - 1e-9)));
 }
 

@@ -17,6 +17,12 @@ inline constexpr double tickLength = 4.0;
 inline constexpr double tickGapLength = 3.0;
 inline constexpr double titleGapLength = 2.0; // from tick labels, the title or the legend to what follows
 inline constexpr double labelGapLength = 2.0; // the least air between any two labels
+// The maximum's marker: the radius of its ring and the ring's pen, the air between the ring and
+// its label, and the width of the line that ties a label farther off to it.
+inline constexpr double markerRadius = 4.5;
+inline constexpr double markerPen = 1.5;
+inline constexpr double markerLabelGap = 4.0;
+inline constexpr double leaderWidth = 0.75;
 
 // Lengths in the label font's size (em). Labels along X: at least 3 em from centre to centre and
 // 0.5 em of air between; along Y, 2 em from centre to centre.
@@ -86,13 +92,16 @@ struct Lengths
     double titleLine = 0.0;     // of the title line
 };
 
-// Above the plot: the pad, the title, a legend of rows above the plot and half a label.
-double topMargin(const Lengths &n, bool title, int legendRows);
+// Above the plot: the pad, the title, a legend above the plot legendHeight pixels high, and half a
+// label, or with a factor line a label and the air between labels, for the common factor of the Y
+// axes' labels.
+double topMargin(const Lengths &n, bool title, double legendHeight, bool factorLine = false);
 // From the plot's bottom edge to the X labels: past the tick marks, and clear of the lowest Y
 // labels, which reach half a line below the plot, by the air labels keep.
 double xLabelTop(const Lengths &n);
-// Below the plot: the X labels, the X title and the pad.
-double bottomMargin(const Lengths &n, bool title);
+// Below the plot: the X labels, the X title (or with a factor line and no title, a line of label
+// text for the common factor of the X labels) and the pad.
+double bottomMargin(const Lengths &n, bool title, bool factorLine = false);
 // One side: the pad, the title, the labels, the tick marks and the frame.
 double sideMargin(const Lengths &n, bool title, double labelWidth);
 // The lengths of a layout, in whole pixels.

@@ -27,6 +27,7 @@ FigureSettings FigureOptions::settings(const Comparison &comparison) const
     figure.yLimits = yLimits;
     figure.ratioLimits = ratioLimits;
     figure.logRatio = logRatio;
+    figure.tickFormat = tickFormat;
     figure.style = style;
     figure.lineWidth = lineWidth;
     figure.fontSize = fontSize;

@@ -35,6 +35,7 @@ struct FigureOptions
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
     bool logRatio = false;
+    AxisTicks::Format tickFormat = AxisTicks::Format::Auto;
     std::optional<QString> lowName;
     std::optional<QString> highName;
     std::optional<QString> ratioName;

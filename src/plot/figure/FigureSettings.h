@@ -34,7 +34,7 @@ struct FigureSettings
 
     // Where the legend goes: Auto above the plot in one row where it fits, else inside the plot;
     // Top above the plot, one row per entry where one row does not fit; Inside in the plot's
-    // corner where it covers the fewest curve segments (the upper right first on a tie); None
+    // corner where it covers the least curve length (the upper right first on a tie); None
     // nowhere.
     enum class LegendPlace { Auto, Top, Inside, None };
     // The curves' pens: Color the colours given (the window's black, blue and red), solid; Grey
@@ -74,6 +74,9 @@ struct FigureSettings
     // The ratio's axis logarithmic (LogAxis): a ratio at or below 0 has no place on it, and its
     // curve breaks there; its limits are ratios, and an end at or below 0 is open.
     bool logRatio = false;
+    // How the tick labels are written: Auto with a common factor, stated once at the axis's end,
+    // where that keeps them short or lets more of them fit; Plain every value in full.
+    AxisTicks::Format tickFormat = AxisTicks::Format::Auto;
     Style style = Style::Color;
     double lineWidth = defaultLineWidth; // of the curves, in points
     // Of the tick labels, the legend and the marker's label, in points; the axis titles are a

@@ -1,7 +1,9 @@
 #include "plot/figure/PlotPicture.h"
 
 #include "platform/Failure.h"
+#include "plot/figure/ClippedSvg.h"
 #include "plot/figure/FigureFonts.h"
+#include "plot/figure/FigureLayout.h"
 #include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -230,6 +232,57 @@ QImage PlotPicture::paintedImage(const PlotCurves &curves, QString *error, PlotF
     return image;
 }
 
+void PlotPicture::setUp(QSvgGenerator &svg, QIODevice *device, const QString &title) const
+{
+    svg.setOutputDevice(device);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(figure.dpi);
+    // The generator escapes the text it draws but writes the title element as it is given.
+    svg.setTitle(title.toHtmlEscaped());
+    svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
+}
+
+bool PlotPicture::paintSvg(QBuffer &buffer, const QString &title, const PlotCurves &curves, PlotFindings &painted) const
+{
+    QSvgGenerator svg;
+    setUp(svg, &buffer, title);
+    return paintOn(&svg, curves, painted);
+}
+
+bool PlotPicture::paintClippedSvg(QByteArray &bytes, const QString &title, const PlotCurves &curves,
+                                  PlotFindings &painted) const
+{
+    // The background, the curves and the rest in three documents, joined with the curves clipped
+    // to the plot.
+    QByteArray layers[3];
+    QBuffer buffers[3];
+    QSvgGenerator svgs[3];
+    QPainter painters[3];
+    for (int i = 0; i < 3; ++i) {
+        buffers[i].setBuffer(&layers[i]);
+        buffers[i].open(QIODevice::WriteOnly);
+        setUp(svgs[i], &buffers[i], title);
+        if (!painters[i].begin(&svgs[i]))
+            return false;
+        // An SVG states the painter's font with every group, text or not: the figure's from the
+        // start, not the one a new painter takes from the machine.
+        painters[i].setFont(FigureFonts::font(&painters[i], figure.dpi, figure.fontSize));
+    }
+    const DecoratedPlot plot(size, figure);
+    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    FigureLayout layout;
+    plot.paint(DecoratedPlot::Layers{&painters[0], &painters[1], &painters[2]}, curves, found, colors, &layout);
+    bool ended = true;
+    for (QPainter &painter : painters)
+        ended = painter.end() && ended;
+    if (!ended)
+        return false;
+    painted = plot.fits() ? found : PlotFindings();
+    bytes = plot.fits() ? ClippedSvg::joined(layers[0], layers[1], layout.plot, layers[2]) : layers[0];
+    return !bytes.isEmpty();
+}
+
 bool PlotPicture::writeVector(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
                               PlotFindings *found) const
 {
@@ -242,15 +295,9 @@ bool PlotPicture::writeVector(QIODevice *device, const FigureFormat &format, con
     const QString cannot = QStringLiteral("cannot draw the %1 file").arg(format.name.toUpper());
     PlotFindings painted;
     if (format.writer == FigureFormat::Writer::Svg) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setResolution(figure.dpi);
-        // The generator escapes the text it draws but writes the title element as it is given.
-        svg.setTitle(title.toHtmlEscaped());
-        svg.setDescription(QStringLiteral("Two scans and their ratio, drawn by Marlovex"));
-        if (!paintOn(&svg, curves, painted))
+        const bool drawn =
+            decorate ? paintClippedSvg(bytes, title, curves, painted) : paintSvg(buffer, title, curves, painted);
+        if (!drawn)
             return fail(error, cannot);
         buffer.close();
         bytes = withFigureFontFamilies(withXmlCharactersOnly(bytes));

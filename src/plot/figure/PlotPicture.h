@@ -10,9 +10,11 @@
 
 #include <optional>
 
+class QBuffer;
 class QImage;
 class QIODevice;
 class QPaintDevice;
+class QSvgGenerator;
 struct FigureLayout;
 struct PlotCurves;
 struct ScanSet;
@@ -83,4 +85,11 @@ private:
                         FigureLayout *layout) const;
     bool writeVector(QIODevice *device, const FigureFormat &format, const PlotCurves &curves, QString *error,
                      PlotFindings *found) const;
+    // An SVG writer of the picture's size, resolution and title onto device.
+    void setUp(QSvgGenerator &svg, QIODevice *device, const QString &title) const;
+    // The SVG file painted in one writer onto buffer, or, decorated, in layers whose curves are
+    // clipped to the plot (ClippedSvg) into bytes; false when a painter does not start or end.
+    bool paintSvg(QBuffer &buffer, const QString &title, const PlotCurves &curves, PlotFindings &painted) const;
+    bool paintClippedSvg(QByteArray &bytes, const QString &title, const PlotCurves &curves,
+                         PlotFindings &painted) const;
 };

@@ -2,24 +2,32 @@
 
 #include "plot/view/ScanView.h" // the form's plot view: ui_ScanBase.h needs the class
 #include "ratio/Comparison.h"
+#include "scan/ColumnChoice.h"
+#include "scan/ScanFile.h"
 #include "scan/ScanOrigin.h"
 #include "scan/ScanReadCounts.h"
 #include "scan/ScanSet.h"
 #include "scan/panel/LoadQueue.h"
+#include "scan/panel/PanelStatus.h"
 #include "ui_ScanBase.h"
 
 #include <QFrame>
 
-class PanelStatus;
+#include <optional>
+
+class GrowingFile;
 class QFileDialog;
 class QLineEdit;
 class QMessageLogContext;
 class QSpinBox;
+class ScanFollower;
 
 // The scan panel: file choosers, column choosers and result labels for the low-energy (0) and
 // high-energy (1) scan, with the plot view beside them. It owns both scan sets, which the view reads
 // through a pointer, and their comparison (Comparison), which the view paints from and asks for
-// what its modes show, and whose doubts the status bar words.
+// what its modes show, and whose doubts the status bar words. Beyond the loads, which append,
+// the user may replace a scan's points, read its files again, clear both scans, give its columns
+// by name or expression, and follow its files as they grow (ScanFollower): each only when asked.
 class ScanBase : public QFrame, private Ui::ScanBase
 {
     Q_OBJECT
@@ -42,7 +50,50 @@ public:
     // made while another panel loads waits until that panel's loads have ended. False when a
     // load this call ran ended because the application is quitting or the window closed, so
     // that the caller asks for nothing more.
-    bool requestLoad(const QString &fname, int fno);
+    bool requestLoad(const QString &fname, int fno, unsigned group = 0);
+    // A number for loads asked for together (the files named at start, a reload): the status
+    // bar lists every failure among them, where it says only the last of loads asked for apart.
+    static unsigned newLoadGroup();
+
+    // The points of scan fno replaced by fname's, as a load into an emptied scan: its name shown,
+    // its messages, the repaint and the doubts as for any load, asked for and waiting its turn as
+    // requestLoad's. A file that does not open, runs out of memory, passes the point limit or is
+    // canceled leaves the scan as it was. The only ways points ever go are this, reloads and
+    // clearScans, each asked for by the user.
+    bool requestReplace(const QString &fname, int fno, unsigned group = 0);
+    // Reads every file scan fno (or, for -1, each scan) was loaded from again, in the order
+    // loaded, with the scan's columns as chosen now, its points replaced by theirs: the first
+    // file replaces them, the rest append. A first file that fails leaves the scan as it was,
+    // and its other files unread. The status bar says what was read. False when there is no file
+    // to read again; else requestLoad's.
+    bool requestReload(int fno = -1);
+    // Empties both scans, their names and labels, as the panel started; false, changing nothing,
+    // while a load runs.
+    bool clearScans();
+
+    // The columns scan fno is read with from its next load on: each axis a number, a name its
+    // file's header gives or an expression of columns, as marlovex-ratio's column options take
+    // them (ColumnChoice; an empty text keeps the chooser's number). A number sets the chooser;
+    // any other text sets it to the first column the text names, where it names one, and shows
+    // in the chooser's tooltip and the status bar, until the chooser is changed. False, changing
+    // nothing, for a text that is no choice at all.
+    bool setColumns(int fno, const QString &x, const QString &y);
+    // Shows the Columns dialog of scan fno (ColumnsDialog), window-modal; its OK sets the columns
+    // and reads the scan's files again with them.
+    void chooseColumns(int fno);
+    // The column of scan fno's axis (0 X, 1 Y) as chosen now: the text given, or the chooser's
+    // number.
+    QString columnText(int fno, int axis) const;
+    // The names in the header of scan fno's first file, read now (none before a load).
+    ColumnNames headerNames(int fno) const;
+
+    // Whether each file loaded that grows has its new complete lines added to its scan, as
+    // ScanFollower reads them; off at start.
+    void setFollowing(bool on);
+    bool following() const;
+    // The follower, for tests that look at once.
+    ScanFollower *follower() const { return followedFiles; }
+
     // How many loads wait behind the running one.
     int waitingLoads() const { return loads.waiting(); }
     // Whether a load of this panel runs now.
@@ -81,12 +132,26 @@ private slots:
 private:
     // One load of load(): its messages carry context. False when the application is quitting or
     // the window closed meanwhile, so that nothing more loads.
-    bool loadOne(const QString &fname, int fno, const QMessageLogContext &context);
+    bool loadOne(const LoadQueue::Request &request, const QMessageLogContext &context);
     // Starts the loads that wait, unless a load runs here or in another panel.
     void runWaitingLoads();
-    // Keeps what the loaded file adds to scan fno's origin: its name, and for the scan's first
-    // file its header names and columns.
-    void noteOrigin(const QString &fname, int fno, int xColumn, int yColumn);
+    // The columns of scan fno as chosen now, for a load of fname: the formula, the header's names
+    // (read where a choice needs them, then the file must be one that can be read twice), or
+    // nothing with the reason.
+    std::optional<PointFormula> formulaFor(int fno, const QString &fname, ColumnNames *names, QString *why) const;
+    ColumnChoice choice(int fno, int axis) const;
+    // Keeps what the loaded file adds to scan fno's origin: its name, its header names and the
+    // columns it was read with.
+    void noteOrigin(const QString &fname, int fno, const PointFormula &formula, ColumnNames names, bool replaced);
+    // Reads what a followed file gained into scan fno, with its messages.
+    ScanFile::Status takeGrowth(int fno, GrowingFile &file, QString *error);
+    // A reload's request for a scan becomes the requests of the scan's files, in front of the
+    // queue, the first of them taken as request; false when nothing is left to run.
+    bool expandReload(LoadQueue::Request &request);
+    // What a reload has read so far goes to the status.
+    void finishReload();
+    // The chooser's tooltip and the status with what scan fno's axis is read with.
+    void showColumnChoice(int fno, int axis);
     // The scan (0 or 1) whose controls lie at a point of the panel: the rows from its label to its
     // Y column chooser; -1 elsewhere (the plot, the result labels).
     int scanAt(const QPoint &point) const;
@@ -101,6 +166,16 @@ private:
     QFileDialog *fileDialogs[2] = {nullptr, nullptr};
     QSpinBox *colBoxes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
     ScanSet scans[2];
+    // The columns given by name or expression, per scan and axis; empty: the chooser's number.
+    QString columnTexts[2][2];
+    QString chooserTips[2][2];
+    bool settingChoosers = false;
+    ScanFollower *followedFiles = nullptr;
+    // The request the next run of the load slot starts with, when it is more than a plain load.
+    std::optional<LoadQueue::Request> firstRequest;
+    // The reload whose loads run, and what it read.
+    unsigned reloadGroup = 0;
+    std::optional<PanelStatus::Reload> reloading;
     Comparison compared;
     // What the readings of each scan counted, failed ones included; each load hands it to the
     // comparison with the scan's origin.

@@ -1,4 +1,4 @@
-#include "plot/figure/CurveCrossings.h"
+#include "plot/figure/CurveCover.h"
 
 #include "plot/AxisMap.h"
 #include "plot/PlotMapping.h"
@@ -22,36 +22,11 @@ double placed(const AxisMap &axis, double value, double middle)
     return std::isfinite(p) ? p : middle;
 }
 
-// Whether the segment from a to b meets rect, by clipping its parameter range to each edge in turn.
-bool crosses(const QPointF &a, const QPointF &b, const QRectF &rect)
-{
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
-    double t0 = 0.0, t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
 template <typename PointAt>
 QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize size, PointAt pointAt)
 {
     QVector<QPointF> points;
-    const PointIndex stride = std::max<PointIndex>(1, n / CurveCrossings::sampleLimit);
+    const PointIndex stride = std::max<PointIndex>(1, n / CurveCover::sampleLimit);
     points.reserve(n / stride + 2);
     for (PointIndex i = 0; i < n; i += stride) {
         const QPointF p = pointAt(i);
@@ -67,8 +42,8 @@ QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize
 
 } // namespace
 
-CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
-                               const PlotMapping &ratio, QSize plotSize, bool logRatio)
+CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
+                       const PlotMapping &ratio, QSize plotSize, bool logRatio)
 {
     const ScanSet &low = plotted.low;
     const ScanSet &high = plotted.high;
@@ -89,9 +64,34 @@ CurveCrossings::CurveCrossings(const PlotCurves &plotted, const PlotFindings &fo
     }));
 }
 
-int CurveCrossings::count(const QRectF &rect, int enough) const
+// By clipping the segment's parameter range to each edge in turn.
+double CurveCover::partInside(const QPointF &a, const QPointF &b, const QRectF &rect)
 {
-    int n = 0;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return 0.0;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return 0.0;
+    }
+    return t1 - t0;
+}
+
+double CurveCover::pixelsIn(const QRectF &rect, double enough) const
+{
+    double n = 0.0;
     for (const QVector<QPointF> &curve : curves) {
         for (int i = 1; i < curve.size(); ++i) {
             const QPointF &a = curve[i - 1];
@@ -99,7 +99,8 @@ int CurveCrossings::count(const QRectF &rect, int enough) const
             // A NaN coordinate fails every comparison; such a segment is not drawn either.
             if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())))
                 continue;
-            if (crosses(a, b, rect) && ++n >= enough)
+            const double part = partInside(a, b, rect);
+            if (part > 0.0 && (n += std::hypot(b.x() - a.x(), b.y() - a.y()) * part) >= enough)
                 return enough;
         }
     }
