@@ -820,9 +820,6 @@ void TestWindowMenus::about()
     box->accept();
 }
 
-MARLOVEX_TEST_MAIN(TestWindowMenus)
-#include "tst_windowmenus.moc"
-
 void TestWindowMenus::exportDialogAsCommandLine_data()
 {
     QTest::addColumn<QString>("name");        // the file; its suffix chooses the format
@@ -837,6 +834,10 @@ void TestWindowMenus::exportDialogAsCommandLine_data()
     QTest::newRow("one journal column, grey, PDF")
         << "column.pdf" << QStringList{"preset=1", "markerLabel={x} eV ({ratio})", "style=1"} << "" << false
         << QStringList{"--size", "1050x788", "--dpi", "300", "--marker-label", "{x} eV ({ratio})", "--style", "grey"};
+    // A narrow X range, whose labels in full are long enough for a factor: the format shows.
+    QTest::newRow("a narrow X range, labels in full, PNG")
+        << "plain.png" << QStringList{"xLimits=8980:8981", "tickFormat=1"} << "" << false
+        << QStringList{"--x-limits", "8980:8981", "--tick-format", "plain"};
     QTest::newRow("titles, names, legend inside, sizes, ranges, log ratio axis, SVG")
         << "named.svg"
         << QStringList{"title=Cu K edge, 10 K / RT", "xLabel=E (eV)", "yLabel=absorption", "ratioLabel=10 K / RT",
@@ -1044,3 +1045,6 @@ void TestWindowMenus::copyResult()
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\t3\t3\t6\n"));
     QCOMPARE(window.resultLine(), QApplication::clipboard()->text());
 }
+
+MARLOVEX_TEST_MAIN(TestWindowMenus)
+#include "tst_windowmenus.moc"

@@ -306,6 +306,26 @@
         <translation>比の軸を対数にする</translation>
     </message>
     <message>
+        <source>The figure marlovex-ratio --plot FILE --decorate makes: 800 x 600 pixels at 96 DPI, the texts from the headers</source>
+        <translation>marlovex-ratio --plot FILE --decorate が作る図: 96 DPI で 800 x 600 ピクセル、文字はヘッダーから</translation>
+    </message>
+    <message>
+        <source>Tick labels:</source>
+        <translation>目盛りの数字:</translation>
+    </message>
+    <message>
+        <source>With a common factor where labels in full are long</source>
+        <translation>そのままでは長いとき共通の因数をくくり出す</translation>
+    </message>
+    <message>
+        <source>Every value in full</source>
+        <translation>すべての値をそのまま書く</translation>
+    </message>
+    <message>
+        <source>A factor common to an axis's labels, a power of ten or an offset, is stated once at the axis's end, as marlovex-ratio --tick-format auto writes it</source>
+        <translation>軸の数字に共通の因数（10 のべき乗またはオフセット）を軸の端に一度だけ書きます（marlovex-ratio --tick-format auto と同じ）</translation>
+    </message>
+    <message>
         <source> in</source>
         <translation> インチ</translation>
     </message>

@@ -248,6 +248,14 @@ void ExportDialog::buildLook(QFormLayout *form)
            0.5);
     points(lineWidth, "lineWidth", tr("Line width:"), FigureSettings::minimumLineWidth,
            FigureSettings::maximumLineWidth, 0.25);
+    // In --tick-format's order: auto, then plain.
+    tickFormat = new QComboBox(this);
+    tickFormat->setObjectName(QStringLiteral("tickFormat"));
+    tickFormat->addItems({tr("With a common factor where labels in full are long"), tr("Every value in full")});
+    tickFormat->setToolTip(tr("A factor common to an axis's labels, a power of ten or an offset, is stated once at "
+                              "the axis's end, as marlovex-ratio --tick-format auto writes it"));
+    form->addRow(tr("Tick labels:"), tickFormat);
+    connect(tickFormat, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { changed(); });
     const auto range = [this, form](QLineEdit *&field, const char *name, const QString &label) {
         field = new QLineEdit(this);
         field->setObjectName(QLatin1String(name));
@@ -306,6 +314,7 @@ void ExportDialog::fill(const FigureOptions &shown)
     style->setCurrentIndex(shown.style == FigureSettings::Style::Grey ? 1 : 0);
     fontSize->setValue(shown.fontSize);
     lineWidth->setValue(shown.lineWidth);
+    tickFormat->setCurrentIndex(shown.tickFormat == AxisTicks::Format::Plain ? 1 : 0);
     xLimits->setText(FigureOptions::limitsText(shown.xLimits));
     yLimits->setText(FigureOptions::limitsText(shown.yLimits));
     ratioLimits->setText(FigureOptions::limitsText(shown.ratioLimits));
@@ -410,6 +419,7 @@ FigureOptions ExportDialog::options() const
     o.style = style->currentIndex() == 1 ? FigureSettings::Style::Grey : FigureSettings::Style::Color;
     o.fontSize = fontSize->value();
     o.lineWidth = lineWidth->value();
+    o.tickFormat = tickFormat->currentIndex() == 1 ? AxisTicks::Format::Plain : AxisTicks::Format::Auto;
     for (const auto &[field, limits] : {std::pair(xLimits, &o.xLimits), std::pair(yLimits, &o.yLimits),
                                         std::pair(ratioLimits, &o.ratioLimits)}) {
         if (const std::optional<FigureAxis::Limits> read = FigureOptions::parseLimits(field->text(), nullptr))

@@ -22,8 +22,8 @@ class ScanView;
 // pixels or in inches at a resolution, with presets for one or two journal columns, a slide and
 // the view's size; the title, the axis titles and the legend's place and names (empty: from the
 // headers, as the command line's are); colour or grey, the font size and the line width; the
-// maximum's label; the axes' ranges and a logarithmic ratio axis, which start as the view shows
-// them; and a preview of the very pixels a PNG would hold, drawn again a moment after each change.
+// maximum's label; how the tick labels are written; the axes' ranges and a logarithmic ratio axis,
+// which start as the view shows them; and a preview of the very pixels a PNG would hold, drawn again a moment after each change.
 // Export... asks for the file, whose name chooses the format. What was chosen, but for the ranges
 // and the ratio axis, holds for every later export until the program ends, or until Restore
 // Defaults.
@@ -94,6 +94,7 @@ private:
     QComboBox *style = nullptr;
     QDoubleSpinBox *fontSize = nullptr;
     QDoubleSpinBox *lineWidth = nullptr;
+    QComboBox *tickFormat = nullptr;
     QLineEdit *xLimits = nullptr;
     QLineEdit *yLimits = nullptr;
     QLineEdit *ratioLimits = nullptr;
