@@ -289,6 +289,8 @@ void TestCorrectScans::clear()
     QCOMPARE(maxP->toolTip(), startTip);
     QVERIFY(!action(window, "actionClear")->isEnabled());
     QVERIFY(!action(window, "actionReload")->isEnabled());
+    for (const char *nothingToGive : {"actionExport", "actionExportTable", "actionCopyResult"})
+        QVERIFY2(!action(window, nothingToGive)->isEnabled(), nothingToGive);
     driver.view()->repaint();
     QCOMPARE(driver.view()->grab().toImage(), start);
 }

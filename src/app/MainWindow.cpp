@@ -145,6 +145,8 @@ MainWindow::MainWindow()
             [this] { statusbar->showMessage(tr("Zoom needs View > Axes and legend"), 5000); });
     connect(scanPanel->status(), &PanelStatus::changed, this, [this] { showStatus(); });
     connect(scanPanel->status(), &PanelStatus::loadsEnded, this, [this] { enableExport(); });
+    // Clear scans leaves nothing to export or copy, and runs no load whose end would say so.
+    connect(findChild<QAction *>(QStringLiteral("actionClear")), &QAction::triggered, this, [this] { enableExport(); });
 }
 
 MainWindow::~MainWindow() = default;
