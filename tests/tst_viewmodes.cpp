@@ -1001,10 +1001,13 @@ void TestViewModes::minDenominatorAsCommandLine_data()
     QTest::addColumn<QStringList>("options"); // of marlovex-ratio
     QTest::addColumn<bool>("pairByX");
     QTest::addColumn<QString>("bound");
+    QTest::addColumn<bool>("fe"); // the Fe-like pair, not the Cu pair
 
-    QTest::newRow("5%, by index") << QStringList{"--min-denominator", "5%"} << false << "5%";
-    QTest::newRow("5%, by X") << QStringList{"--pair-by", "x", "--min-denominator", "5%"} << true << "5%";
-    QTest::newRow("a value, by X") << QStringList{"--pair-by", "x", "--min-denominator", "0.5"} << true << "0.5";
+    QTest::newRow("5%, by index") << QStringList{"--min-denominator", "5%"} << false << "5%" << false;
+    QTest::newRow("5%, by X") << QStringList{"--pair-by", "x", "--min-denominator", "5%"} << true << "5%" << false;
+    QTest::newRow("a value, by X") << QStringList{"--pair-by", "x", "--min-denominator", "0.5"} << true << "0.5"
+                                   << false;
+    QTest::newRow("5%, the Fe pair") << QStringList{"--min-denominator", "5%"} << false << "5%" << true;
 }
 
 // View > Minimum denominator is marlovex-ratio --min-denominator: the labels, the copied result,
@@ -1015,10 +1018,11 @@ void TestViewModes::minDenominatorAsCommandLine()
     QFETCH(QStringList, options);
     QFETCH(bool, pairByX);
     QFETCH(QString, bound);
+    QFETCH(bool, fe);
 #ifndef MARLOVEX_RATIO_PROGRAM
     QSKIP("needs marlovex-ratio");
 #else
-    const Pair pair = cuPair();
+    const Pair pair = fe ? fePair() : cuPair();
     const QString table = dir.filePath(QStringLiteral("cli-table.tsv"));
     QProcess process;
     process.setProcessEnvironment(scriptEnvironment());

@@ -102,20 +102,24 @@ bool dropOn(ScanBase &panel, const QString &target, const QList<QUrl> &urls)
     return drop.isAccepted() && enter.isAccepted();
 }
 
-// A window with the real Cu pair loaded, the high scan's Y its mutrans, as marlovex-ratio
-// --high-y 3 reads it.
-struct CuWindow
+// A window with a pair loaded: the real Cu pair, the high scan's Y its mutrans, as marlovex-ratio
+// --high-y 3 reads it; or the Fe-like pair of metal over oxide, each Y the file's second column.
+struct PairWindow
 {
-    CuWindow()
+    explicit PairWindow(bool fe = false)
+        : low(data + (fe ? QStringLiteral("fe_like_metal.xdi") : QStringLiteral("cu_metal_10K.xdi")))
+        , high(data + (fe ? QStringLiteral("fe_like_oxide.xdi") : QStringLiteral("cu_metal_rt.xdi")))
+        , highY(fe ? 1 : 3)
     {
         QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-        PanelDriver(*window.panel()).setColumns({0, 1, 0, 3});
+        PanelDriver(*window.panel()).setColumns({0, 1, 0, highY});
         window.loadFiles({low, high});
         QLoggingCategory::setFilterRules(QString());
     }
 
-    const QString low = data + QStringLiteral("cu_metal_10K.xdi");
-    const QString high = data + QStringLiteral("cu_metal_rt.xdi");
+    const QString low;
+    const QString high;
+    const int highY;
     MainWindow window;
 };
 
@@ -443,7 +447,7 @@ void TestWindowMenus::exportFormats()
 #ifndef MARLOVEX_RATIO_PROGRAM
     QSKIP("needs marlovex-ratio");
 #else
-    CuWindow cu;
+    PairWindow cu;
     const QString &low = cu.low;
     const QString &high = cu.high;
     MainWindow &window = cu.window;
@@ -827,17 +831,18 @@ void TestWindowMenus::exportDialogAsCommandLine_data()
     QTest::addColumn<QString>("bound");       // View > Minimum denominator; empty: none
     QTest::addColumn<bool>("pairByX");
     QTest::addColumn<QStringList>("options"); // the same figure asked of marlovex-ratio
+    QTest::addColumn<bool>("fe");             // the Fe-like pair, not the Cu pair
 
-    QTest::newRow("as it starts, PNG") << "start.png" << QStringList() << "" << false << QStringList();
+    QTest::newRow("as it starts, PNG") << "start.png" << QStringList() << "" << false << QStringList() << false;
     // A title line's bold font would be a PDF's second, which the PDF writer puts in an order of
     // its own in every run: the title goes to the SVG.
     QTest::newRow("one journal column, grey, PDF")
         << "column.pdf" << QStringList{"preset=1", "markerLabel={x} eV ({ratio})", "style=1"} << "" << false
-        << QStringList{"--size", "1050x788", "--dpi", "300", "--marker-label", "{x} eV ({ratio})", "--style", "grey"};
+        << QStringList{"--size", "1050x788", "--dpi", "300", "--marker-label", "{x} eV ({ratio})", "--style", "grey"} << false;
     // A narrow X range, whose labels in full are long enough for a factor: the format shows.
     QTest::newRow("a narrow X range, labels in full, PNG")
         << "plain.png" << QStringList{"xLimits=8980:8981", "tickFormat=1"} << "" << false
-        << QStringList{"--x-limits", "8980:8981", "--tick-format", "plain"};
+        << QStringList{"--x-limits", "8980:8981", "--tick-format", "plain"} << false;
     QTest::newRow("titles, names, legend inside, sizes, ranges, log ratio axis, SVG")
         << "named.svg"
         << QStringList{"title=Cu K edge, 10 K / RT", "xLabel=E (eV)", "yLabel=absorption", "ratioLabel=10 K / RT",
@@ -849,11 +854,15 @@ void TestWindowMenus::exportDialogAsCommandLine_data()
                        "--ratio-label", "10 K / RT", "--legend",
                        "inside", "--low-name", "Cu 10 K", "--high-name", "Cu RT", "--ratio-name", "ratio",
                        "--marker-label", "none", "--font-size", "11", "--line-width", "1.5", "--x-limits",
-                       "8950:9100", "--y-limits", ":3.6", "--ratio-limits", "0.5:", "--log-ratio"};
+                       "8950:9100", "--y-limits", ":3.6", "--ratio-limits", "0.5:", "--log-ratio"} << false;
     QTest::newRow("in inches, by X, a minimum denominator, legend on top, SVG")
         << "inches.svg" << QStringList{"unit=1", "dpi=150", "width=5", "height=3", "legend=1"} << "5%" << true
         << QStringList{"--size", "750x450", "--dpi", "150", "--legend", "top", "--pair-by", "x", "--min-denominator",
-                       "5%"};
+                       "5%"} << false;
+    // The Fe pair at a journal's column width, its small denominators left out.
+    QTest::newRow("the Fe pair, one journal column, a minimum denominator, PDF")
+        << "fe-column.pdf" << QStringList{"preset=1"} << "5%" << false
+        << QStringList{"--size", "1050x788", "--dpi", "300", "--min-denominator", "5%"} << true;
 }
 
 // The Export dialog's figure is marlovex-ratio's with the same options, byte for byte (a PDF but
@@ -865,11 +874,12 @@ void TestWindowMenus::exportDialogAsCommandLine()
     QFETCH(QString, bound);
     QFETCH(bool, pairByX);
     QFETCH(QStringList, options);
+    QFETCH(bool, fe);
 #ifndef MARLOVEX_RATIO_PROGRAM
     QSKIP("needs marlovex-ratio");
 #else
-    CuWindow cu;
-    MainWindow &window = cu.window;
+    PairWindow pair(fe);
+    MainWindow &window = pair.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.findChild<QAction *>(QStringLiteral("actionPairByX"))->setChecked(pairByX);
@@ -894,8 +904,9 @@ void TestWindowMenus::exportDialogAsCommandLine()
     QProcess process;
     process.setProcessEnvironment(scriptEnvironment());
     const ProgramRun run = runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
-                                      QStringList{"--quiet", "--plot", written, "--decorate", "--high-y", "3"} + options
-                                          + QStringList{cu.low, cu.high});
+                                      QStringList{"--quiet", "--plot", written, "--decorate", "--high-y",
+                                                  QString::number(pair.highY)}
+                                          + options + QStringList{pair.low, pair.high});
     QCOMPARE(run.status, 0);
     QByteArray ours = readWholeFile(exported);
     QByteArray theirs = readWholeFile(written);
