@@ -212,6 +212,16 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
+    // The window with the small pair low.dat over high.dat loaded, without their points'
+    // messages, shown.
+    bool showLoaded(MainWindow &window) const
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        window.loadFiles({path("low.dat"), path("high.dat")});
+        QLoggingCategory::setFilterRules(QString());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
 
     ScanFixtures dir;
 };
@@ -949,12 +959,8 @@ void TestWindowMenus::exportDialogFields()
     QFETCH(int, dpi);
     QFETCH(QString, problem);
 
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     MainWindow window;
-    window.loadFiles({path("low.dat"), path("high.dat")});
-    QLoggingCategory::setFilterRules(QString());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showLoaded(window));
     ExportDialog dialog(&window, *window.panel());
     dialog.restoreDefaults();
     QVERIFY(setFields(dialog, fields));
@@ -980,12 +986,8 @@ void TestWindowMenus::exportDialogFields()
 // ranges and the ratio's axis, which start as the view shows them.
 void TestWindowMenus::exportDialogKeepsValues()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     MainWindow window;
-    window.loadFiles({path("low.dat"), path("high.dat")});
-    QLoggingCategory::setFilterRules(QString());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showLoaded(window));
     {
         ExportDialog dialog(&window, *window.panel());
         QVERIFY(setFields(dialog, {"preset=2", "title=kept", "style=1", "xLimits=1:2", "logRatio=1"}));
@@ -1044,12 +1046,8 @@ void TestWindowMenus::exportTable()
 // Edit > Copy result copies the result line with the ratio, every number in full.
 void TestWindowMenus::copyResult()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     MainWindow window;
-    window.loadFiles({path("low.dat"), path("high.dat")});
-    QLoggingCategory::setFilterRules(QString());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showLoaded(window));
     QApplication::clipboard()->clear();
     action(window, "actionCopyResult")->trigger();
     // low.dat over high.dat: 10 / 5, 20 / 4, 30 / 5: the largest is 6, at index 2.
