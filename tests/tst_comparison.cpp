@@ -161,9 +161,6 @@ void TestComparison::pairOf()
     }
 }
 
-MARLOVEX_TEST_MAIN(TestComparison)
-#include "tst_comparison.moc"
-
 void TestComparison::leftOutAreGaps_data()
 {
     QTest::addColumn<RatioPairs::Pairing>("pairing");
@@ -225,3 +222,6 @@ void TestComparison::leftOutAreGaps()
     compared.setRequest(request);
     QCOMPARE(compared.findings().ratioMax, 500.0);
 }
+
+MARLOVEX_TEST_MAIN(TestComparison)
+#include "tst_comparison.moc"

@@ -1319,9 +1319,6 @@ void TestFigure::infiniteRatioKeepsItsAxis()
     QCOMPARE(layout.ratio.high, 4.0);
 }
 
-MARLOVEX_TEST_MAIN(TestFigure)
-#include "tst_figure.moc"
-
 void TestFigure::ratioAxisSpan_data()
 {
     QTest::addColumn<double>("minDenominator"); // 0: none
@@ -1453,3 +1450,6 @@ void TestFigure::logRatioGaps()
     const QString diff = firstDifference(QImage::fromData(got, "PNG"), QImage::fromData(want, "PNG"));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
+
+MARLOVEX_TEST_MAIN(TestFigure)
+#include "tst_figure.moc"

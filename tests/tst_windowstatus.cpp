@@ -410,9 +410,6 @@ void TestWindowStatus::sameAsBarePanel()
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
-MARLOVEX_TEST_MAIN(TestWindowStatus)
-#include "tst_windowstatus.moc"
-
 void TestWindowStatus::linesFit_data()
 {
     QTest::addColumn<bool>("japanese");
@@ -629,3 +626,6 @@ void TestWindowStatus::minDenominatorDialog()
         QCOMPARE(bound->percent, percent);
     }
 }
+
+MARLOVEX_TEST_MAIN(TestWindowStatus)
+#include "tst_windowstatus.moc"
