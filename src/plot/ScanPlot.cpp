@@ -187,7 +187,13 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
     // The ratio curve stands on the low scan's X values.
     const QVector<QPointF> &lp = curves.ratioLow.points;
     const QVector<QPointF> &hp = curves.ratioHigh.points;
-    drawCurve(colors.ratio, colors.ratioDash, PixelMap(ratio.xMap(), ratio.yMap(), w, h), painted.pairs,
-              [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+    const PixelMap ratioMap(ratio.xMap(), ratio.yMap(), w, h);
+    if (placed.logRatio)
+        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs, [&lp, &hp](PointIndex i) {
+            return QPointF(lp[i].x(), ratioLogarithm(scanRatio(lp[i].y(), hp[i].y())));
+        });
+    else
+        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs,
+                  [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
     return painted;
 }

@@ -4,6 +4,7 @@
 #include "ratio/XWindow.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -25,8 +26,8 @@ QVector<QPointF> pointsIn(const QVector<QPointF> &points, const XWindow &window)
 
 } // namespace
 
-PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window)
-    : whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited())
+PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window, std::optional<double> minDenominator)
+    : whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited() && !minDenominator)
 {
     low.loaded = high.loaded = ratioLow.loaded = ratioHigh.loaded = true;
     if (whole) {
@@ -37,11 +38,13 @@ PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window)
     }
     low.points = pointsIn(pairs.low(), window);
     high.points = pointsIn(pairs.high(), window);
+    const double smallest = minDenominator.value_or(0.0);
+    const double gap = std::numeric_limits<double>::quiet_NaN();
     for (PointIndex k = 0; k < pairs.size(); ++k) {
         const RatioPair pair = pairs.at(k);
         if (!window.contains(pair.lowX))
             continue;
-        ratioLow.points.append({pair.lowX, pair.lowY});
+        ratioLow.points.append({pair.lowX, pair.below(smallest) ? gap : pair.lowY});
         ratioHigh.points.append({pair.highX, pair.highY});
         index.append(pair.index);
     }

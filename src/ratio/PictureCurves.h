@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+#include <optional>
+
 class RatioPairs;
 class XWindow;
 
@@ -16,11 +18,14 @@ class XWindow;
 //   index the points divided, by X the low point and the high Y interpolated at its X. The
 //   marker's label gives each pair's index in the whole scans.
 // So the plot's X range is that of the points in the window, and the Y axes are scaled to what is
-// shown.
+// shown. With a smallest denominator, a pair whose high Y is below it in magnitude has no place on
+// the ratio curve, which breaks there as at a NaN: the ratio's scale and its largest value are
+// those of the pairs kept, as the maximum's are (RatioMaximum).
 class PictureCurves
 {
 public:
-    PictureCurves(const RatioPairs &pairs, const XWindow &window);
+    PictureCurves(const RatioPairs &pairs, const XWindow &window,
+                  std::optional<double> minDenominator = std::nullopt);
 
     // Valid while this object lives.
     PlotCurves curves() const;

@@ -14,8 +14,7 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
         if (!window.contains(pair.lowX))
             continue;
         ++found.inWindow;
-        // A NaN high Y is no smaller than any bound; its ratio is NaN and never wins anyway.
-        if (std::fabs(pair.highY) < smallest) {
+        if (pair.below(smallest)) {
             ++found.leftOut;
             continue;
         }

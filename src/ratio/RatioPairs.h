@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cmath>
 #include <optional>
 
 // One pair of points whose Y values are divided: the low-energy point at index, and the
@@ -21,6 +22,9 @@ struct RatioPair
 
     // The ratio the window draws for it, with its floor on the high Y.
     double ratio() const { return scanRatio(lowY, highY); }
+    // Whether a smallest denominator leaves it out: its high Y is below it in magnitude. A NaN
+    // high Y is no smaller than any bound; its ratio is NaN and never wins anyway.
+    bool below(double minDenominator) const { return std::fabs(highY) < minDenominator; }
 };
 
 // The pairs of points of a low-energy and a high-energy scan, in the low scan's order, made one of

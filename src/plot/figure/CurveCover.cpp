@@ -43,7 +43,7 @@ QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize
 } // namespace
 
 CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
-                               const PlotMapping &ratio, QSize plotSize)
+                       const PlotMapping &ratio, QSize plotSize, bool logRatio)
 {
     const ScanSet &low = plotted.low;
     const ScanSet &high = plotted.high;
@@ -58,8 +58,10 @@ CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, con
     const AxisMap ratioY = ratio.yMap();
     const QVector<QPointF> &lp = plotted.ratioLow.points;
     const QVector<QPointF> &hp = plotted.ratioHigh.points;
-    curves.append(sampled(found.pairs, x, ratioY, plotSize,
-                          [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); }));
+    curves.append(sampled(found.pairs, x, ratioY, plotSize, [&lp, &hp, logRatio](PointIndex i) {
+        const double r = scanRatio(lp[i].y(), hp[i].y());
+        return QPointF(lp[i].x(), logRatio ? ratioLogarithm(r) : r);
+    }));
 }
 
 // By clipping the segment's parameter range to each edge in turn.

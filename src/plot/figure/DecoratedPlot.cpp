@@ -310,7 +310,8 @@ void DecoratedPlot::paint(const Layers &layers, const PlotCurves &curves, const 
         ScanPlot curvesPlot(curves);
         curvesPlot.colors = pens;
         curvesPlot.found = &found;
-        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping()};
+        curvesPlot.mappings =
+            ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping(), layout.ratio.logarithmic};
         curvesPlot.paint(painter, plot.size());
         painter->restore();
     }
