@@ -228,6 +228,11 @@ void TestCliFigures::refused_data()
                                          << QStringList{"--y-limits", "\"5:1\""};
     QTest::newRow("--ratio-limits of no width") << QStringList{"--plot", "fig.png", "--decorate", "--ratio-limits", "2:2"}
                                                 << QStringList{"--ratio-limits", "\"2:2\"", "range"};
+    QTest::newRow("--log-ratio without --decorate") << QStringList{"--plot", "fig.png", "--log-ratio"}
+                                                   << QStringList{"--log-ratio needs --decorate"};
+    QTest::newRow("--ratio-limits from 0 on a logarithmic axis")
+        << QStringList{"--plot", "fig.png", "--decorate", "--log-ratio", "--ratio-limits", "0:10"}
+        << QStringList{"--ratio-limits", "\"0:10\"", "--log-ratio", "has no place for 0"};
     QTest::newRow("--tick-format without --decorate") << QStringList{"--plot", "fig.png", "--tick-format", "plain"}
                                                       << QStringList{"--tick-format needs --decorate"};
     QTest::newRow("unknown --tick-format") << QStringList{"--plot", "fig.png", "--decorate", "--tick-format", "sci"}

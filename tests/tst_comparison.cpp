@@ -1,9 +1,12 @@
 #include "support/TestMain.h"
 #include "ratio/Comparison.h"
+#include "ratio/ScanRatio.h"
 #include "scan/ScanSet.h"
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -27,6 +30,8 @@ Comparison::Request asked(RatioPairs::Pairing pairing, const XWindow &window, bo
 
 } // namespace
 
+Q_DECLARE_METATYPE(RatioPairs::Pairing)
+
 // The one comparison of two scans that the window's view, its status bar and marlovex-ratio all
 // read: when what it states changes, and how the window's way of asking differs from the command
 // line's where pairing by X or the window cannot be had.
@@ -39,6 +44,8 @@ private slots:
     void fallingBack_data();
     void fallingBack();
     void pairOf();
+    void leftOutAreGaps_data();
+    void leftOutAreGaps();
 };
 
 // The revision moves with every change the status bar must word again, and only then.
@@ -152,6 +159,68 @@ void TestComparison::pairOf()
         if (pair)
             QCOMPARE(pair->highY, expected->highY);
     }
+}
+
+void TestComparison::leftOutAreGaps_data()
+{
+    QTest::addColumn<RatioPairs::Pairing>("pairing");
+    QTest::addColumn<double>("bound");
+    QTest::addColumn<bool>("percent");
+    QTest::addColumn<bool>("withinWindow"); // the command line's curves, or the window's
+    QTest::addColumn<QVector<bool>>("gaps"); // of the ratio curve's points
+    QTest::addColumn<int>("best");           // the maximum's index
+
+    // High Y 1, 0.01, -0.02, 2: its range is 2.02, and 1% of it 0.0202.
+    QTest::newRow("a value, by index") << RatioPairs::Pairing::ByIndex << 0.5 << false << false
+                                       << QVector<bool>{false, true, true, false} << 3;
+    QTest::newRow("a percentage, by index") << RatioPairs::Pairing::ByIndex << 1.0 << true << true
+                                            << QVector<bool>{false, true, true, false} << 3;
+    QTest::newRow("a percentage, by X") << RatioPairs::Pairing::ByX << 1.0 << true << false
+                                        << QVector<bool>{false, true, true, false} << 3;
+    QTest::newRow("none left out") << RatioPairs::Pairing::ByIndex << 0.001 << false << true
+                                   << QVector<bool>{false, false, false, false} << 1;
+}
+
+// A smallest denominator leaves its pairs out of the curves as it leaves them out of the maximum:
+// their ratio is NaN, a gap, so that what the painting finds (the ratio's range, its largest value)
+// is that of the pairs kept; and a change of the bound makes the curves anew.
+void TestComparison::leftOutAreGaps()
+{
+    QFETCH(RatioPairs::Pairing, pairing);
+    QFETCH(double, bound);
+    QFETCH(bool, percent);
+    QFETCH(bool, withinWindow);
+    QFETCH(QVector<bool>, gaps);
+    QFETCH(int, best);
+
+    ScanSet low = loaded({{1, 1}, {2, 5}, {3, 2}, {4, 4}});
+    ScanSet high = loaded({{1, 1}, {2, 0.01}, {3, -0.02}, {4, 2}});
+    Comparison compared(low, high);
+    Comparison::Request request = asked(pairing, XWindow(), !withinWindow);
+    request.curvesWithinWindow = withinWindow;
+    compared.setRequest(request);
+    QCOMPARE(compared.findings().ratioMax, 500.0); // every pair, before the bound
+    request.minDenominator = bound;
+    request.minDenominatorPercent = percent;
+    compared.setRequest(request);
+
+    const PlotCurves curves = compared.curves();
+    QCOMPARE(compared.findings().pairs, 4);
+    double kept = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const double r = curves.ratioPair(i).ratio();
+        QCOMPARE(std::isnan(r), gaps[i]);
+        if (!gaps[i])
+            kept = std::max(kept, r);
+    }
+    QCOMPARE(compared.findings().ratioMax, kept);
+    QCOMPARE(compared.maximum().pair.index, best);
+    QCOMPARE(compared.markAt(), PointIndex(best));
+    QCOMPARE(compared.maximum().leftOut, PointIndex(std::count(gaps.cbegin(), gaps.cend(), true)));
+
+    request.minDenominator.reset();
+    compared.setRequest(request);
+    QCOMPARE(compared.findings().ratioMax, 500.0);
 }
 
 MARLOVEX_TEST_MAIN(TestComparison)

@@ -259,6 +259,10 @@ void TestCorrectScans::clear()
     ScanBase &panel = *window.panel();
     const PanelDriver driver(panel);
     const QImage start = driver.view()->grab().toImage();
+    auto *maxP = panel.findChild<QLabel *>(QStringLiteral("MaxP"));
+    auto *maximumLine = window.findChild<StatusLine *>(QStringLiteral("maximum"));
+    QVERIFY(maxP && maximumLine);
+    const QString startTip = maxP->toolTip();
     QVERIFY(!action(window, "actionClear")->isEnabled());
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     window.loadFiles({path(QStringLiteral("low.dat")), path(QStringLiteral("missing.dat"))});
@@ -268,6 +272,9 @@ void TestCorrectScans::clear()
     driver.load(1, path(QStringLiteral("high.dat")));
     driver.view()->repaint();
     QVERIFY(driver.labels() != (QStringList{"0", "0", "0"}));
+    // The maximum's ratio is told once the doubts are worked out.
+    QTRY_VERIFY(panel.status()->maximum());
+    QVERIFY(maximumLine->isVisibleTo(&window) && maxP->toolTip() != startTip);
 
     action(window, "actionClear")->trigger();
     for (int fno = 0; fno < 2; ++fno) {
@@ -277,9 +284,13 @@ void TestCorrectScans::clear()
         QVERIFY(panel.scanOrigin(fno).files.isEmpty());
     }
     QCOMPARE(driver.labels(), (QStringList{"0", "0", "0"}));
-    QVERIFY(!panel.status()->failure() && !panel.status()->diagnostics());
+    QVERIFY(!panel.status()->failure() && !panel.status()->diagnostics() && !panel.status()->maximum());
+    QVERIFY(!maximumLine->isVisibleTo(&window));
+    QCOMPARE(maxP->toolTip(), startTip);
     QVERIFY(!action(window, "actionClear")->isEnabled());
     QVERIFY(!action(window, "actionReload")->isEnabled());
+    for (const char *nothingToGive : {"actionExport", "actionExportTable", "actionCopyResult"})
+        QVERIFY2(!action(window, nothingToGive)->isEnabled(), nothingToGive);
     driver.view()->repaint();
     QCOMPARE(driver.view()->grab().toImage(), start);
 }

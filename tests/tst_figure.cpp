@@ -5,9 +5,11 @@
 #include "plot/figure/CurveCover.h"
 #include "plot/figure/FigureLayout.h"
 #include "plot/figure/LegendNames.h"
+#include "plot/figure/LogAxis.h"
 #include "plot/figure/MarkerLabel.h"
 #include "plot/figure/TextMeasure.h"
 #include "plot/figure/PlotPicture.h"
+#include "ratio/Comparison.h"
 #include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
 #include "scan/ScanSet.h"
@@ -267,6 +269,11 @@ private slots:
     void infinitiesAreGaps_data();
     void infinitiesAreGaps();
     void infiniteRatioKeepsItsAxis();
+    void ratioAxisSpan_data();
+    void ratioAxisSpan();
+    void logAxis_data();
+    void logAxis();
+    void logRatioGaps();
 };
 
 void TestFigure::formatNames()
@@ -1310,6 +1317,139 @@ void TestFigure::infiniteRatioKeepsItsAxis()
     QVERIFY(!layout.ratioLabels.isEmpty());
     QCOMPARE(layout.ratio.low, 0.0);
     QCOMPARE(layout.ratio.high, 4.0);
+}
+
+void TestFigure::ratioAxisSpan_data()
+{
+    QTest::addColumn<double>("minDenominator"); // 0: none
+    QTest::addColumn<double>("xFrom");          // the X axis's limits; NaN: open
+    QTest::addColumn<bool>("logRatio");
+    QTest::addColumn<double>("spanLow"); // the ratios the axis spans
+    QTest::addColumn<double>("spanHigh");
+
+    const double open = qQNaN();
+    // The ratio rises from 1 to 2 over X 0 to 100, but at X 10 the high Y is almost 0 (a ratio of
+    // 1100) and at X 5 it is negative (a ratio of -2).
+    QTest::newRow("every finite ratio") << 0.0 << open << false << -2.0 << 1100.0;
+    QTest::newRow("a smallest denominator leaves the spike out") << 0.01 << open << false << -2.0 << 2.0;
+    QTest::newRow("X limits leave both out") << 0.0 << 20.0 << false << 1.2 << 2.0;
+    QTest::newRow("a logarithmic axis: the positive ratios") << 0.01 << open << true << 1.0 << 2.0;
+}
+
+// The ratio's axis spans the ratios the curve draws within the X the X axis shows: not the pairs a
+// smallest denominator leaves out, nor those outside X limits, nor on a logarithmic axis the
+// ratios at or below 0; each end widened by less than 5% of the span.
+void TestFigure::ratioAxisSpan()
+{
+    QFETCH(double, minDenominator);
+    QFETCH(double, xFrom);
+    QFETCH(bool, logRatio);
+    QFETCH(double, spanLow);
+    QFETCH(double, spanHigh);
+
+    ScanSet low = loaded(points(101, [](int i) { return 1.0 + i / 100.0; }));
+    ScanSet high = loaded(points(101, [](int) { return 1.0; }));
+    low.points[10].setY(1.1);
+    high.points[10].setY(0.001);
+    low.points[5].setY(2.1);
+    high.points[5].setY(-1.05);
+    Comparison compared(low, high);
+    Comparison::Request request;
+    if (minDenominator > 0)
+        request.minDenominator = minDenominator;
+    compared.setRequest(request);
+    FigureSettings figure = commandLineFigure(QStringLiteral("low"), QStringLiteral("high"), 96);
+    figure.logRatio = logRatio;
+    if (!std::isnan(xFrom))
+        figure.xLimits = {xFrom, 100.0};
+    const FigureLayout layout = DecoratedPlot(QSize(800, 600), figure).layout(compared.curves(), compared.findings());
+    QVERIFY(layout.hasRatio);
+    QCOMPARE(layout.ratio.logarithmic, logRatio);
+    const double from = layout.ratio.placeOf(spanLow);
+    const double to = layout.ratio.placeOf(spanHigh);
+    const double reach = 0.05 * (to - from) * (1 + 1e-9);
+    QVERIFY2(layout.ratio.low <= from && layout.ratio.low >= from - reach, qPrintable(QString::number(layout.ratio.low)));
+    QVERIFY2(layout.ratio.high >= to && layout.ratio.high <= to + reach, qPrintable(QString::number(layout.ratio.high)));
+}
+
+void TestFigure::logAxis_data()
+{
+    QTest::addColumn<double>("dataLow");
+    QTest::addColumn<double>("dataHigh");
+    QTest::addColumn<double>("limitLow");
+    QTest::addColumn<double>("limitHigh");
+    QTest::addColumn<double>("low"); // the ends, as values
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QStringList>("labels");
+
+    const double open = qInf();
+    QTest::newRow("decades with 2 and 5, ends widened to labels")
+        << 0.6 << 380.0 << -open << open << 0.5 << 500.0
+        << QStringList{"0.5", "1", "2", "5", "10", "20", "50", "100", "200", "500"};
+    QTest::newRow("powers of ten") << 1e-3 << 1e3 << -open << open << 1e-3 << 1e3
+                                   << QStringList{"0.001", "0.01", "0.1", "1", "10", "100", "1000"};
+    QTest::newRow("every second power of ten")
+        << 1e-10 << 1e10 << -open << open << 1e-10 << 1e10
+        << QStringList{"1e\u221210", "1e\u221208", "1e\u221206", "0.0001", "0.01", "1", "100", "10000", "1e+06",
+                       "1e+08", "1e+10"};
+    QTest::newRow("within a decade, the values' own steps")
+        << 2.0 << 8.0 << -open << open << 2.0 << 8.0 << QStringList{"2", "3", "4", "5", "6", "7", "8"};
+    QTest::newRow("limits given") << 1.0 << 100.0 << 0.1 << 1000.0 << 0.1 << 1000.0
+                                  << QStringList{"0.1", "1", "10", "100", "1000"};
+    QTest::newRow("an end at 0 is open") << 2.0 << 200.0 << 0.0 << 1000.0 << 2.0 << 1000.0
+                                         << QStringList{"2", "5", "10", "20", "50", "100", "200", "500", "1000"};
+}
+
+// A logarithmic axis over the logarithms of its values: its ends are the data's or the limits',
+// an open one widened to a labelled tick within 5% of the span; its labels read the values, at
+// their logarithms, densest first as they keep to the room.
+void TestFigure::logAxis()
+{
+    QFETCH(double, dataLow);
+    QFETCH(double, dataHigh);
+    QFETCH(double, limitLow);
+    QFETCH(double, limitHigh);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QStringList, labels);
+    const FigureAxis::Room room{600.0, 50.0, 5.0, [](const QString &) { return 30.0; }};
+    const FigureAxis axis = LogAxis::of(dataLow, dataHigh, {limitLow, limitHigh}, room);
+    QVERIFY(axis.logarithmic);
+    QCOMPARE(axis.valueAt(axis.low), low);
+    QCOMPARE(axis.valueAt(axis.high), high);
+    QStringList texts;
+    for (int i = 0; i < axis.labels.size(); ++i) {
+        const FigureAxis::Label &label = axis.labels[i];
+        texts << label.text;
+        const double value = QString(label.text).replace(QChar(0x2212), QLatin1Char('-')).toDouble();
+        QVERIFY2(std::fabs(label.value - std::log10(value)) < 1e-12, qPrintable(label.text));
+        if (i > 0)
+            QVERIFY(label.position - axis.labels[i - 1].position >= room.pitch);
+    }
+    QCOMPARE(texts, labels);
+    QVERIFY(axis.ticks.values.size() >= axis.labels.size());
+}
+
+// On a logarithmic ratio axis a ratio at or below 0 has no place: the figure is the one whose
+// ratio is NaN there.
+void TestFigure::logRatioGaps()
+{
+    ScanSet low = loaded(points(50, [](int i) { return 1.0 + (i % 7); }));
+    const ScanSet high = loaded(points(50, [](int i) { return 0.5 + i / 50.0; }));
+    low.points[12].setY(-3.0);
+    low.points[30].setY(0.0);
+    ScanSet gapped = low;
+    gapped.points[12].setY(qQNaN());
+    gapped.points[30].setY(qQNaN());
+    PlotPicture p = picture(QSize(500, 400), 96, true, true);
+    p.figure.logRatio = true;
+    QString why;
+    const QByteArray got = p.render(Format::Png, PlotCurves(low, high), &why);
+    QVERIFY2(!got.isEmpty(), qPrintable(why));
+    const RatioPairs gappedPairs = RatioPairs::byIndex(gapped.points, high.points);
+    const QByteArray want = p.render(Format::Png, PlotCurves(low, high, gappedPairs), &why);
+    const QString diff = firstDifference(QImage::fromData(got, "PNG"), QImage::fromData(want, "PNG"));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 MARLOVEX_TEST_MAIN(TestFigure)

@@ -88,8 +88,8 @@ void TestStartup::windowTree()
 
     QMenuBar *menu = window.menuBar();
     QCOMPARE(menu->objectName(), QStringLiteral("menubar"));
-    // The form's menu bar holds the File, View and Help menus.
-    QCOMPARE(menu->actions().size(), 3);
+    // The form's menu bar holds the File, Edit, View and Help menus.
+    QCOMPARE(menu->actions().size(), 4);
     QCOMPARE(window.statusBar()->objectName(), QStringLiteral("statusbar"));
     QVERIFY(window.statusBar()->currentMessage().isEmpty());
 }

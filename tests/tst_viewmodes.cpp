@@ -7,6 +7,7 @@
 #include "plot/view/ScanView.h"
 #include "plot/view/ViewControls.h"
 #include "ratio/Comparison.h"
+#include "ratio/MinDenominator.h"
 #include "ratio/PlotFindings.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/ScanRatio.h"
@@ -25,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -44,10 +47,13 @@
 // mapping, pairing by X and the search within the visible X range give marlovex-ratio's own
 // results; and switching everything on and off again leaves the plain painting as it was.
 
+Q_DECLARE_METATYPE(ZoomRange::Axis)
+
 namespace {
 
 const QString data = QStringLiteral(MARLOVEX_TEST_DATA "/");
-const char *const modeActions[] = {"actionAxes", "actionReadout", "actionPairByX", "actionSearchVisible"};
+const char *const modeActions[] = {"actionAxes", "actionReadout", "actionPairByX", "actionSearchVisible",
+                                   "actionLogRatio"};
 
 // A scan pair and the columns both the window and marlovex-ratio read it with.
 struct Pair
@@ -229,6 +235,12 @@ private slots:
     void zoomRefused_data();
     void zoomRefused();
     void zoomWheel();
+    void zoomOneAxis_data();
+    void zoomOneAxis();
+    void plainDragSaysHowToZoom_data();
+    void plainDragSaysHowToZoom();
+    void minDenominatorAsCommandLine_data();
+    void minDenominatorAsCommandLine();
     void pairByXLabels_data();
     void pairByXLabels();
     void pairByXRefused();
@@ -268,6 +280,8 @@ void TestViewModes::startsPlain()
         QVERIFY(!w.action(name)->toolTip().isEmpty());
     }
     QVERIFY(!w.action("actionSearchVisible")->isEnabled());
+    QVERIFY(!w.action("actionLogRatio")->isEnabled());
+    QVERIFY(!w.view()->minDenominator());
     QVERIFY(!w.action("actionZoomHome")->isEnabled());
     QCOMPARE(w.action("actionZoomHome")->shortcut(), QKeySequence(Qt::Key_Escape));
     QCOMPARE(w.view()->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -290,13 +304,17 @@ void TestViewModes::plainAfterToggling()
 
     for (const char *name : modeActions)
         w.set(name, true);
+    w.view()->setMinDenominator(MinDenominator::parse(QStringLiteral("5%")));
     w.image();
     QVERIFY(w.view()->zoomTo(w.view()->plotRect().adjusted(40, 30, -60, -50)));
     w.image();
+    QVERIFY(w.view()->zoomAxisTo(ZoomRange::Axis::X, w.view()->plotRect().left() + 10, w.view()->plotRect().center().x()));
+    w.image();
     sendMouse(w.view(), QEvent::MouseMove, w.view()->plotRect().center(), Qt::NoButton, Qt::NoButton);
     QVERIFY(!w.statusText("readout").isEmpty());
-    for (const char *name : {"actionSearchVisible", "actionAxes", "actionPairByX", "actionReadout"})
+    for (const char *name : {"actionSearchVisible", "actionLogRatio", "actionAxes", "actionPairByX", "actionReadout"})
         w.set(name, false);
+    w.view()->setMinDenominator(std::nullopt);
 
     QVERIFY(!w.view()->zoomed());
     QCOMPARE(w.view()->size(), size);
@@ -314,26 +332,36 @@ void TestViewModes::axesEqualExport_data()
     QTest::addColumn<bool>("pairByX");
     QTest::addColumn<bool>("zoom");
     QTest::addColumn<bool>("searchVisible");
+    QTest::addColumn<bool>("logRatio");
+    QTest::addColumn<QString>("minDenominator");
 
-    QTest::newRow("by index") << false << false << false;
-    QTest::newRow("by X") << true << false << false;
-    QTest::newRow("zoomed") << false << true << false;
-    QTest::newRow("zoomed, maximum of the visible X range, by X") << true << true << true;
+    QTest::newRow("by index") << false << false << false << false << "";
+    QTest::newRow("by X") << true << false << false << false << "";
+    QTest::newRow("zoomed") << false << true << false << false << "";
+    QTest::newRow("zoomed, maximum of the visible X range, by X") << true << true << true << false << "";
+    QTest::newRow("log ratio axis") << false << false << false << true << "";
+    QTest::newRow("minimum denominator, by X, zoomed") << true << true << false << false << "5%";
+    QTest::newRow("log ratio axis, minimum denominator") << false << false << false << true << "0.2";
 }
 
 // The axes mode shows, pixel for pixel, the figure Export writes at the view's size, whatever
-// the pairing, the zoom and the search.
+// the pairing, the zoom, the search, the ratio's axis and the smallest denominator.
 void TestViewModes::axesEqualExport()
 {
     QFETCH(bool, pairByX);
     QFETCH(bool, zoom);
     QFETCH(bool, searchVisible);
+    QFETCH(bool, logRatio);
+    QFETCH(QString, minDenominator);
 
     Window w(cuPair());
     QVERIFY(w.exposed);
     w.set("actionAxes", true);
     w.set("actionPairByX", pairByX);
     w.set("actionSearchVisible", searchVisible);
+    w.set("actionLogRatio", logRatio);
+    if (!minDenominator.isEmpty())
+        w.view()->setMinDenominator(MinDenominator::parse(minDenominator));
     w.image();
     if (zoom)
         QVERIFY(w.view()->zoomTo(QRect(within(w.view()->plotRect(), 0.1, 0.2), within(w.view()->plotRect(), 0.4, 0.9))));
@@ -740,7 +768,7 @@ void TestViewModes::pairByXRefused()
     const QString difference = firstDifference(w.image(), plain);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QCOMPARE(w.labels(), labels);
-    QCOMPARE(w.statusText("shownRatio"), QStringLiteral("Paired by index: cannot pair by X"));
+    QCOMPARE(w.statusText("shownRatio"), QStringLiteral("Paired by index, not by X"));
     const auto *line = w.window.statusBar()->findChild<StatusLine *>(QStringLiteral("shownRatio"));
     QVERIFY2(line->toolTip().contains(QStringLiteral("at index 3")), qPrintable(line->toolTip()));
 }
@@ -794,7 +822,7 @@ void TestViewModes::searchVisibleRange()
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(w.labels().join(QLatin1Char('\t')) + QLatin1Char('\n'), run.outText());
     QVERIFY(w.labels() != whole);
-    QVERIFY2(w.statusText("shownRatio").startsWith(QStringLiteral("Maximum within X ")), qPrintable(w.statusText("shownRatio")));
+    QVERIFY2(w.statusText("shownRatio").startsWith(QStringLiteral("Searched X ")), qPrintable(w.statusText("shownRatio")));
 
     // Off again: the whole scans' maximum, though still zoomed.
     w.set("actionSearchVisible", false);
@@ -808,7 +836,7 @@ void TestViewModes::searchVisibleRange()
     QVERIFY(view->zoomTo(QRect(plot.topRight() - QPoint(5, 0), plot.bottomRight())));
     w.image();
     QCOMPARE(w.labels(), whole);
-    QCOMPARE(w.statusText("shownRatio"), QStringLiteral("Maximum of the whole scans"));
+    QCOMPARE(w.statusText("shownRatio"), QStringLiteral("Searched the whole scans"));
 #endif
 }
 
@@ -858,3 +886,187 @@ int main(int argc, char *argv[])
     MARLOVEX_TEST_RUN(TestViewModes)
 }
 #include "tst_viewmodes.moc"
+
+void TestViewModes::zoomOneAxis_data()
+{
+    QTest::addColumn<ZoomRange::Axis>("axis");
+    QTest::addColumn<bool>("wheel");
+    QTest::addColumn<bool>("logRatio");
+
+    QTest::newRow("a drag below the plot: X") << ZoomRange::Axis::X << false << false;
+    QTest::newRow("a drag left of it: the scans' Y") << ZoomRange::Axis::Y << false << false;
+    QTest::newRow("a drag right of it: the ratio") << ZoomRange::Axis::Ratio << false << false;
+    QTest::newRow("a drag on a logarithmic ratio axis") << ZoomRange::Axis::Ratio << false << true;
+    QTest::newRow("the wheel below the plot: X") << ZoomRange::Axis::X << true << false;
+    QTest::newRow("the wheel right of it: the ratio") << ZoomRange::Axis::Ratio << true << false;
+}
+
+// Over an axis's ticks and labels a drag or the wheel zooms that axis alone: to exactly the
+// values at the drag's ends through the mapping painted with, or about the value under the mouse;
+// the other axes keep choosing their own ranges.
+void TestViewModes::zoomOneAxis()
+{
+    QFETCH(ZoomRange::Axis, axis);
+    QFETCH(bool, wheel);
+    QFETCH(bool, logRatio);
+
+    Window w(cuPair());
+    QVERIFY(w.exposed);
+    w.set("actionAxes", true);
+    w.set("actionLogRatio", logRatio);
+    w.image();
+    ScanView *view = w.view();
+    const FigureLayout home = *view->figureLayout();
+    const QRect plot = home.plot;
+    const bool across = axis == ZoomRange::Axis::X;
+    // Points beside the plot, along the axis at 30% and 70% of its length.
+    const auto beside = [&](double along) {
+        if (across)
+            return QPoint(plot.left() + int(along * plot.width()), plot.bottom() + 8);
+        const int y = plot.top() + int(along * plot.height());
+        return axis == ZoomRange::Axis::Y ? QPoint(plot.left() - 8, y) : QPoint(plot.right() + 8, y);
+    };
+    QCOMPARE(view->axisAt(QPointF(beside(0.3))), std::optional<ZoomRange::Axis>(axis));
+    QCOMPARE(view->axisAt(QPointF(plot.center())), std::optional<ZoomRange::Axis>());
+    if (wheel) {
+        QWheelEvent turn(QPointF(beside(0.3)), QPointF(view->mapToGlobal(beside(0.3))), QPoint(), QPoint(0, 120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &turn);
+    } else {
+        drag(view, beside(0.3), beside(0.7));
+    }
+    QVERIFY(view->zoomed());
+    const ZoomRange zoom = view->zoomRange();
+    const auto closed = [](const FigureAxis::Limits &l) { return std::isfinite(l.low) && std::isfinite(l.high); };
+    const FigureAxis::Limits *limits[] = {&zoom.x, &zoom.y, &zoom.ratio};
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(closed(*limits[i]), i == int(axis));
+    const FigureAxis::Limits zoomed = *limits[int(axis)];
+    if (!wheel) {
+        const double from = across ? beside(0.3).x() - plot.left() : beside(0.3).y() - plot.top();
+        const double to = across ? beside(0.7).x() - plot.left() : beside(0.7).y() - plot.top();
+        const std::optional<FigureAxis::Limits> spanned = ZoomRange::ofSpan(home, axis, from, to);
+        QVERIFY(spanned);
+        QCOMPARE(zoomed.low, spanned->low);
+        QCOMPARE(zoomed.high, spanned->high);
+    }
+    // The ratio's axis shows ratios, also where it is logarithmic.
+    QVERIFY(zoomed.low > 0 || !logRatio);
+    w.image();
+    const FigureLayout &shown = *view->figureLayout();
+    const FigureAxis *axes[] = {&shown.x, &shown.y, &shown.ratio};
+    QCOMPARE(axes[int(axis)]->valueAt(axes[int(axis)]->low), zoomed.low);
+    QCOMPARE(axes[int(axis)]->valueAt(axes[int(axis)]->high), zoomed.high);
+    if (axis != ZoomRange::Axis::X) {
+        // X stays, and with it the other Y axis.
+        QCOMPARE(shown.x.low, home.x.low);
+        QCOMPARE(shown.x.high, home.x.high);
+        const FigureAxis &other = axis == ZoomRange::Axis::Y ? shown.ratio : shown.y;
+        const FigureAxis &before = axis == ZoomRange::Axis::Y ? home.ratio : home.y;
+        QCOMPARE(other.low, before.low);
+        QCOMPARE(other.high, before.high);
+    }
+}
+
+void TestViewModes::plainDragSaysHowToZoom_data()
+{
+    QTest::addColumn<bool>("wheel");
+    QTest::newRow("a drag") << false;
+    QTest::newRow("the wheel") << true;
+}
+
+// Without the axes a drag or the wheel zooms nothing, paints nothing new, and the status bar says
+// what zooms.
+void TestViewModes::plainDragSaysHowToZoom()
+{
+    QFETCH(bool, wheel);
+    Window w(cuPair());
+    QVERIFY(w.exposed);
+    const QImage before = w.image();
+    const QRect plot = w.view()->plotRect();
+    if (wheel) {
+        QWheelEvent turn(QPointF(plot.center()), QPointF(w.view()->mapToGlobal(plot.center())), QPoint(),
+                         QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w.view(), &turn);
+    } else {
+        drag(w.view(), within(plot, 0.2, 0.2), within(plot, 0.6, 0.6));
+    }
+    QCOMPARE(w.window.statusBar()->currentMessage(), QStringLiteral("Zoom needs View > Axes and legend"));
+    QVERIFY(!w.view()->zoomed());
+    const QString difference = firstDifference(w.image(), before);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestViewModes::minDenominatorAsCommandLine_data()
+{
+    QTest::addColumn<QStringList>("options"); // of marlovex-ratio
+    QTest::addColumn<bool>("pairByX");
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<bool>("fe"); // the Fe-like pair, not the Cu pair
+
+    QTest::newRow("5%, by index") << QStringList{"--min-denominator", "5%"} << false << "5%" << false;
+    QTest::newRow("5%, by X") << QStringList{"--pair-by", "x", "--min-denominator", "5%"} << true << "5%" << false;
+    QTest::newRow("a value, by X") << QStringList{"--pair-by", "x", "--min-denominator", "0.5"} << true << "0.5"
+                                   << false;
+    QTest::newRow("5%, the Fe pair") << QStringList{"--min-denominator", "5%"} << false << "5%" << true;
+}
+
+// View > Minimum denominator is marlovex-ratio --min-denominator: the labels, the copied result,
+// the exported table and the pairs left out are the command line's, exactly; the status bar says
+// how many were left out; with the axes, the ratio's axis spans the ratios of the pairs kept.
+void TestViewModes::minDenominatorAsCommandLine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, pairByX);
+    QFETCH(QString, bound);
+    QFETCH(bool, fe);
+#ifndef MARLOVEX_RATIO_PROGRAM
+    QSKIP("needs marlovex-ratio");
+#else
+    const Pair pair = fe ? fePair() : cuPair();
+    const QString table = dir.filePath(QStringLiteral("cli-table.tsv"));
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment());
+    const ProgramRun run =
+        runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
+                   ratioArguments(pair) + options + QStringList{"--json", "--table", table, pair.low, pair.high});
+    QCOMPARE(run.status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(run.outText().toUtf8()).object();
+
+    Window w(pair);
+    QVERIFY(w.exposed);
+    w.set("actionPairByX", pairByX);
+    w.view()->setMinDenominator(MinDenominator::parse(bound));
+    w.set("actionAxes", true);
+    w.image();
+    QCOMPARE(w.labels()[0], QString::number(json.value("index").toInt()));
+    const QStringList copied = w.window.resultLine().trimmed().split(QLatin1Char('\t'));
+    QCOMPARE(copied.size(), 4);
+    QCOMPARE(copied[0].toInt(), json.value("index").toInt());
+    QCOMPARE(copied[1].toDouble(), json.value("lowX").toDouble());
+    QCOMPARE(copied[2].toDouble(), json.value("highX").toDouble());
+    QCOMPARE(copied[3].toDouble(), json.value("ratio").toDouble());
+    QCOMPARE(w.statusText("shownRatio").section(QStringLiteral(" | "), -1),
+             QStringLiteral("Left out: %1 below %2")
+                 .arg(json.value("belowMinDenominator").toInt())
+                 .arg(QString::number(json.value("minDenominator").toDouble(), 'g', 6)));
+    const QString exported = dir.filePath(QStringLiteral("window-table.tsv"));
+    QCOMPARE(w.window.exportTable(exported), QString());
+    QCOMPARE(readWholeFile(exported), readWholeFile(table));
+
+    // The ratio's axis: the kept ratios' range, each end widened by under 5%.
+    double low = 1e300, high = -1e300;
+    const double smallest = json.value("minDenominator").toDouble();
+    for (const QByteArray &line : readWholeFile(table).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 6 || line.startsWith('#') || std::fabs(fields[4].toDouble()) < smallest)
+            continue;
+        low = std::min(low, fields[5].toDouble());
+        high = std::max(high, fields[5].toDouble());
+    }
+    const FigureAxis &ratio = w.view()->figureLayout()->ratio;
+    const double reach = 0.05 * (high - low) * (1 + 1e-9);
+    QVERIFY(ratio.low <= low && ratio.low >= low - reach);
+    QVERIFY(ratio.high >= high && ratio.high <= high + reach);
+#endif
+}

@@ -1,9 +1,11 @@
 #include "support/TestMain.h"
+#include "app/ExportDialog.h"
 #include "app/ExportJob.h"
 #include "app/FigureExport.h"
 #include "app/MainWindow.h"
 #include "app/StartupOptions.h"
 #include "plot/view/ScanView.h"
+#include "ratio/MinDenominator.h"
 #include "scan/PointMessages.h"
 #include "scan/panel/LoadProgress.h"
 #include "scan/panel/ScanBase.h"
@@ -20,6 +22,10 @@
 #include "support/UnixOnly.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -95,6 +101,70 @@ bool dropOn(ScanBase &panel, const QString &target, const QList<QUrl> &urls)
     return drop.isAccepted() && enter.isAccepted();
 }
 
+// A window with a pair loaded: the real Cu pair, the high scan's Y its mutrans, as marlovex-ratio
+// --high-y 3 reads it; or the Fe-like pair of metal over oxide, each Y the file's second column.
+struct PairWindow
+{
+    explicit PairWindow(bool fe = false)
+        : low(data + (fe ? QStringLiteral("fe_like_metal.xdi") : QStringLiteral("cu_metal_10K.xdi")))
+        , high(data + (fe ? QStringLiteral("fe_like_oxide.xdi") : QStringLiteral("cu_metal_rt.xdi")))
+        , highY(fe ? 1 : 3)
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        PanelDriver(*window.panel()).setColumns({0, 1, 0, highY});
+        window.loadFiles({low, high});
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    const QString low;
+    const QString high;
+    const int highY;
+    MainWindow window;
+};
+
+// Sets the Export dialog's fields, each "name=value": a line's text, a list's index (the preset's as
+// if chosen), a number, a box ticked by 1.
+bool setFields(QWidget &dialog, const QStringList &fields)
+{
+    for (const QString &field : fields) {
+        const QString name = field.section(QLatin1Char('='), 0, 0);
+        const QString value = field.section(QLatin1Char('='), 1);
+        QWidget *widget = dialog.findChild<QWidget *>(name);
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            line->setText(value);
+        } else if (auto *list = qobject_cast<QComboBox *>(widget)) {
+            list->setCurrentIndex(value.toInt());
+            if (name == QLatin1String("preset"))
+                emit list->activated(value.toInt());
+        } else if (auto *number = qobject_cast<QDoubleSpinBox *>(widget)) {
+            number->setValue(value.toDouble());
+        } else if (auto *whole = qobject_cast<QSpinBox *>(widget)) {
+            whole->setValue(value.toInt());
+        } else if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+            box->setChecked(value == QLatin1String("1"));
+        } else {
+            qWarning("no field %s", qPrintable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// File > Export figure... opens the Export dialog, whose Export... asks for the file: the save
+// dialog it shows.
+QFileDialog *exportFileDialog(QWidget &window)
+{
+    action(window, "actionExport")->trigger();
+    ExportDialog *options = nullptr;
+    if (!QTest::qWaitFor([&] { return (options = window.findChild<ExportDialog *>()) && options->isVisible(); }))
+        return nullptr;
+    options->findChild<QPushButton *>(QStringLiteral("export"))->click();
+    QFileDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = options->findChild<QFileDialog *>()) && dialog->isVisible(); }))
+        return nullptr;
+    return dialog;
+}
+
 } // namespace
 
 class TestWindowMenus : public QObject
@@ -118,6 +188,13 @@ private slots:
     void exportFailureShown();
     void exportNeverWaits_data();
     void exportNeverWaits();
+    void exportDialogAsCommandLine_data();
+    void exportDialogAsCommandLine();
+    void exportDialogFields_data();
+    void exportDialogFields();
+    void exportDialogKeepsValues();
+    void exportTable();
+    void copyResult();
     void newWindow_data();
     void newWindow();
     void windowsTakeTurns_data();
@@ -127,6 +204,16 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
+    // The window with the small pair low.dat over high.dat loaded, without their points'
+    // messages, shown.
+    bool showLoaded(MainWindow &window) const
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        window.loadFiles({path("low.dat"), path("high.dat")});
+        QLoggingCategory::setFilterRules(QString());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
 
     ScanFixtures dir;
 };
@@ -152,18 +239,19 @@ void TestWindowMenus::menus_data()
     QTest::addColumn<QStringList>("titles"); // the menus, then the File menu's actions
 
     QTest::newRow("English") << false
-                             << QStringList{"&File", "&View", "&Help", "Open &low-energy scan...", "Open &high-energy scan...",
-                                            "Replace lo&w-energy scan...", "Replace hi&gh-energy scan...",
-                                            "&Reload scans", "&Clear scans", "Col&umns of the low-energy scan...",
-                                            "Colu&mns of the high-energy scan...", "&Follow growing files",
-                                            "&Export figure...", "&New window", "&Quit"};
+                             << QStringList{"&File", "&Edit", "&View", "&Help", "Open &low-energy scan...",
+                                            "Open &high-energy scan...", "Replace lo&w-energy scan...",
+                                            "Replace hi&gh-energy scan...", "&Reload scans", "&Clear scans",
+                                            "Col&umns of the low-energy scan...", "Colu&mns of the high-energy scan...",
+                                            "&Follow growing files", "&Export figure...", "Export &table...",
+                                            "&New window", "&Quit"};
     QTest::newRow("Japanese") << true
-                              << QStringList{"ファイル(&F)", "表示(&V)", "ヘルプ(&H)", "低エネルギースキャンを開く(&L)...",
-                                             "高エネルギースキャンを開く(&H)...", "低エネルギースキャンを置き換える(&W)...",
-                                             "高エネルギースキャンを置き換える(&G)...", "スキャンを読み直す(&R)",
-                                             "スキャンを消去(&C)", "低エネルギースキャンの列(&U)...",
+                              << QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "ヘルプ(&H)",
+                                             "低エネルギースキャンを開く(&L)...", "高エネルギースキャンを開く(&H)...",
+                                             "低エネルギースキャンを置き換える(&W)...", "高エネルギースキャンを置き換える(&G)...",
+                                             "スキャンを読み直す(&R)", "スキャンを消去(&C)", "低エネルギースキャンの列(&U)...",
                                              "高エネルギースキャンの列(&M)...", "増えるファイルを追う(&F)",
-                                             "図を書き出す(&E)...", "新しいウィンドウ(&N)", "終了(&Q)"};
+                                             "図を書き出す(&E)...", "表を書き出す(&T)...", "新しいウィンドウ(&N)", "終了(&Q)"};
 }
 
 // The menus in the window's language, with the standard shortcuts and a tooltip on every action;
@@ -203,12 +291,17 @@ void TestWindowMenus::menus()
     panel->fileDialog(0)->hide();
     panel->fileDialog(1)->hide();
 
-    QVERIFY(!action(window, "actionExport")->isEnabled());
+    QCOMPARE(action(window, "actionCopyResult")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    const char *waiting[] = {"actionExport", "actionExportTable", "actionCopyResult"};
+    for (const char *name : waiting)
+        QVERIFY2(!action(window, name)->isEnabled(), name);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     window.loadFiles({path("low.dat")});
-    QVERIFY(!action(window, "actionExport")->isEnabled());
+    for (const char *name : waiting)
+        QVERIFY2(!action(window, name)->isEnabled(), name);
     window.loadFiles({path("low.dat"), path("high.dat")});
-    QVERIFY(action(window, "actionExport")->isEnabled());
+    for (const char *name : waiting)
+        QVERIFY2(action(window, name)->isEnabled(), name);
     QLoggingCategory::setFilterRules(QString());
 }
 
@@ -356,13 +449,10 @@ void TestWindowMenus::exportFormats()
 #ifndef MARLOVEX_RATIO_PROGRAM
     QSKIP("needs marlovex-ratio");
 #else
-    const QString low = data + QStringLiteral("cu_metal_10K.xdi");
-    const QString high = data + QStringLiteral("cu_metal_rt.xdi");
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    MainWindow window;
-    PanelDriver(*window.panel()).setColumns({0, 1, 0, 3});
-    window.loadFiles({low, high});
-    QLoggingCategory::setFilterRules(QString());
+    PairWindow cu;
+    const QString &low = cu.low;
+    const QString &high = cu.high;
+    MainWindow &window = cu.window;
     const QString exported = path(QStringLiteral("window-") + name);
     QCOMPARE(window.exportFigure(exported), QString());
 
@@ -455,10 +545,8 @@ void TestWindowMenus::exportFailureShown()
     window.loadFiles({path("low.dat"), path("high.dat")});
     QLoggingCategory::setFilterRules(QString());
 
-    action(window, "actionExport")->trigger();
-    auto *dialog = window.findChild<QFileDialog *>();
+    QFileDialog *dialog = exportFileDialog(window);
     QVERIFY(dialog);
-    QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
     chooseInDialog(dialog, path("figure.txt"));
     QMessageBox *box = nullptr;
@@ -467,8 +555,7 @@ void TestWindowMenus::exportFailureShown()
     box->accept();
 
     // A good name writes the file, and the status bar says so.
-    action(window, "actionExport")->trigger();
-    QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
+    QVERIFY((dialog = exportFileDialog(window)));
     chooseInDialog(dialog, path("figure.svg"));
     QTRY_VERIFY(QFile::exists(path("figure.svg")));
     QVERIFY(readSvg(readWholeFile(path("figure.svg"))).error.isEmpty());
@@ -521,9 +608,8 @@ void TestWindowMenus::exportNeverWaits()
             ::close(readEnd);
     });
 
-    action(*window, "actionExport")->trigger();
-    QFileDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = window->findChild<QFileDialog *>()) && dialog->isVisible());
+    QFileDialog *dialog = exportFileDialog(*window);
+    QVERIFY(dialog);
     // The dialog asks whether to replace the FIFO that is there: yes.
     const std::function<void(int)> confirm = [&confirm](int tries) {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -738,6 +824,227 @@ void TestWindowMenus::about()
     for (const char *whole : {"\nman marlovex\n", "\nman marlovex-ratio\n", "\n/usr/share/doc/marlovex"})
         QVERIFY2(shown.contains(QLatin1String(whole)), qPrintable(shown));
     box->accept();
+}
+
+void TestWindowMenus::exportDialogAsCommandLine_data()
+{
+    QTest::addColumn<QString>("name");        // the file; its suffix chooses the format
+    QTest::addColumn<QStringList>("fields");  // the Export dialog's
+    QTest::addColumn<QString>("bound");       // View > Minimum denominator; empty: none
+    QTest::addColumn<bool>("pairByX");
+    QTest::addColumn<QStringList>("options"); // the same figure asked of marlovex-ratio
+    QTest::addColumn<bool>("fe");             // the Fe-like pair, not the Cu pair
+
+    QTest::newRow("as it starts, PNG") << "start.png" << QStringList() << "" << false << QStringList() << false;
+    // A title line's bold font would be a PDF's second, which the PDF writer puts in an order of
+    // its own in every run: the title goes to the SVG.
+    QTest::newRow("one journal column, grey, PDF")
+        << "column.pdf" << QStringList{"preset=1", "markerLabel={x} eV ({ratio})", "style=1"} << "" << false
+        << QStringList{"--size", "1050x788", "--dpi", "300", "--marker-label", "{x} eV ({ratio})", "--style", "grey"} << false;
+    // A narrow X range, whose labels in full are long enough for a factor: the format shows.
+    QTest::newRow("a narrow X range, labels in full, PNG")
+        << "plain.png" << QStringList{"xLimits=8980:8981", "tickFormat=1"} << "" << false
+        << QStringList{"--x-limits", "8980:8981", "--tick-format", "plain"} << false;
+    QTest::newRow("titles, names, legend inside, sizes, ranges, log ratio axis, SVG")
+        << "named.svg"
+        << QStringList{"title=Cu K edge, 10 K / RT", "xLabel=E (eV)", "yLabel=absorption", "ratioLabel=10 K / RT",
+                       "legend=2", "lowName=Cu 10 K",
+                       "highName=Cu RT", "ratioName=ratio", "markerLabel=", "fontSize=11", "lineWidth=1.5",
+                       "xLimits=8950:9100", "yLimits=:3.6", "ratioLimits=0.5:", "logRatio=1"}
+        << "" << false
+        << QStringList{"--title", "Cu K edge, 10 K / RT", "--x-label", "E (eV)", "--y-label", "absorption",
+                       "--ratio-label", "10 K / RT", "--legend",
+                       "inside", "--low-name", "Cu 10 K", "--high-name", "Cu RT", "--ratio-name", "ratio",
+                       "--marker-label", "none", "--font-size", "11", "--line-width", "1.5", "--x-limits",
+                       "8950:9100", "--y-limits", ":3.6", "--ratio-limits", "0.5:", "--log-ratio"} << false;
+    QTest::newRow("in inches, by X, a minimum denominator, legend on top, SVG")
+        << "inches.svg" << QStringList{"unit=1", "dpi=150", "width=5", "height=3", "legend=1"} << "5%" << true
+        << QStringList{"--size", "750x450", "--dpi", "150", "--legend", "top", "--pair-by", "x", "--min-denominator",
+                       "5%"} << false;
+    // The Fe pair at a journal's column width, its small denominators left out.
+    QTest::newRow("the Fe pair, one journal column, a minimum denominator, PDF")
+        << "fe-column.pdf" << QStringList{"preset=1"} << "5%" << false
+        << QStringList{"--size", "1050x788", "--dpi", "300", "--min-denominator", "5%"} << true;
+}
+
+// The Export dialog's figure is marlovex-ratio's with the same options, byte for byte (a PDF but
+// for the moment it was made), written through the dialog's own Export... and its file dialog.
+void TestWindowMenus::exportDialogAsCommandLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, bound);
+    QFETCH(bool, pairByX);
+    QFETCH(QStringList, options);
+    QFETCH(bool, fe);
+#ifndef MARLOVEX_RATIO_PROGRAM
+    QSKIP("needs marlovex-ratio");
+#else
+    PairWindow pair(fe);
+    MainWindow &window = pair.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QAction *>(QStringLiteral("actionPairByX"))->setChecked(pairByX);
+    if (!bound.isEmpty())
+        window.panel()->view()->setMinDenominator(MinDenominator::parse(bound));
+
+    action(window, "actionExport")->trigger();
+    ExportDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<ExportDialog *>()) && dialog->isVisible());
+    dialog->findChild<QPushButton *>(QStringLiteral("defaults"))->click();
+    QVERIFY(setFields(*dialog, fields));
+    QCOMPARE(dialog->problem(), QString());
+    const QString exported = path(QStringLiteral("dialog-") + name);
+    QFile::remove(exported);
+    dialog->chooseFile();
+    QFileDialog *files = nullptr;
+    QTRY_VERIFY((files = dialog->findChild<QFileDialog *>()) && files->isVisible());
+    chooseInDialog(files, exported);
+    QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(QLatin1String("Figure written to")));
+
+    const QString written = path(QStringLiteral("cli-") + name);
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment());
+    const ProgramRun run = runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
+                                      QStringList{"--quiet", "--plot", written, "--decorate", "--high-y",
+                                                  QString::number(pair.highY)}
+                                          + options + QStringList{pair.low, pair.high});
+    QCOMPARE(run.status, 0);
+    QByteArray ours = readWholeFile(exported);
+    QByteArray theirs = readWholeFile(written);
+    QVERIFY(!ours.isEmpty());
+    if (name.endsWith(QLatin1String(".pdf"))) {
+        ours = withoutCreationDate(ours);
+        theirs = withoutCreationDate(theirs);
+    }
+    QVERIFY(ours == theirs);
+#endif
+}
+
+void TestWindowMenus::exportDialogFields_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QSize>("size");  // of the figure; empty: none can be made
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("problem"); // the start of what the dialog says instead
+
+    QTest::newRow("one journal column") << QStringList{"preset=1"} << QSize(1050, 788) << 300 << "";
+    QTest::newRow("two journal columns") << QStringList{"preset=2"} << QSize(2100, 1575) << 300 << "";
+    QTest::newRow("a slide") << QStringList{"preset=3"} << QSize(1920, 1080) << 192 << "";
+    QTest::newRow("the view's size") << QStringList{"preset=4"} << QSize() << 96 << "";
+    QTest::newRow("a column in pixels at 96 DPI")
+        << QStringList{"preset=1", "unit=0", "dpi=96"} << QSize(1050, 788) << 96 << "";
+    QTest::newRow("too small") << QStringList{"width=200", "height=150"} << QSize() << 96
+                               << "200 x 150 pixels is too small for the figure at 96 DPI";
+    QTest::newRow("a range that is none") << QStringList{"xLimits=9100:8950"} << QSize() << 96
+                                          << "The X range \"9100:8950\" is no range";
+    QTest::newRow("a logarithmic ratio axis from 0") << QStringList{"ratioLimits=0:10", "logRatio=1"} << QSize()
+                                                     << 96 << "A logarithmic ratio axis has no place for 0";
+}
+
+// The size presets, inches at a resolution, and what no figure can be made of: Export waits for
+// a figure, and the preview is the very image a PNG of the options holds.
+void TestWindowMenus::exportDialogFields()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QSize, size);
+    QFETCH(int, dpi);
+    QFETCH(QString, problem);
+
+    MainWindow window;
+    QVERIFY(showLoaded(window));
+    ExportDialog dialog(&window, *window.panel());
+    dialog.restoreDefaults();
+    QVERIFY(setFields(dialog, fields));
+    auto *exportButton = dialog.findChild<QPushButton *>(QStringLiteral("export"));
+    QVERIFY2(dialog.problem().left(problem.size()) == problem, qPrintable(dialog.problem()));
+    QCOMPARE(exportButton->isEnabled(), problem.isEmpty());
+    dialog.drawPreview();
+    if (!problem.isEmpty()) {
+        QVERIFY(dialog.preview().isNull());
+        return;
+    }
+    const FigureOptions options = dialog.options();
+    QCOMPARE(options.size, size.isEmpty() ? window.panel()->view()->size() : size);
+    QCOMPARE(options.dpi, dpi);
+    QString why;
+    const QImage image = FigureExport::image(*window.panel(), options, &why);
+    QVERIFY2(!image.isNull(), qPrintable(why));
+    const QString difference = firstDifference(dialog.preview(), image);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// What the dialog was left with holds for the next one until the program ends, but for the
+// ranges and the ratio's axis, which start as the view shows them.
+void TestWindowMenus::exportDialogKeepsValues()
+{
+    MainWindow window;
+    QVERIFY(showLoaded(window));
+    {
+        ExportDialog dialog(&window, *window.panel());
+        QVERIFY(setFields(dialog, {"preset=2", "title=kept", "style=1", "xLimits=1:2", "logRatio=1"}));
+        dialog.reject();
+    }
+    ExportDialog again(&window, *window.panel());
+    const FigureOptions kept = again.options();
+    QCOMPARE(kept.size, QSize(2100, 1575));
+    QCOMPARE(kept.title, QStringLiteral("kept"));
+    QCOMPARE(kept.style, FigureSettings::Style::Grey);
+    QVERIFY(!std::isfinite(kept.xLimits.low) && !kept.logRatio);
+    QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("preset"))->currentIndex(), 2);
+    // Restore Defaults: marlovex-ratio's figure again, for this dialog and the next.
+    again.findChild<QPushButton *>(QStringLiteral("defaults"))->click();
+    QCOMPARE(again.options().size, FigureExport::exportSize);
+    QCOMPARE(again.options().title, QString());
+    again.reject();
+    QCOMPARE(ExportDialog::startingOptions(*window.panel()->view()).size, FigureExport::exportSize);
+}
+
+// File > Export table... writes marlovex-ratio --table's file through the export's own job, and
+// refuses a scan's file.
+void TestWindowMenus::exportTable()
+{
+#ifndef MARLOVEX_RATIO_PROGRAM
+    QSKIP("needs marlovex-ratio");
+#else
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.exportTable(path("early.tsv")),
+             QStringLiteral("There is no ratio to export yet: load both scans first."));
+    window.loadFiles({path("low.dat"), path("high.dat")});
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(window.exportTable(path("low.dat")),
+             QStringLiteral("Cannot export to \"%1\": it is the low-energy scan's file \"%1\", which is never written "
+                            "over.")
+                 .arg(path("low.dat")));
+
+    action(window, "actionExportTable")->trigger();
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<QFileDialog *>()) && dialog->isVisible());
+    chooseInDialog(dialog, path("ratio.tsv"));
+    QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(QLatin1String("Table written to")));
+
+    QProcess process;
+    process.setProcessEnvironment(scriptEnvironment());
+    const ProgramRun run = runProgram(process, QStringLiteral(MARLOVEX_RATIO_PROGRAM),
+                                      {"--table", "-", path("low.dat"), path("high.dat")});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(readWholeFile(path("ratio.tsv")), run.out);
+#endif
+}
+
+// Edit > Copy result copies the result line with the ratio, every number in full.
+void TestWindowMenus::copyResult()
+{
+    MainWindow window;
+    QVERIFY(showLoaded(window));
+    QApplication::clipboard()->clear();
+    action(window, "actionCopyResult")->trigger();
+    // low.dat over high.dat: 10 / 5, 20 / 4, 30 / 5: the largest is 6, at index 2.
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2\t3\t3\t6\n"));
+    QCOMPARE(window.resultLine(), QApplication::clipboard()->text());
 }
 
 MARLOVEX_TEST_MAIN(TestWindowMenus)

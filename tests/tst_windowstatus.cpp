@@ -1,7 +1,9 @@
 #include "support/TestMain.h"
 #include "app/MainWindow.h"
+#include "app/MinDenominatorDialog.h"
 #include "app/StartupOptions.h"
 #include "app/StatusLine.h"
+#include "plot/figure/ZoomRange.h"
 #include "plot/view/ScanView.h"
 #include "scan/ScanFile.h"
 #include "scan/panel/LoadProgress.h"
@@ -14,7 +16,15 @@
 #include "support/PanelDriver.h"
 #include "support/ScanFiles.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -43,6 +53,13 @@ StatusLine *statusLineOf(const MainWindow &window)
     return window.findChild<StatusLine *>(QStringLiteral("statusLine"));
 }
 
+void moveMouse(QWidget *widget, const QPoint &at)
+{
+    QMouseEvent event(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 } // namespace
 
 class TestWindowStatus : public QObject
@@ -55,6 +72,17 @@ private slots:
     void statusTexts();
     void sameAsBarePanel_data();
     void sameAsBarePanel();
+    void linesFit_data();
+    void linesFit();
+    void linesInTurn();
+    void wordElided_data();
+    void wordElided();
+    void maximum_data();
+    void maximum();
+    void fourDigits_data();
+    void fourDigits();
+    void minDenominatorDialog_data();
+    void minDenominatorDialog();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -104,33 +132,33 @@ void TestWindowStatus::statusTexts_data()
     QTest::newRow("no doubt") << QStringList{"low.dat", "high.dat"} << false << none << QString() << QStringList();
     QTest::newRow("points paired at different X")
         << QStringList{"low.dat", "shifted.dat"} << false << doubt
-        << "Doubtful maximum: points paired at different X"
+        << "Doubts: X gap"
         << QStringList{"Points paired by index lie up to 10 apart in X (at index 0), 10 at the maximum: more than "
                        "0.5, half the low-energy scan's median X step."};
     QTest::newRow("unequal point counts")
-        << QStringList{"low.dat", "short.dat"} << false << doubt << "Doubtful maximum: unequal point counts"
+        << QStringList{"low.dat", "short.dat"} << false << doubt << "Doubts: point counts"
         << QStringList{"The scans have unequal point counts, 4 low-energy and 3 high-energy: only the first 3 points "
                        "are paired by index."};
     QTest::newRow("small denominator")
-        << QStringList{"low.dat", "small.dat"} << false << doubt << "Doubtful maximum: small denominator"
+        << QStringList{"low.dat", "small.dat"} << false << doubt << "Doubts: small denominator"
         << QStringList{"Small denominator at the maximum: the high-energy Y there is 1, below 5% of the high-energy "
                        "scan's Y range 99."};
     QTest::newRow("denominator below the floor")
-        << QStringList{"low.dat", "zero.dat"} << false << doubt << "Doubtful maximum: small denominator"
+        << QStringList{"low.dat", "zero.dat"} << false << doubt << "Doubts: small denominator"
         << QStringList{"Small denominator at the maximum: the high-energy Y there is 0, below 1e-10 in magnitude, so "
                        "the ratio divides by 1e-10."};
     QTest::newRow("fields that are not numbers")
-        << QStringList{"text.dat", "high.dat"} << false << doubt << "Doubtful maximum: fields that are not numbers"
+        << QStringList{"text.dat", "high.dat"} << false << doubt << "Doubts: fields not numbers"
         << QStringList{"Fields that are not numbers were read as 0: 2 in the low-energy scan, 0 in the high-energy "
                        "scan."};
     QTest::newRow("points that are not finite")
-        << QStringList{"infinite.dat", "high.dat"} << false << doubt << "Doubtful maximum: points that are not finite"
+        << QStringList{"infinite.dat", "high.dat"} << false << doubt << "Doubts: points not finite"
         << QStringList{"Points whose X or Y is not a finite number (NaN or infinity): 2 in the low-energy scan, 0 in "
                        "the high-energy scan. The curves break there; the axes (View > Axes and legend) and the "
                        "exported figure are scaled to the finite values."};
     QTest::newRow("the real Cu pair: three doubts")
         << QStringList{"!mutrans", "@cu_metal_10K.xdi", "@cu_metal_rt.xdi"} << false << doubt
-        << "Doubtful maximum: points paired at different X, unequal point counts, small denominator"
+        << "Doubts: X gap, point counts, small denominator"
         << QStringList{"Points paired by index lie up to 330.606 apart in X (at index 407), 21.932 at the maximum: "
                        "more than 1.999, half the low-energy scan's median X step.",
                        "The scans have unequal point counts, 612 low-energy and 408 high-energy: only the first 408 "
@@ -172,7 +200,7 @@ void TestWindowStatus::statusTexts_data()
         << QStringList{"low.dat", "utf16.dat"} << false << none << QString() << QStringList();
     QTest::newRow("a failure, then doubts")
         << QStringList{"low.dat", "short.dat", "!again", "missing.dat"} << false << failure
-        << "Cannot open missing.dat | Doubtful maximum: unequal point counts"
+        << "Cannot open missing.dat | Doubts: point counts"
         << QStringList{"Cannot open scan file \"%DIR%/missing.dat\": %REASON%. The scans are as they were.",
                        "The scans have unequal point counts, 4 low-energy and 3 high-energy: only the first 3 points "
                        "are paired by index."};
@@ -195,17 +223,17 @@ void TestWindowStatus::statusTexts_data()
                        "スキャンファイル「%DIR%/gone.dat」を開けません: %REASON%。スキャンは元のままです。"};
 
     QTest::newRow("Japanese: two doubts")
-        << QStringList{"text.dat", "shifted.dat"} << true << doubt << "疑わしい最大値: X の異なる点の組、数値でない欄"
+        << QStringList{"text.dat", "shifted.dat"} << true << doubt << "疑問: X のずれ、数値でない欄"
         << QStringList{"番号で組にした点の X は最大 10 離れています（番号 0）。最大値の位置では 10 で、低エネルギースキャンの X "
                        "の刻みの中央値の半分 0.5 を超えています。",
                        "数値でない欄を 0 として読みました。低エネルギースキャンで 2 個、高エネルギースキャンで 0 個です。"};
     QTest::newRow("Japanese: unequal counts, small denominator")
-        << QStringList{"low.dat", "@zero-short"} << true << doubt << "疑わしい最大値: 点の数の違い、小さな分母"
+        << QStringList{"low.dat", "@zero-short"} << true << doubt << "疑問: 点の数、小さな分母"
         << QStringList{"スキャンの点の数が違います（低エネルギー 4、高エネルギー 5）。番号で組になるのは最初の 4 点だけです。",
                        "最大値の位置の分母が小さすぎます。そこでの高エネルギーの Y は 0 で、絶対値が 1e-10 "
                        "未満のため、比は 1e-10 で割っています。"};
     QTest::newRow("Japanese: points that are not finite")
-        << QStringList{"infinite.dat", "high.dat"} << true << doubt << "疑わしい最大値: 有限でない値の点"
+        << QStringList{"infinite.dat", "high.dat"} << true << doubt << "疑問: 有限でない点"
         << QStringList{"X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで 2 個、高エネルギースキャンで 0 "
                        "個です。曲線はそこで途切れます。軸（表示 > 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。"};
     QTest::newRow("Japanese: an unknown option")
@@ -380,6 +408,223 @@ void TestWindowStatus::sameAsBarePanel()
     QCOMPARE(bareDriver.labels(), driver.labels());
     const QString difference = firstDifference(driver.view()->grab().toImage(), bareDriver.view()->grab().toImage());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestWindowStatus::linesFit_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Japanese") << true;
+}
+
+// At 800 x 600 every line of the status bar shows its whole text with them all on show: the
+// doubts of the real Cu pair, its maximum and the X range searched side by side, and the readout
+// on a bar of its own while the mouse is over the plot; no line covers another.
+void TestWindowStatus::linesFit()
+{
+    QFETCH(bool, japanese);
+
+    std::unique_ptr<JapaneseCatalogue> catalogue;
+    if (japanese)
+        catalogue = std::make_unique<JapaneseCatalogue>();
+    MainWindow window;
+    PanelDriver(*window.panel()).setColumns({0, 1, 0, 3});
+    window.loadFiles({data + QStringLiteral("cu_metal_10K.xdi"), data + QStringLiteral("cu_metal_rt.xdi")});
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const char *name : {"actionAxes", "actionReadout", "actionSearchVisible"})
+        window.findChild<QAction *>(QLatin1String(name))->setChecked(true);
+    ScanView *view = window.panel()->view();
+    view->repaint();
+    QVERIFY(view->zoomAxisTo(ZoomRange::Axis::X, view->plotRect().left() + view->plotRect().width() / 10,
+                             view->plotRect().right() - view->plotRect().width() / 3));
+    view->repaint();
+    QCoreApplication::processEvents();
+
+    const auto lineOf = [&window](const QString &name) { return window.statusBar()->findChild<StatusLine *>(name); };
+    const auto check = [&](const QStringList &names) {
+        int right = -1;
+        for (const QString &name : names) {
+            const StatusLine *line = lineOf(name);
+            QVERIFY2(line && line->isVisible() && !line->text().brief.isEmpty(), qPrintable(name));
+            QCOMPARE(line->shownText(), line->text().brief);
+            QVERIFY2(line->geometry().left() > right, qPrintable(name));
+            right = line->geometry().right();
+        }
+        QVERIFY(right < window.statusBar()->width());
+    };
+    check({"statusLine", "maximum", "shownRatio"});
+    QVERIFY(lineOf(QStringLiteral("readout"))->isHidden());
+
+    moveMouse(view, view->plotRect().center());
+    check({"readout"});
+    QCOMPARE(lineOf(QStringLiteral("statusLine"))->width(), 0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    check({"statusLine", "maximum", "shownRatio"});
+}
+
+// Short of room, the lines are served in turn: those before whole, the one the room runs out in
+// cut after a whole word, those after it with no room; a line of its own has the bar alone.
+void TestWindowStatus::linesInTurn()
+{
+    StatusLines lines;
+    StatusLine *parts[3] = {new StatusLine, new StatusLine, new StatusLine};
+    const QString texts[3] = {QStringLiteral("Doubts: X gap, point counts"), QStringLiteral("ratio 375.7 at point 72"),
+                              QStringLiteral("Paired by X")};
+    for (int i = 0; i < 3; ++i) {
+        lines.add(parts[i]);
+        parts[i]->setText({texts[i], texts[i], StatusText::Level::None});
+    }
+    auto *own = new StatusLine;
+    lines.add(own, true);
+    own->hide();
+    const QFontMetrics metrics(parts[0]->font());
+    const int gap = metrics.height() / 2;
+    // Room for the first, its gap and the second's "ratio 375.7 at" and an ellipsis.
+    const int cut = metrics.horizontalAdvance(QStringLiteral("ratio 375.7 at\u2026"));
+    lines.resize(metrics.horizontalAdvance(texts[0]) + gap + cut, metrics.height());
+    lines.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lines));
+    QCOMPARE(parts[0]->shownText(), texts[0]);
+    QCOMPARE(parts[1]->shownText(), QStringLiteral("ratio 375.7 at\u2026"));
+    QCOMPARE(parts[2]->width(), 0);
+    QVERIFY(parts[1]->geometry().left() > parts[0]->geometry().right());
+
+    own->setText({QStringLiteral("X 1, Y 2"), QString(), StatusText::Level::None});
+    own->show();
+    QCOMPARE(own->geometry(), QRect(0, 0, lines.width(), lines.height()));
+    for (StatusLine *part : parts)
+        QCOMPARE(part->width(), 0);
+    own->hide();
+    QCOMPARE(parts[0]->shownText(), texts[0]);
+}
+
+void TestWindowStatus::wordElided_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room"); // the width of this text with an ellipsis, one pixel less where it ends in "-"
+    QTest::addColumn<QString>("shown");
+
+    const QString doubts = QStringLiteral("Doubts: X gap, point counts, small denominator");
+    QTest::newRow("fits") << doubts << doubts << doubts;
+    QTest::newRow("after a whole word") << doubts << "Doubts: X gap, point" << "Doubts: X gap, point\u2026";
+    QTest::newRow("short of a word by a pixel") << doubts << "Doubts: X gap, point-" << "Doubts: X gap,\u2026";
+    QTest::newRow("no word fits") << doubts << "Dou" << "\u2026";
+    QTest::newRow("Japanese, between characters") << QStringLiteral("疑問: X のずれ、数値でない欄") << "疑問: X のずれ、数値"
+                                                  << "疑問: X のずれ、数値\u2026";
+}
+
+// A line short of room keeps the words that fit whole, up to a place where a line may break, and
+// an ellipsis after them.
+void TestWindowStatus::wordElided()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(QApplication::font());
+    const bool less = room.endsWith(QLatin1Char('-'));
+    const QString measured = (less ? room.chopped(1) : room) + (room == text ? QString() : QStringLiteral("\u2026"));
+    const int width = metrics.horizontalAdvance(measured) - (less ? 1 : 0);
+    QCOMPARE(StatusLine::wordElided(text, metrics, width), shown);
+}
+
+void TestWindowStatus::maximum_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<QString>("brief");
+    QTest::addColumn<QString>("ratio"); // in full, as MaxP's tooltip gives it
+
+    QTest::newRow("a whole ratio") << QStringList{"low.dat", "high.dat"} << QList<int>{0, 1, 0, 1}
+                                   << "ratio 8.000 at point 3" << "8";
+    QTest::newRow("the real Cu pair") << QStringList{data + "cu_metal_10K.xdi", data + "cu_metal_rt.xdi"}
+                                      << QList<int>{0, 1, 0, 3} << "ratio 375.7 at point 72" << "375.6810198984144";
+}
+
+// Once both scans are loaded the status bar gives the largest ratio, and MaxP's tooltip the ratio
+// to its last digit, as marlovex-ratio --json does; before, neither says anything.
+void TestWindowStatus::maximum()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, columns);
+    QFETCH(QString, brief);
+    QFETCH(QString, ratio);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *line = window.statusBar()->findChild<StatusLine *>(QStringLiteral("maximum"));
+    auto *maxP = window.panel()->findChild<QLabel *>(QStringLiteral("MaxP"));
+    const QString tip = maxP->toolTip();
+    QVERIFY(!line->isVisible());
+    PanelDriver(*window.panel()).setColumns(columns);
+    QStringList paths;
+    for (const QString &file : files)
+        paths << (file.startsWith(QLatin1Char('/')) ? file : path(file));
+    window.loadFiles(paths);
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->text().brief, brief);
+    QVERIFY2(line->text().full.contains(ratio), qPrintable(line->text().full));
+    QCOMPARE(maxP->toolTip(), tip + QStringLiteral("\nThe largest ratio: ") + ratio);
+}
+
+void TestWindowStatus::fourDigits_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("trailing zero kept") << 67.70056908461959 << "67.70";
+    QTest::newRow("near a whole number") << 2.0001696303498635 << "2.000";
+    QTest::newRow("hundreds") << 375.6810198984144 << "375.7";
+    QTest::newRow("thousands") << 1234.6 << "1235";
+    QTest::newRow("large") << 12345.6 << "1.235e+04";
+    QTest::newRow("a half") << 0.5 << "0.5000";
+    QTest::newRow("negative") << -3.0 << "-3.000";
+    QTest::newRow("small") << 1e-5 << "1.000e-05";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("no number") << qQNaN() << "nan";
+}
+
+// The status bar's ratio: four significant digits, trailing zeros kept.
+void TestWindowStatus::fourDigits()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(StatusTexts::fourDigits(value), text);
+}
+
+void TestWindowStatus::minDenominatorDialog_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("value"); // NaN: none
+    QTest::addColumn<bool>("percent");
+    QTest::newRow("a percentage") << "5%" << true << 5.0 << true;
+    QTest::newRow("a value") << "0.5" << true << 0.5 << false;
+    QTest::newRow("empty: none") << "" << true << qQNaN() << false;
+    QTest::newRow("negative") << "-1" << false << qQNaN() << false;
+    QTest::newRow("no number") << "five" << false << qQNaN() << false;
+}
+
+// View > Minimum denominator takes what --min-denominator takes, and OK waits for it.
+void TestWindowStatus::minDenominatorDialog()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(double, value);
+    QFETCH(bool, percent);
+    MinDenominatorDialog dialog(nullptr, MinDenominator::parse(QStringLiteral("1%")));
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("minDenominator"));
+    QCOMPARE(field->text(), QStringLiteral("1%"));
+    field->setText(text);
+    QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->isEnabled(), taken);
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("problem"))->text().isEmpty(), taken);
+    const std::optional<MinDenominator> bound = dialog.bound();
+    QCOMPARE(bound.has_value(), !std::isnan(value));
+    if (bound) {
+        QCOMPARE(bound->value, value);
+        QCOMPARE(bound->percent, percent);
+    }
 }
 
 MARLOVEX_TEST_MAIN(TestWindowStatus)

@@ -71,20 +71,8 @@
 <context>
     <name>DoubtWords</name>
     <message>
-        <source>points paired at different X</source>
-        <translation>X の異なる点の組</translation>
-    </message>
-    <message>
-        <source>unequal point counts</source>
-        <translation>点の数の違い</translation>
-    </message>
-    <message>
         <source>small denominator</source>
         <translation>小さな分母</translation>
-    </message>
-    <message>
-        <source>fields that are not numbers</source>
-        <translation>数値でない欄</translation>
     </message>
     <message>
         <source>Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the low-energy scan's median X step.</source>
@@ -107,12 +95,314 @@
         <translation>数値でない欄を 0 として読みました。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。</translation>
     </message>
     <message>
-        <source>points that are not finite</source>
-        <translation>有限でない値の点</translation>
-    </message>
-    <message>
         <source>Points whose X or Y is not a finite number (NaN or infinity): %1 in the low-energy scan, %2 in the high-energy scan. The curves break there; the axes (View &gt; Axes and legend) and the exported figure are scaled to the finite values.</source>
         <translation>X または Y が有限の数でない点（NaN または無限大）があります。低エネルギースキャンで %1 個、高エネルギースキャンで %2 個です。曲線はそこで途切れます。軸（表示 &gt; 軸と凡例）と書き出した図は有限の値に合わせて目盛られます。</translation>
+    </message>
+    <message>
+        <source>X gap</source>
+        <translation>X のずれ</translation>
+    </message>
+    <message>
+        <source>point counts</source>
+        <translation>点の数</translation>
+    </message>
+    <message>
+        <source>fields not numbers</source>
+        <translation>数値でない欄</translation>
+    </message>
+    <message>
+        <source>points not finite</source>
+        <translation>有限でない点</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Export figure</source>
+        <translation>図の書き出し</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大きさ</translation>
+    </message>
+    <message>
+        <source>Texts</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>Look and ranges</source>
+        <translation>見た目と範囲</translation>
+    </message>
+    <message>
+        <source>The figure as the file will show it, scaled to fit</source>
+        <translation>ファイルに書き出す図（枠に合わせて縮小）</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>書き出す...</translation>
+    </message>
+    <message>
+        <source>Choose the file; its name's extension chooses the format, %1</source>
+        <translation>ファイルを選びます。名前の拡張子で形式（%1）が決まります</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>任意</translation>
+    </message>
+    <message>
+        <source>One journal column, 3.5 in at 300 DPI</source>
+        <translation>論文誌の 1 段幅、3.5 インチ、300 DPI</translation>
+    </message>
+    <message>
+        <source>Two journal columns, 7 in at 300 DPI</source>
+        <translation>論文誌の 2 段幅、7 インチ、300 DPI</translation>
+    </message>
+    <message>
+        <source>Slide, 1920 x 1080 at 192 DPI</source>
+        <translation>スライド、1920 x 1080、192 DPI</translation>
+    </message>
+    <message>
+        <source>The view's size</source>
+        <translation>表示中のプロットの大きさ</translation>
+    </message>
+    <message>
+        <source>Preset:</source>
+        <translation>定型:</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>ピクセル</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>インチ</translation>
+    </message>
+    <message>
+        <source>Unit:</source>
+        <translation>単位:</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>幅:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>高さ:</translation>
+    </message>
+    <message>
+        <source>Text, ticks and lines keep their size in inches at any resolution</source>
+        <translation>文字、目盛り、線はどの解像度でもインチでの大きさを保ちます</translation>
+    </message>
+    <message>
+        <source>Resolution (DPI):</source>
+        <translation>解像度 (DPI):</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>題:</translation>
+    </message>
+    <message>
+        <source>X axis title:</source>
+        <translation>X 軸の題:</translation>
+    </message>
+    <message>
+        <source>Y axis title:</source>
+        <translation>Y 軸の題:</translation>
+    </message>
+    <message>
+        <source>Ratio axis title:</source>
+        <translation>比の軸の題:</translation>
+    </message>
+    <message>
+        <source>Above the plot where one row fits, else inside</source>
+        <translation>1 行に収まればプロットの上、収まらなければ中</translation>
+    </message>
+    <message>
+        <source>Above the plot</source>
+        <translation>プロットの上</translation>
+    </message>
+    <message>
+        <source>Inside the plot, where it hides the least</source>
+        <translation>プロットの中（隠す部分が最も少ない隅）</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Legend:</source>
+        <translation>凡例:</translation>
+    </message>
+    <message>
+        <source>Low-energy scan's name:</source>
+        <translation>低エネルギースキャンの名前:</translation>
+    </message>
+    <message>
+        <source>High-energy scan's name:</source>
+        <translation>高エネルギースキャンの名前:</translation>
+    </message>
+    <message>
+        <source>Ratio's name:</source>
+        <translation>比の名前:</translation>
+    </message>
+    <message>
+        <source>Maximum's label:</source>
+        <translation>最大値のラベル:</translation>
+    </message>
+    <message>
+        <source>{x} stands for its X, {ratio} for the ratio, {index} for its index; empty: the marker alone</source>
+        <translation>{x} はその X、{ratio} は比、{index} は番号になります。空欄: 印だけ</translation>
+    </message>
+    <message>
+        <source>Empty: the text shown in grey, from the files and their headers</source>
+        <translation>空欄: 灰色で示した文字（ファイルとそのヘッダーから）</translation>
+    </message>
+    <message>
+        <source>Colour: black, blue and red</source>
+        <translation>カラー: 黒、青、赤</translation>
+    </message>
+    <message>
+        <source>Grey: solid, dashed and dotted</source>
+        <translation>グレー: 実線、破線、点線</translation>
+    </message>
+    <message>
+        <source>Curves:</source>
+        <translation>曲線:</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>Font size:</source>
+        <translation>文字の大きさ:</translation>
+    </message>
+    <message>
+        <source>Line width:</source>
+        <translation>線の太さ:</translation>
+    </message>
+    <message>
+        <source>the data's</source>
+        <translation>データの範囲</translation>
+    </message>
+    <message>
+        <source>From:to, either end may be left out; empty: the data's range</source>
+        <translation>始め:終わり（どちらかは省略可）。空欄: データの範囲</translation>
+    </message>
+    <message>
+        <source>X range:</source>
+        <translation>X の範囲:</translation>
+    </message>
+    <message>
+        <source>Y range:</source>
+        <translation>Y の範囲:</translation>
+    </message>
+    <message>
+        <source>Ratio range:</source>
+        <translation>比の範囲:</translation>
+    </message>
+    <message>
+        <source>Logarithmic ratio axis</source>
+        <translation>比の軸を対数にする</translation>
+    </message>
+    <message>
+        <source>The figure marlovex-ratio --plot FILE --decorate makes: 800 x 600 pixels at 96 DPI, the texts from the headers</source>
+        <translation>marlovex-ratio --plot FILE --decorate が作る図: 96 DPI で 800 x 600 ピクセル、文字はヘッダーから</translation>
+    </message>
+    <message>
+        <source>Tick labels:</source>
+        <translation>目盛りの数字:</translation>
+    </message>
+    <message>
+        <source>With a common factor where labels in full are long</source>
+        <translation>そのままでは長いとき共通の因数をくくり出す</translation>
+    </message>
+    <message>
+        <source>Every value in full</source>
+        <translation>すべての値をそのまま書く</translation>
+    </message>
+    <message>
+        <source>A factor common to an axis's labels, a power of ten or an offset, is stated once at the axis's end, as marlovex-ratio --tick-format auto writes it</source>
+        <translation>軸の数字に共通の因数（10 のべき乗またはオフセット）を軸の端に一度だけ書きます（marlovex-ratio --tick-format auto と同じ）</translation>
+    </message>
+    <message>
+        <source> in</source>
+        <translation> インチ</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels, %3 x %4 in</source>
+        <translation>%1 x %2 ピクセル、%3 x %4 インチ</translation>
+    </message>
+    <message>
+        <source>X range</source>
+        <translation>X の範囲</translation>
+    </message>
+    <message>
+        <source>Y range</source>
+        <translation>Y の範囲</translation>
+    </message>
+    <message>
+        <source>ratio range</source>
+        <translation>比の範囲</translation>
+    </message>
+    <message>
+        <source>The %1 "%2" is no range from:to with the start below the end; either end may be left out.</source>
+        <translation>%1「%2」は、始めが終わりより小さい 始め:終わり の範囲ではありません。どちらかの端は省略できます。</translation>
+    </message>
+    <message>
+        <source>A logarithmic ratio axis has no place for %1: its range needs ends above 0.</source>
+        <translation>対数の比の軸に %1 は置けません。範囲の両端は 0 より大きくしてください。</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels is too small for the figure at %3 DPI with this font size, which needs at least %4 x %5.</source>
+        <translation>%1 x %2 ピクセルは、%3 DPI でこの文字の大きさの図には小さすぎます。少なくとも %4 x %5 が必要です。</translation>
+    </message>
+    <message>
+        <source>No figure</source>
+        <translation>図はありません</translation>
+    </message>
+    <message>
+        <source>No preview of a figure this large; the file is made all the same.</source>
+        <translation>これほど大きな図は下見できませんが、ファイルは作れます。</translation>
+    </message>
+    <message>
+        <source>No preview: %1</source>
+        <translation>下見できません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFile</name>
+    <message>
+        <source>Cannot write "%1": %2.</source>
+        <translation>「%1」に書き込めません: %2。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": it is the low-energy scan's file "%2", which is never written over.</source>
+        <translation>「%1」に書き出せません。それは低エネルギースキャンのファイル「%2」で、上書きはしません。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": it is the high-energy scan's file "%2", which is never written over.</source>
+        <translation>「%1」に書き出せません。それは高エネルギースキャンのファイル「%2」で、上書きはしません。</translation>
+    </message>
+    <message>
+        <source>Cannot write "%1": it is a named pipe that no program reads from.</source>
+        <translation>「%1」に書き込めません。それは名前付きパイプで、読み出しているプログラムがありません。</translation>
+    </message>
+    <message>
+        <source>The export to "%1" was canceled.</source>
+        <translation>「%1」への書き出しを取り消しました。</translation>
+    </message>
+    <message>
+        <source>There is no ratio to export yet: load both scans first.</source>
+        <translation>書き出す比はまだありません。先に両方のスキャンを読み込んでください。</translation>
+    </message>
+    <message>
+        <source>Cannot export to "%1": out of memory for the table.</source>
+        <translation>「%1」に書き出せません。表のためのメモリが足りません。</translation>
     </message>
 </context>
 <context>
@@ -124,6 +414,14 @@
     <message>
         <source>Export figure</source>
         <translation>図の書き出し</translation>
+    </message>
+    <message>
+        <source>Writing the table to "%1"...</source>
+        <translation>表を「%1」に書き込んでいます...</translation>
+    </message>
+    <message>
+        <source>Export table</source>
+        <translation>表の書き出し</translation>
     </message>
 </context>
 <context>
@@ -145,28 +443,8 @@
         <translation>、</translation>
     </message>
     <message>
-        <source>Cannot write "%1": %2.</source>
-        <translation>「%1」に書き込めません: %2。</translation>
-    </message>
-    <message>
-        <source>Cannot export to "%1": it is the low-energy scan's file "%2", which is never written over.</source>
-        <translation>「%1」に書き出せません。それは低エネルギースキャンのファイル「%2」で、上書きはしません。</translation>
-    </message>
-    <message>
-        <source>Cannot export to "%1": it is the high-energy scan's file "%2", which is never written over.</source>
-        <translation>「%1」に書き出せません。それは高エネルギースキャンのファイル「%2」で、上書きはしません。</translation>
-    </message>
-    <message>
         <source>Cannot export to "%1": %2.</source>
         <translation>「%1」に書き出せません: %2。</translation>
-    </message>
-    <message>
-        <source>Cannot write "%1": it is a named pipe that no program reads from.</source>
-        <translation>「%1」に書き込めません。それは名前付きパイプで、読み出しているプログラムがありません。</translation>
-    </message>
-    <message>
-        <source>The export to "%1" was canceled.</source>
-        <translation>「%1」への書き出しを取り消しました。</translation>
     </message>
 </context>
 <context>
@@ -363,6 +641,89 @@ README とライセンスの全文（パッケージを入れた後）:
         <source>Cannot export to "%1": another export is being written.</source>
         <translation>「%1」に書き出せません。別の図を書き出している最中です。</translation>
     </message>
+    <message>
+        <source>&amp;Log ratio axis</source>
+        <translation>比の対数軸(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Give the ratio a logarithmic axis, as marlovex-ratio --log-ratio does; a ratio at or below 0 has no place on it</source>
+        <translation>比の軸を対数にします（marlovex-ratio --log-ratio と同じ）。0 以下の比は軸に載りません</translation>
+    </message>
+    <message>
+        <source>Zoom needs View &gt; Axes and legend</source>
+        <translation>拡大縮小には 表示 &gt; 軸と凡例 が必要です</translation>
+    </message>
+    <message>
+        <source>Export &amp;table...</source>
+        <translation>表を書き出す(&amp;T)...</translation>
+    </message>
+    <message>
+        <source>Save every pair with its ratio as a tab-separated table, as marlovex-ratio --table writes it</source>
+        <translation>すべての点の組とその比をタブ区切りの表として保存します（marlovex-ratio --table と同じ）</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>編集(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy result</source>
+        <translation>結果をコピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Copy the index, both X values and the largest ratio, tab-separated and in full, as marlovex-ratio's result line gives them</source>
+        <translation>番号、両方の X、最大の比を、すべての桁をタブ区切りでコピーします（marlovex-ratio の結果の行と同じ）</translation>
+    </message>
+    <message>
+        <source>Minimum &amp;denominator...</source>
+        <translation>分母の下限(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>Leave the pairs whose high-energy Y is below a bound out of the maximum and the ratio curve, as marlovex-ratio --min-denominator does</source>
+        <translation>高エネルギーの Y が下限より小さい点の組を、最大値と比の曲線から除きます（marlovex-ratio --min-denominator と同じ）</translation>
+    </message>
+    <message>
+        <source>Export table</source>
+        <translation>表の書き出し</translation>
+    </message>
+    <message>
+        <source>Tab-separated tables (*.tsv *.txt *.dat)</source>
+        <translation>タブ区切りの表 (*.tsv *.txt *.dat)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>There is no maximum to copy.</source>
+        <translation>コピーする最大値がありません。</translation>
+    </message>
+    <message>
+        <source>Copied: %1</source>
+        <translation>コピーしました: %1</translation>
+    </message>
+    <message>
+        <source>Table written to %1</source>
+        <translation>表を %1 に書き出しました</translation>
+    </message>
+</context>
+<context>
+    <name>MinDenominatorDialog</name>
+    <message>
+        <source>Minimum denominator</source>
+        <translation>分母の下限</translation>
+    </message>
+    <message>
+        <source>Leave out of the maximum and the ratio curve the pairs whose high-energy Y is below this in magnitude, as marlovex-ratio --min-denominator does: a number, or a percentage of the high-energy scan's Y range such as 5%. Empty: leave none out.</source>
+        <translation>高エネルギーの Y の絶対値がこれより小さい点の組を、最大値と比の曲線から除きます（marlovex-ratio --min-denominator と同じ）。数値、または 5% のような高エネルギースキャンの Y の範囲に対する百分率で指定します。空欄: 何も除きません。</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>"%1" is neither a number from 0 up nor a percentage such as 5%.</source>
+        <translation>「%1」は 0 以上の数値でも、5% のような百分率でもありません。</translation>
+    </message>
 </context>
 <context>
     <name>ScanActions</name>
@@ -490,6 +851,10 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>比が最大になる点での高エネルギースキャンの X</translation>
     </message>
     <message>
+        <source>The largest ratio: %1</source>
+        <translation>最大の比: %1</translation>
+    </message>
+    <message>
         <source>Columns of the low-energy scan...</source>
         <translation>低エネルギースキャンの列...</translation>
     </message>
@@ -580,10 +945,6 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>スキャンファイル「%1」はテキストファイルではありません。先頭の %2 KiB に NUL バイトがあります。ほかのファイルと同じように読み込みましたが、その点はスキャンのデータとは考えにくいものです。</translation>
     </message>
     <message>
-        <source>Doubtful maximum: %1</source>
-        <translation>疑わしい最大値: %1</translation>
-    </message>
-    <message>
         <source>, </source>
         <translation>、</translation>
     </message>
@@ -612,10 +973,6 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>各低エネルギーの Y を、その X で補間した高エネルギーの Y で割っています（marlovex-ratio --pair-by x と同じ）。</translation>
     </message>
     <message>
-        <source>Paired by index: cannot pair by X</source>
-        <translation>番号で対応付け: X で対応付けできません</translation>
-    </message>
-    <message>
         <source>Cannot pair by X: the high-energy scan's X is not finite and monotonic at index %1. The ratio, its maximum and the doubts are those of the points paired by index.</source>
         <translation>X で対応付けできません: 高エネルギースキャンの X が番号 %1 で有限でないか単調ではありません。比、その最大値、疑わしい点は番号で対応付けた点のものです。</translation>
     </message>
@@ -628,20 +985,60 @@ Read when the file is loaded: choose it before Load.</source>
         <translation>X で対応付けできません: 点の組のためのメモリが足りません。比、その最大値、疑わしい点は番号で対応付けた点のものです。</translation>
     </message>
     <message>
-        <source>Maximum of the whole scans</source>
-        <translation>スキャン全体の最大値</translation>
-    </message>
-    <message>
         <source>No pair lies within the X range shown: the maximum is that of the whole scans.</source>
         <translation>表示中の X 範囲に点の組がありません: 最大値はスキャン全体のものです。</translation>
     </message>
     <message>
-        <source>Maximum within X %1 to %2</source>
-        <translation>X %1 〜 %2 の最大値</translation>
-    </message>
-    <message>
         <source>The maximum is searched among the pairs whose low-energy X lies from %1 to %2, the X range shown, as marlovex-ratio --x-range does.</source>
         <translation>最大値は、低エネルギーの X が表示中の範囲 %1 〜 %2 にある点の組から探しています（marlovex-ratio --x-range と同じ）。</translation>
+    </message>
+    <message>
+        <source>Doubts: %1</source>
+        <translation>疑問: %1</translation>
+    </message>
+    <message>
+        <source>ratio %1 at point %2</source>
+        <translation>点 %2 で比 %1</translation>
+    </message>
+    <message>
+        <source>The largest ratio, %1, is at point %2: low-energy X %3, high-energy X %4. Edit &gt; Copy result copies them.</source>
+        <translation>最大の比 %1 は点 %2 にあります。低エネルギーの X は %3、高エネルギーの X は %4 です。編集 &gt; 結果をコピー でコピーできます。</translation>
+    </message>
+    <message>
+        <source>Paired by index, not by X</source>
+        <translation>X ではなく番号で対応付け</translation>
+    </message>
+    <message>
+        <source>Searched the whole scans</source>
+        <translation>スキャン全体から探索</translation>
+    </message>
+    <message>
+        <source>Searched X %1 to %2</source>
+        <translation>X %1 〜 %2 から探索</translation>
+    </message>
+    <message>
+        <source>the minimum denominator %1 (%2 of the high-energy Y range)</source>
+        <translation>分母の下限 %1（高エネルギーの Y の範囲の %2）</translation>
+    </message>
+    <message>
+        <source>the minimum denominator %1</source>
+        <translation>分母の下限 %1</translation>
+    </message>
+    <message>
+        <source>No pair above %1</source>
+        <translation>%1 以上の組なし</translation>
+    </message>
+    <message>
+        <source>Left out: %1 below %2</source>
+        <translation>除外: %2 未満 %1 組</translation>
+    </message>
+    <message>
+        <source>Pairs whose high-energy Y is below %1 in magnitude are left out of the maximum and the ratio curve, as marlovex-ratio --min-denominator %2 leaves them out: %3 of them.</source>
+        <translation>高エネルギーの Y の絶対値が%1より小さい点の組 %3 組を、最大値と比の曲線から除いています（marlovex-ratio --min-denominator %2 と同じ）。</translation>
+    </message>
+    <message>
+        <source>The high-energy Y of all %1 pairs is below %2 in magnitude: no pair is left to find a maximum among, and the labels keep the last one found.</source>
+        <translation>%1 組すべての高エネルギーの Y の絶対値が%2より小さいため、最大値を探す点の組が残っていません。ラベルは最後に見つかった値のままです。</translation>
     </message>
     <message>
         <source>Cannot load %1 with the columns chosen</source>

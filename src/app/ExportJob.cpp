@@ -15,10 +15,11 @@ void ExportJob::setShowDelay(int msec)
     showDelay = msec;
 }
 
-ExportJob::ExportJob(QWidget *window, FigureExport::Prepared prepared)
+ExportJob::ExportJob(QWidget *window, ExportFile::Prepared prepared, Content content)
     : QObject(window)
     , window(window)
     , prepared(std::move(prepared))
+    , content(content)
 {
 }
 
@@ -34,7 +35,7 @@ void ExportJob::start()
 {
     writer = std::thread([this] {
         bool canceled = false;
-        const QString error = FigureExport::write(prepared, &cancel, &canceled);
+        const QString error = ExportFile::write(prepared, &cancel, &canceled);
         // Handed to the window's thread, and dropped there if the job is gone by then.
         QMetaObject::invokeMethod(
             this, [this, error, canceled] { finish(error, canceled); }, Qt::QueuedConnection);
@@ -48,10 +49,12 @@ void ExportJob::showProgress()
         return;
     // The dialog's own Cancel button, in the toolkit's words.
     dialog = new QProgressDialog(window);
-    dialog->setLabelText(tr("Writing the figure to \"%1\"...").arg(prepared.path));
+    const bool figure = content == Content::Figure;
+    dialog->setLabelText((figure ? tr("Writing the figure to \"%1\"...") : tr("Writing the table to \"%1\"..."))
+                             .arg(prepared.path));
     dialog->setRange(0, 0);
     dialog->setObjectName(QStringLiteral("exportProgress"));
-    dialog->setWindowTitle(tr("Export figure"));
+    dialog->setWindowTitle(figure ? tr("Export figure") : tr("Export table"));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(0);
     dialog->setAutoClose(false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FigureExport.h"
+#include "app/ExportFile.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +11,7 @@
 class QProgressDialog;
 class QWidget;
 
-// Writes a prepared figure on a thread of its own, so that the window goes on answering whatever
+// Writes a prepared figure or table on a thread of its own, so that the window goes on answering whatever
 // the target does meanwhile: a pipe whose reader takes its time, a terminal that holds its output,
 // a slow disk, another program's lock. Once the write has run for half a second, a window-modal
 // progress dialog with Cancel shows on the window; Cancel ends every wait of the write at once,
@@ -22,7 +22,10 @@ class ExportJob : public QObject
     Q_OBJECT
 
 public:
-    ExportJob(QWidget *window, FigureExport::Prepared prepared);
+    // What is written, which the progress dialog names.
+    enum class Content { Figure, Table };
+
+    ExportJob(QWidget *window, ExportFile::Prepared prepared, Content content = Content::Figure);
     ~ExportJob() override;
 
     void start();
@@ -39,7 +42,8 @@ private:
     void finish(const QString &error, bool canceled);
 
     QWidget *const window;
-    FigureExport::Prepared prepared;
+    ExportFile::Prepared prepared;
+    const Content content;
     std::atomic<bool> cancel{false};
     std::thread writer;
     QPointer<QProgressDialog> dialog;

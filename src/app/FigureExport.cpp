@@ -1,14 +1,13 @@
 #include "app/FigureExport.h"
 
-#include "files/FileSystem.h"
 #include "plot/view/ScanView.h"
 #include "scan/panel/ScanBase.h"
 
-FigureExport::Prepared FigureExport::prepare(const QString &path, const ScanBase &panel)
+FigureExport::Prepared FigureExport::prepare(const QString &path, const ScanBase &panel, const FigureOptions &options)
 {
-    Prepared prepared;
-    prepared.path = path;
-    const auto refused = [&prepared](const QString &why) {
+    const auto refused = [&path](const QString &why) {
+        Prepared prepared;
+        prepared.path = path;
         prepared.error = why;
         return prepared;
     };
@@ -18,60 +17,38 @@ FigureExport::Prepared FigureExport::prepare(const QString &path, const ScanBase
     if (!format)
         return refused(tr("Cannot export to \"%1\": the name must end in %2, which chooses the format.")
                            .arg(path, suffixNames()));
-    prepared.file.emplace(path);
-    QString why;
-    if (!prepared.file->resolved(&why))
-        return refused(tr("Cannot write \"%1\": %2.").arg(path, why));
-    for (int fno = 0; fno < 2; ++fno) {
-        for (const QString &input : panel.scanOrigin(fno).files) {
-            if (prepared.file->writesOnto(FileSystem::idOf(input)))
-                return refused((fno == 0 ? tr("Cannot export to \"%1\": it is the low-energy scan's file \"%2\", "
-                                              "which is never written over.")
-                                         : tr("Cannot export to \"%1\": it is the high-energy scan's file \"%2\", "
-                                              "which is never written over."))
-                                   .arg(path, input));
-        }
-    }
+    Prepared prepared = ExportFile::target(path, panel);
+    if (!prepared.error.isEmpty())
+        return prepared;
     // Made whole in memory first, so that a failure leaves the file as it was.
-    prepared.bytes = render(panel, format->id, exportSize, &why);
+    QString why;
+    prepared.bytes = render(panel, format->id, options, &why);
     if (prepared.bytes.isEmpty())
         return refused(tr("Cannot export to \"%1\": %2.").arg(path, why));
     return prepared;
 }
 
-QString FigureExport::write(Prepared &prepared, const std::atomic<bool> *cancel, bool *canceled)
+QString FigureExport::write(const QString &path, const ScanBase &panel, const FigureOptions &options)
 {
-    *canceled = false;
-    if (!prepared.error.isEmpty())
-        return prepared.error;
-    prepared.file->neverWait(cancel);
-    QString why;
-    if (prepared.file->write(prepared.bytes, &why))
-        return QString();
-    switch (prepared.file->failure()) {
-    case OutputFile::Failure::NoReader:
-        return tr("Cannot write \"%1\": it is a named pipe that no program reads from.").arg(prepared.path);
-    case OutputFile::Failure::Canceled:
-        *canceled = true;
-        return tr("The export to \"%1\" was canceled.").arg(prepared.path);
-    case OutputFile::Failure::None:
-    case OutputFile::Failure::Other:
-        break;
-    }
-    return tr("Cannot write \"%1\": %2.").arg(prepared.path, why);
+    return ExportFile::write(prepare(path, panel, options));
 }
 
-QString FigureExport::write(const QString &path, const ScanBase &panel)
+QByteArray FigureExport::render(const ScanBase &panel, FigureFormat::Id format, const FigureOptions &options,
+                                QString *error)
 {
-    Prepared prepared = prepare(path, panel);
-    const std::atomic<bool> never{false};
-    bool canceled = false;
-    return write(prepared, &never, &canceled);
+    return panel.view()->renderFigure(format, options, error);
 }
 
 QByteArray FigureExport::render(const ScanBase &panel, FigureFormat::Id format, QSize size, QString *error)
 {
-    return panel.view()->renderFigure(format, size, error);
+    FigureOptions options = panel.view()->figureOptions();
+    options.size = size;
+    return render(panel, format, options, error);
+}
+
+QImage FigureExport::image(const ScanBase &panel, const FigureOptions &options, QString *error)
+{
+    return panel.view()->figureImage(options, error);
 }
 
 QString FigureExport::formatNames()

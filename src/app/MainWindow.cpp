@@ -1,17 +1,22 @@
 #include "app/MainWindow.h"
 
+#include "app/ExportDialog.h"
 #include "app/ExportJob.h"
 #include "app/FigureExport.h"
+#include "app/MinDenominatorDialog.h"
 #include "app/ScanActions.h"
 #include "app/StatusLine.h"
 #include "app/StatusTexts.h"
 #include "plot/figure/FigureFormat.h"
 #include "plot/view/ScanView.h"
 #include "plot/view/ViewControls.h"
+#include "ratio/RatioTable.h"
 #include "scan/panel/PanelStatus.h"
 #include "scan/panel/ScanBase.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -92,6 +97,10 @@ const ModeAction modeActions[] = {
      QT_TRANSLATE_NOOP("MainWindow", "Find the largest ratio among the points whose X the zoomed axes show, as "
                                      "marlovex-ratio --x-range does"),
      &ScanView::Modes::searchVisible, &ScanView::Modes::axes},
+    {"actionLogRatio", QT_TRANSLATE_NOOP("MainWindow", "&Log ratio axis"),
+     QT_TRANSLATE_NOOP("MainWindow", "Give the ratio a logarithmic axis, as marlovex-ratio --log-ratio does; a ratio "
+                                     "at or below 0 has no place on it"),
+     &ScanView::Modes::logRatio, &ScanView::Modes::axes},
 };
 
 } // namespace
@@ -105,27 +114,39 @@ MainWindow::MainWindow()
     ViewTab->addTab(scanPanel, QStringLiteral("page 0"));
 
     createMenus();
-    statusLine = new StatusLine(statusbar);
-    statusbar->addWidget(statusLine, 1);
-    // Shown only while their modes are on, so that the bar starts as it always has; like the
-    // first, they ask for no width and share the bar.
-    ratioLine = new StatusLine(statusbar);
+    // The lines share the bar, each taking the width its text needs in turn: how the last load
+    // went and the doubts, the maximum, and the pairing in force; the readout, which follows the
+    // mouse, has the bar to itself while it shows.
+    auto *lines = new StatusLines(statusbar);
+    statusbar->addWidget(lines, 1);
+    statusLine = new StatusLine;
+    lines->add(statusLine);
+    // Shown only while there is something to say, so that the bar starts as it always has.
+    maximumLine = new StatusLine;
+    maximumLine->setObjectName(QStringLiteral("maximum"));
+    maximumLine->hide();
+    lines->add(maximumLine);
+    ratioLine = new StatusLine;
     ratioLine->setObjectName(QStringLiteral("shownRatio"));
-    statusbar->addWidget(ratioLine, 1);
     ratioLine->hide();
-    readoutLine = new StatusLine(statusbar);
+    lines->add(ratioLine);
+    readoutLine = new StatusLine;
     readoutLine->setObjectName(QStringLiteral("readout"));
-    // The readout's numbers take the most room.
-    statusbar->addWidget(readoutLine, 2);
     readoutLine->hide();
-    scanActions->addStatusLine(statusbar);
+    // What the scans are read from beyond the Load buttons' files, after the lines above.
+    scanActions->addStatusLine(lines);
+    lines->add(readoutLine, true);
     ViewControls *controls = scanPanel->view()->controls();
     connect(controls, &ViewControls::readout, this, [this](const CursorReadout &r) { showReadout(r); });
     connect(controls, &ViewControls::readoutLeft, this, [this] { hideReadout(); });
     connect(controls, &ViewControls::shown, this, [this] { showShownRatio(); });
     connect(controls, &ViewControls::zoomChanged, zoomHomeAction, &QAction::setEnabled);
+    connect(controls, &ViewControls::zoomNeedsAxes, this,
+            [this] { statusbar->showMessage(tr("Zoom needs View > Axes and legend"), 5000); });
     connect(scanPanel->status(), &PanelStatus::changed, this, [this] { showStatus(); });
     connect(scanPanel->status(), &PanelStatus::loadsEnded, this, [this] { enableExport(); });
+    // Clear scans leaves nothing to export or copy, and runs no load whose end would say so.
+    connect(findChild<QAction *>(QStringLiteral("actionClear")), &QAction::triggered, this, [this] { enableExport(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -151,6 +172,11 @@ void MainWindow::createMenus()
     exportAction->setStatusTip(tr("Save the plot with axes, titles, a legend and the maximum marked, as %1")
                                    .arg(FigureExport::formatNames()));
     exportAction->setEnabled(false);
+    exportTableAction = file->addAction(tr("Export &table..."), this, [this] { chooseTableFile(); });
+    exportTableAction->setObjectName(QStringLiteral("actionExportTable"));
+    exportTableAction->setStatusTip(tr("Save every pair with its ratio as a tab-separated table, as marlovex-ratio "
+                                       "--table writes it"));
+    exportTableAction->setEnabled(false);
     file->addSeparator();
 
     QAction *newWindow = file->addAction(tr("&New window"), this, [this] { openNewWindow(); });
@@ -167,6 +193,15 @@ void MainWindow::createMenus()
     quit->setMenuRole(QAction::QuitRole);
     quit->setStatusTip(tr("Close every window and end the program, and any load with it"));
 
+    QMenu *edit = menubar->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    copyResultAction = edit->addAction(tr("&Copy result"), this, [this] { copyResult(); });
+    copyResultAction->setObjectName(QStringLiteral("actionCopyResult"));
+    copyResultAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyResultAction->setStatusTip(tr("Copy the index, both X values and the largest ratio, tab-separated and in full, "
+                                      "as marlovex-ratio's result line gives them"));
+    copyResultAction->setEnabled(false);
+
     QMenu *view = menubar->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("menuView"));
     createViewMenu(view);
@@ -179,9 +214,9 @@ void MainWindow::createMenus()
     about->setStatusTip(tr("The version, the licence and where the manual is"));
 
     // Menus tell what their actions do in a tooltip too, not only in the status bar.
-    for (QMenu *menu : {file, view, help})
+    for (QMenu *menu : {file, edit, view, help})
         menu->setToolTipsVisible(true);
-    for (QAction *action : file->actions() + view->actions() + help->actions())
+    for (QAction *action : file->actions() + edit->actions() + view->actions() + help->actions())
         action->setToolTip(action->statusTip());
 }
 
@@ -197,6 +232,10 @@ void MainWindow::createViewMenu(QMenu *menu)
         action->setEnabled(!mode.within);
         viewModeActions.append(action);
     }
+    QAction *bound = menu->addAction(tr("Minimum &denominator..."), this, [this] { chooseMinDenominator(); });
+    bound->setObjectName(QStringLiteral("actionMinDenominator"));
+    bound->setStatusTip(tr("Leave the pairs whose high-energy Y is below a bound out of the maximum and the ratio "
+                           "curve, as marlovex-ratio --min-denominator does"));
     menu->addSeparator();
     zoomHomeAction = menu->addAction(tr("&Whole scans"), this, [this] { scanPanel->view()->zoomHome(); });
     zoomHomeAction->setObjectName(QStringLiteral("actionZoomHome"));
@@ -285,53 +324,107 @@ void MainWindow::refuseOptions(const QStringList &options)
 
 QString MainWindow::exportFigure(const QString &path) const
 {
-    return FigureExport::write(path, *scanPanel);
+    return FigureExport::write(path, *scanPanel, ExportDialog::startingOptions(*scanPanel->view()));
+}
+
+QString MainWindow::exportTable(const QString &path) const
+{
+    return ExportFile::write(ExportFile::table(path, *scanPanel));
+}
+
+QString MainWindow::resultLine() const
+{
+    const Comparison &compared = scanPanel->comparison();
+    if (!scanPanel->hasMaximum() || !compared.paired() || !compared.maximum().found)
+        return QString();
+    return QString::fromLatin1(RatioTable::resultLine(compared.maximum()));
 }
 
 void MainWindow::chooseExportFile()
 {
-    const QStringList files = scanPanel->scanOrigin(0).files;
-    const QString folder = files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath();
-    auto *dialog = new QFileDialog(this, tr("Export figure"), folder);
+    auto *dialog = new ExportDialog(this, *scanPanel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    for (const FigureFormat &format : FigureFormat::all())
-        filters << format.translatedFilter();
-    dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(FigureFormat::all().constFirst().suffixes.constFirst());
-    // A name typed without an extension gets the chosen format's.
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters](const QString &filter) {
-        const int index = int(filters.indexOf(filter));
-        if (index >= 0)
-            dialog->setDefaultSuffix(FigureFormat::all().at(index).suffixes.constFirst());
-    });
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { finishExport(path); });
+    connect(dialog, &ExportDialog::exportTo, this,
+            [this](const QString &path, const FigureOptions &options) { finishExport(path, options); });
     // Window-modal without an event loop of its own, so that nothing waits for it.
     dialog->open();
 }
 
-void MainWindow::enableExport()
+void MainWindow::chooseTableFile()
 {
-    exportAction->setEnabled(scanPanel->hasMaximum() && !exportJob);
+    const QStringList files = scanPanel->scanOrigin(0).files;
+    const QString folder = files.isEmpty() ? QString() : QFileInfo(files.first()).absolutePath();
+    auto *dialog = new QFileDialog(this, tr("Export table"), folder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({tr("Tab-separated tables (*.tsv *.txt *.dat)"), tr("All files (*)")});
+    dialog->setDefaultSuffix(QStringLiteral("tsv"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        if (exportJob)
+            return showExportFailure(tr("Cannot export to \"%1\": another export is being written.").arg(path));
+        ExportFile::Prepared prepared = ExportFile::table(path, *scanPanel);
+        if (!prepared.error.isEmpty())
+            return showExportFailure(prepared.error);
+        startExport(std::move(prepared), ExportJob::Content::Table);
+    });
+    dialog->open();
 }
 
-void MainWindow::finishExport(const QString &path)
+void MainWindow::chooseMinDenominator()
+{
+    auto *dialog = new MinDenominatorDialog(this, scanPanel->view()->minDenominator());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        scanPanel->view()->setMinDenominator(dialog->bound());
+        showShownRatio();
+    });
+    dialog->open();
+}
+
+void MainWindow::copyResult()
+{
+    const QString line = resultLine();
+    if (line.isEmpty()) {
+        statusbar->showMessage(tr("There is no maximum to copy."), 5000);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(line);
+    const QString shown = QString(line).trimmed().replace(QLatin1Char('\t'), QLatin1String("  "));
+    statusbar->showMessage(tr("Copied: %1").arg(shown), 5000);
+}
+
+void MainWindow::enableExport()
+{
+    const bool ready = scanPanel->hasMaximum();
+    exportAction->setEnabled(ready && !exportJob);
+    exportTableAction->setEnabled(ready && !exportJob);
+    copyResultAction->setEnabled(ready);
+}
+
+void MainWindow::finishExport(const QString &path, const FigureOptions &options)
 {
     // The action waits for the export under way; a dialog still open from before it is refused.
     if (exportJob)
         return showExportFailure(tr("Cannot export to \"%1\": another export is being written.").arg(path));
-    FigureExport::Prepared prepared = FigureExport::prepare(path, *scanPanel);
+    FigureExport::Prepared prepared = FigureExport::prepare(path, *scanPanel, options);
     if (!prepared.error.isEmpty())
         return showExportFailure(prepared.error);
+    startExport(std::move(prepared), ExportJob::Content::Figure);
+}
+
+void MainWindow::startExport(ExportFile::Prepared prepared, ExportJob::Content content)
+{
     // Made from the scans as they are now: loads meanwhile change nothing of it.
-    exportJob = new ExportJob(this, std::move(prepared));
-    connect(exportJob, &ExportJob::done, this, [this, path](const QString &error, bool canceled) {
+    const QString path = prepared.path;
+    exportJob = new ExportJob(this, std::move(prepared), content);
+    connect(exportJob, &ExportJob::done, this, [this, path, content](const QString &error, bool canceled) {
         exportJob->deleteLater();
         exportJob = nullptr;
         enableExport();
         if (error.isEmpty())
-            statusbar->showMessage(tr("Figure written to %1").arg(path), 10000);
+            statusbar->showMessage(content == ExportJob::Content::Figure ? tr("Figure written to %1").arg(path)
+                                                                         : tr("Table written to %1").arg(path),
+                                   10000);
         else if (canceled)
             statusbar->showMessage(error, 10000);
         else
@@ -379,5 +472,9 @@ void MainWindow::openNewWindow()
 
 void MainWindow::showStatus()
 {
-    statusLine->setText(StatusTexts::of(*scanPanel->status()));
+    const PanelStatus &status = *scanPanel->status();
+    statusLine->setText(StatusTexts::of(status));
+    const std::optional<RatioMaximum> &maximum = status.maximum();
+    maximumLine->setText(maximum ? StatusTexts::maximum(*maximum) : StatusText());
+    maximumLine->setVisible(maximum.has_value());
 }

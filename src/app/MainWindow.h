@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/ExportJob.h"
+#include "plot/figure/FigureOptions.h"
 #include "ui_MainWindow.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <QVector>
 
-class ExportJob;
 class QAction;
 class QMenu;
 class ScanActions;
@@ -16,10 +17,11 @@ struct CursorReadout;
 
 // The top-level window: a tab widget whose single page is the scan panel. Around it, the form's
 // menu bar and status bar: File (open either scan, correct the scans: ScanActions, export the
-// figure, a new window, quit), View
-// (the plot's modes, each off at start, and zooming home; the same in the plot's context menu) and
-// Help (about); a line that says how the last load failed and what doubts the maximum on show
-// raises, and, while their modes are on, the values under the mouse and the pairing in force.
+// figure or the ratio table, a new window, quit), Edit (copy the result), View (the plot's modes,
+// each off at start, the smallest denominator and zooming home; the same in the plot's context
+// menu) and Help (about); lines that say how the last load failed and what doubts the maximum on
+// show raises, its ratio, what the scans are read from and, while their modes are on, the values
+// under the mouse and the pairing in force.
 class MainWindow : public QMainWindow, private Ui::MainWindow
 {
     Q_OBJECT
@@ -38,9 +40,15 @@ public:
     // unknown, and that nothing was loaded for them; nothing for none.
     void refuseOptions(const QStringList &options);
 
-    // Writes the panel's figure to path (FigureExport) on this thread: empty when written, else
-    // why not. The File menu's export writes it on a thread of its own (ExportJob).
+    // Writes the panel's figure to path (FigureExport) on this thread, with the options the Export
+    // dialog would start with: empty when written, else why not. The File menu's export writes it
+    // on a thread of its own (ExportJob).
     QString exportFigure(const QString &path) const;
+    // The same for the ratio table, as marlovex-ratio --table writes it.
+    QString exportTable(const QString &path) const;
+    // The result line Edit > Copy result copies: marlovex-ratio's, with the ratio and every number
+    // in full; empty without a maximum.
+    QString resultLine() const;
 
 private:
     void createMenus();
@@ -53,9 +61,14 @@ private:
     void showShownRatio();
     // Shows scan fno's file dialog, as its Load button does.
     void openScan(int fno);
-    // Asks for a file name in a dialog of this window and exports the figure there.
+    // Opens the Export dialog, which asks for a file name and exports the figure there.
     void chooseExportFile();
-    void finishExport(const QString &path);
+    void chooseTableFile();
+    void chooseMinDenominator();
+    void copyResult();
+    void finishExport(const QString &path, const FigureOptions &options);
+    // Writes what was prepared on a thread of its own; the status bar says when it is done.
+    void startExport(ExportFile::Prepared prepared, ExportJob::Content content);
     void showExportFailure(const QString &error);
     // Export waits for both scans, and for the export under way to end.
     void enableExport();
@@ -70,10 +83,13 @@ private:
     unsigned startGroup = 0;
     StatusLine *statusLine = nullptr;
     QAction *exportAction = nullptr;
+    QAction *exportTableAction = nullptr;
+    QAction *copyResultAction = nullptr;
     ExportJob *exportJob = nullptr; // the export under way
     // The View menu's modes, in its order.
     QVector<QAction *> viewModeActions;
     QAction *zoomHomeAction = nullptr;
+    StatusLine *maximumLine = nullptr;
     StatusLine *ratioLine = nullptr;
     StatusLine *readoutLine = nullptr;
 };

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
-#include <QStatusBar>
 
 ScanActions::ScanActions(QWidget *window, ScanBase *panel, QMenu *menu)
     : QObject(window)
@@ -58,13 +57,13 @@ ScanActions::ScanActions(QWidget *window, ScanBase *panel, QMenu *menu)
     enable();
 }
 
-void ScanActions::addStatusLine(QStatusBar *bar)
+void ScanActions::addStatusLine(StatusLines *lines)
 {
     // Shown only while it has anything to say, so that the bar starts as it always has.
-    sourcesLine = new StatusLine(bar);
+    sourcesLine = new StatusLine;
     sourcesLine->setObjectName(QStringLiteral("scanSources"));
-    bar->addWidget(sourcesLine, 1);
     sourcesLine->hide();
+    lines->add(sourcesLine);
     showSources();
 }
 

@@ -4,10 +4,10 @@
 
 class QAction;
 class QMenu;
-class QStatusBar;
 class QWidget;
 class ScanBase;
 class StatusLine;
+class StatusLines;
 
 // The File menu's ways to correct the scans without a new window, each reached only through its
 // own action and none used at start: replace a scan's points by another file's, read every scan's
@@ -24,7 +24,7 @@ public:
     ScanActions(QWidget *window, ScanBase *panel, QMenu *menu);
 
     // Adds the line of the status bar, after the lines already there.
-    void addStatusLine(QStatusBar *bar);
+    void addStatusLine(StatusLines *lines);
 
 private:
     // A dialog of the window for the file whose points replace scan fno's.

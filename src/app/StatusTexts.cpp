@@ -4,11 +4,14 @@
 #include "ratio/Comparison.h"
 #include "ratio/DoubtWords.h"
 #include "ratio/MaxLabels.h"
+#include "ratio/RatioTable.h"
 #include "scan/ScanFile.h"
 #include "scan/panel/PanelStatus.h"
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -158,7 +161,7 @@ StatusText StatusTexts::of(const PanelStatus &status)
             sentences << DoubtWords::sentence(doubt);
         }
         if (!doubts.isEmpty()) {
-            briefs << tr("Doubtful maximum: %1").arg(doubts.join(tr(", ")));
+            briefs << tr("Doubts: %1").arg(doubts.join(tr(", ")));
             if (text.level == StatusText::Level::None)
                 text.level = StatusText::Level::Doubt;
         }
@@ -179,6 +182,44 @@ QString StatusTexts::readout(const CursorReadout &r)
                           .arg(QString::number(r.index), MaxLabels::number(r.lowY), MaxLabels::number(*r.highY),
                                MaxLabels::number(*r.ratio));
     return text + tr(" | point %1: low Y %2, no pair").arg(QString::number(r.index), MaxLabels::number(r.lowY));
+}
+
+StatusText StatusTexts::maximum(const RatioMaximum &maximum)
+{
+    const MaxLabels labels = MaxLabels::of(maximum.pair.index, maximum.pair.lowX, maximum.pair.highX);
+    StatusText text;
+    text.brief = tr("ratio %1 at point %2").arg(fourDigits(maximum.ratio), labels.index);
+    text.full = tr("The largest ratio, %1, is at point %2: low-energy X %3, high-energy X %4. Edit > Copy result "
+                   "copies them.")
+                    .arg(QString::fromLatin1(RatioTable::number(maximum.ratio)), labels.index, labels.lowX,
+                         labels.highX);
+    return text;
+}
+
+QString StatusTexts::fourDigits(double value)
+{
+    // Six significant digits would say more than a glance needs; four, trailing zeros kept, say
+    // how exact the value is.
+    const QString text = QString::number(value, 'g', 4);
+    if (!std::isfinite(value) || value == 0.0)
+        return text;
+    const int exponent = int(text.indexOf(QLatin1Char('e')));
+    QString mantissa = exponent < 0 ? text : text.left(exponent);
+    const QString rest = exponent < 0 ? QString() : text.mid(exponent);
+    int digits = 0;
+    bool leading = true;
+    for (const QChar c : qAsConst(mantissa)) {
+        if (!c.isDigit() || (leading && c == QLatin1Char('0')))
+            continue;
+        leading = false;
+        ++digits;
+    }
+    if (digits < 4) {
+        if (!mantissa.contains(QLatin1Char('.')))
+            mantissa += QLatin1Char('.');
+        mantissa += QString(4 - digits, QLatin1Char('0'));
+    }
+    return mantissa + rest;
 }
 
 StatusText StatusTexts::scanSources(const PanelStatus &status)
@@ -228,8 +269,9 @@ StatusText StatusTexts::shownRatio(const Comparison &ratio)
     StatusText text;
     const bool pairByX = ratio.request().pairing == RatioPairs::Pairing::ByX;
     const bool searchVisible = !ratio.request().window.isUnlimited();
+    const bool bounded = ratio.request().minDenominator.has_value();
     // Nothing to say of the plain ratio, and nothing worked out for it.
-    if ((!pairByX && !searchVisible) || !ratio.paired())
+    if ((!pairByX && !searchVisible && !bounded) || !ratio.paired())
         return text;
     QStringList briefs;
     QStringList sentences;
@@ -238,7 +280,7 @@ StatusText StatusTexts::shownRatio(const Comparison &ratio)
         sentences << tr("Each low-energy Y is divided by the high-energy Y interpolated at its X, as marlovex-ratio "
                         "--pair-by x does.");
     } else if (pairByX) {
-        briefs << tr("Paired by index: cannot pair by X");
+        briefs << tr("Paired by index, not by X");
         switch (ratio.byXRefused()) {
         case Comparison::ByXRefused::No:
             break;
@@ -258,15 +300,39 @@ StatusText StatusTexts::shownRatio(const Comparison &ratio)
         }
     }
     if (searchVisible && ratio.windowEmpty()) {
-        briefs << tr("Maximum of the whole scans");
+        briefs << tr("Searched the whole scans");
         sentences << tr("No pair lies within the X range shown: the maximum is that of the whole scans.");
     } else if (searchVisible && !ratio.window().isUnlimited()) {
         const QString from = MaxLabels::number(ratio.window().from());
         const QString to = MaxLabels::number(ratio.window().to());
-        briefs << tr("Maximum within X %1 to %2").arg(from, to);
+        briefs << tr("Searched X %1 to %2").arg(from, to);
         sentences << tr("The maximum is searched among the pairs whose low-energy X lies from %1 to %2, the X range "
                         "shown, as marlovex-ratio --x-range does.")
                          .arg(from, to);
+    }
+    if (bounded) {
+        const RatioMaximum &maximum = ratio.maximum();
+        const Comparison::Request &asked = ratio.request();
+        // As the command line takes it, and as the value it stands for.
+        const QString given = QString::fromLatin1(RatioTable::number(*asked.minDenominator))
+            + (asked.minDenominatorPercent ? QStringLiteral("%") : QString());
+        const QString bound = MaxLabels::number(*ratio.minDenominator());
+        const QString named = asked.minDenominatorPercent
+            ? tr("the minimum denominator %1 (%2 of the high-energy Y range)").arg(bound, given)
+            : tr("the minimum denominator %1").arg(bound);
+        if (!maximum.found && maximum.leftOut > 0) {
+            briefs << tr("No pair above %1").arg(bound);
+            sentences << tr("The high-energy Y of all %1 pairs is below %2 in magnitude: no pair is left to find a "
+                            "maximum among, and the labels keep the last one found.")
+                             .arg(maximum.leftOut)
+                             .arg(named);
+        } else {
+            briefs << tr("Left out: %1 below %2").arg(maximum.leftOut).arg(bound);
+            sentences << tr("Pairs whose high-energy Y is below %1 in magnitude are left out of the maximum and the "
+                            "ratio curve, as marlovex-ratio --min-denominator %2 leaves them out: %3 of them.")
+                             .arg(named, given)
+                             .arg(maximum.leftOut);
+        }
     }
     text.brief = briefs.join(tr(" | "));
     text.full = sentences.join(QLatin1Char('\n'));

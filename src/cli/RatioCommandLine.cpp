@@ -6,6 +6,7 @@
 #include "plot/figure/DecoratedPlot.h"
 #include "plot/figure/FigureFormat.h"
 #include "plot/figure/PlotPicture.h"
+#include "ratio/MinDenominator.h"
 #include "ratio/RatioDiagnostics.h"
 #include "ratio/XWindow.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int largestSide = 16384;
 constexpr int helpWidth = 100;
 
 // Text broken into lines of at most helpWidth characters at spaces, the first line starting with
@@ -197,7 +197,8 @@ RatioCommandLine::RatioCommandLine()
                    QStringLiteral("A:B"))
     , minDenominatorOption(QStringLiteral("min-denominator"),
                            QStringLiteral("Leave the pairs whose high-energy Y is below V in magnitude out of the "
-                                          "maximum (the picture and the table still show them). V is a number, or "
+                                          "maximum and the picture, whose ratio curve breaks there (the table still "
+                                          "shows them). V is a number, or "
                                           "P% of the high-energy scan's Y range (its largest minus its smallest "
                                           "finite Y). --json then gives minDenominator, the V used, and "
                                           "belowMinDenominator, how many pairs were left out; when none is left the "
@@ -263,6 +264,9 @@ RatioCommandLine::RatioCommandLine()
                                                             "widened to the next tick where that adds under 5%.")))
     , yLimitsOption(limitsOption("y-limits", QStringLiteral("The scans' Y axis's range, as --x-limits.")))
     , ratioLimitsOption(limitsOption("ratio-limits", QStringLiteral("The ratio axis's range, as --x-limits.")))
+    , logRatioOption(QStringLiteral("log-ratio"),
+                     QStringLiteral("Make the ratio axis logarithmic (with --decorate): a ratio at or below 0 has no "
+                                    "place on it and its curve breaks there; --ratio-limits then needs ends above 0."))
     , tickFormatOption(QStringLiteral("tick-format"),
                        QStringLiteral("How the tick labels are written (with --decorate): auto (the default), with a "
                                       "factor common to an axis's labels (a power of ten, or an offset for a narrow "
@@ -381,11 +385,11 @@ RatioCommandLine::RatioCommandLine()
                        minDenominatorOption,
                        jsonOption, quietOption, tableOption, pngOption, plotOption, formatOption, sizeOption, dpiOption,
                        decorateOption, titleOption, xLabelOption, yLabelOption, ratioLabelOption, legendOption,
-                       xLimitsOption, yLimitsOption, ratioLimitsOption, tickFormatOption, lowNameOption, highNameOption,
-                       ratioNameOption,
-                       markerLabelOption, styleOption, lineWidthOption, fontSizeOption, pairsOption, nullOption,
-                       jobsOption, nameWarningsOption, outputOption, chunkOption, resumeOption, pairsStatusOption,
-                       pairTimeoutOption, progressOption, noProgressOption});
+                       xLimitsOption, yLimitsOption, ratioLimitsOption, logRatioOption, tickFormatOption,
+                       lowNameOption, highNameOption, ratioNameOption, markerLabelOption, styleOption, lineWidthOption,
+                       fontSizeOption, pairsOption, nullOption, jobsOption, nameWarningsOption, outputOption,
+                       chunkOption, resumeOption, pairsStatusOption, pairTimeoutOption, progressOption,
+                       noProgressOption});
 }
 
 RatioCommandLine::Request RatioCommandLine::parse(const QStringList &arguments, QString *error)
@@ -548,18 +552,14 @@ bool RatioCommandLine::readMinDenominator(QString *error)
 
 bool RatioCommandLine::readMinDenominatorText(const QString &text, RatioOptions &options, QString *error)
 {
-    const bool percent = text.endsWith(QLatin1Char('%'));
-    bool number = false;
-    const double value = (percent ? text.chopped(1) : text).toDouble(&number);
-    if (!number || !std::isfinite(value) || value < 0) {
-        refuse(error, QStringLiteral("--min-denominator: \"%1\" is neither a number from 0 up nor a percentage P% of the "
-                              "high-energy scan's Y range")
-                   .arg(text));
+    const std::optional<MinDenominator> read = MinDenominator::parse(text);
+    if (!read) {
+        refuse(error, QStringLiteral("--min-denominator: ") + MinDenominator::refusal(text));
         return false;
     }
-    options.minDenominator = value;
-    options.minDenominatorPercent = percent;
-    options.minDenominatorText = text;
+    options.minDenominator = read->value;
+    options.minDenominatorPercent = read->percent;
+    options.minDenominatorText = read->text;
     return true;
 }
 
@@ -665,7 +665,8 @@ bool RatioCommandLine::readFigure(QString *error)
 {
     // Each of these only shapes the figure: refused without one, rather than ignored.
     for (const QCommandLineOption *option :
-         {&legendOption, &xLimitsOption, &yLimitsOption, &ratioLimitsOption, &tickFormatOption, &lowNameOption,
+         {&legendOption, &xLimitsOption, &yLimitsOption, &ratioLimitsOption, &logRatioOption, &tickFormatOption,
+          &lowNameOption,
           &highNameOption, &ratioNameOption, &markerLabelOption, &styleOption, &lineWidthOption, &fontSizeOption}) {
         if (parser.isSet(*option) && !parsed.decorate) {
             refuse(error, QStringLiteral("--%1 needs --decorate").arg(option->names().constFirst()));
@@ -690,6 +691,14 @@ bool RatioCommandLine::readFigure(QString *error)
     if (!readLimits(xLimitsOption, parsed.xLimits, error) || !readLimits(yLimitsOption, parsed.yLimits, error)
         || !readLimits(ratioLimitsOption, parsed.ratioLimits, error))
         return false;
+    parsed.logRatio = parser.isSet(logRatioOption);
+    for (const double end : {parsed.ratioLimits.low, parsed.ratioLimits.high}) {
+        if (parsed.logRatio && std::isfinite(end) && !(end > 0.0)) {
+            refuse(error, QStringLiteral("--ratio-limits: \"%1\": a logarithmic axis (--log-ratio) has no place for %2")
+                              .arg(parser.value(ratioLimitsOption), QString::number(end)));
+            return false;
+        }
+    }
     bool automatic = true;
     if (!readEither(tickFormatOption, "plain", "auto", automatic, error))
         return false;
@@ -733,18 +742,13 @@ bool RatioCommandLine::readLimits(const QCommandLineOption &option, FigureAxis::
 {
     if (!parser.isSet(option))
         return true;
-    const QString name = option.names().constFirst();
     QString why;
-    const std::optional<XWindow> range = XWindow::parse(parser.value(option), &why, QStringLiteral("values"));
+    const std::optional<FigureAxis::Limits> range = FigureOptions::parseLimits(parser.value(option), &why);
     if (!range) {
-        refuse(error, QStringLiteral("--%1: ").arg(name) + why);
+        refuse(error, QStringLiteral("--%1: ").arg(option.names().constFirst()) + why);
         return false;
     }
-    if (range->from() == range->to()) {
-        refuse(error, QStringLiteral("--%1: \"%2\": the start is the end; an axis needs a range").arg(name, parser.value(option)));
-        return false;
-    }
-    limits = {range->from(), range->to()};
+    limits = *range;
     return true;
 }
 
@@ -875,9 +879,9 @@ bool RatioCommandLine::readSize(QString *error)
     const QRegularExpressionMatch match = pattern.match(text);
     const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
     const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (w < 1 || h < 1 || w > largestSide || h > largestSide) {
+    if (w < 1 || h < 1 || w > FigureOptions::largestSide || h > FigureOptions::largestSide) {
         refuse(error, QStringLiteral("--size: \"%1\" is not WxH with each side from 1 to %2")
-                   .arg(text, QString::number(largestSide)));
+                   .arg(text, QString::number(FigureOptions::largestSide)));
         return false;
     }
     parsed.size = QSize(w, h);

@@ -85,6 +85,7 @@ private:
     QCommandLineOption xLimitsOption;
     QCommandLineOption yLimitsOption;
     QCommandLineOption ratioLimitsOption;
+    QCommandLineOption logRatioOption;
     QCommandLineOption tickFormatOption;
     QCommandLineOption lowNameOption;
     QCommandLineOption highNameOption;

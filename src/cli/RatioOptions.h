@@ -1,19 +1,19 @@
 #pragma once
 
 #include "plot/figure/FigureFormat.h"
-#include "plot/figure/FigureSettings.h"
+#include "plot/figure/FigureOptions.h"
 #include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
 #include "scan/ColumnChoice.h"
 
-#include <QSize>
 #include <QString>
 
 #include <algorithm>
 #include <optional>
 
-// What one run of marlovex-ratio is asked to do, as its command line gave it.
-struct RatioOptions
+// What one run of marlovex-ratio is asked to do, as its command line gave it: the picture it asks
+// for is the one the window's Export dialog asks for with the same choices (FigureOptions).
+struct RatioOptions : FigureOptions
 {
     // "-" stands for standard input.
     QString lowFile;
@@ -36,27 +36,6 @@ struct RatioOptions
     QString picture;
     QString pictureOption; // the option that named it, for messages
     FigureFormat::Id format = FigureFormat::Id::Png;
-    QSize size{800, 600};
-    bool decorate = false;
-    int dpi = 96;
-    // Axis titles and the title line; unset: from the column names (the title: none).
-    std::optional<QString> xLabel;
-    std::optional<QString> yLabel;
-    std::optional<QString> ratioLabel;
-    QString title;
-    // The figure's legend, ranges, names and look; unset names: from the file names.
-    FigureSettings::LegendPlace legend = FigureSettings::LegendPlace::Auto;
-    FigureAxis::Limits xLimits;
-    FigureAxis::Limits yLimits;
-    FigureAxis::Limits ratioLimits;
-    AxisTicks::Format tickFormat = AxisTicks::Format::Auto;
-    std::optional<QString> lowName;
-    std::optional<QString> highName;
-    std::optional<QString> ratioName;
-    QString markerLabel = FigureSettings::defaultMarkerLabel(); // empty: none
-    FigureSettings::Style style = FigureSettings::Style::Color;
-    double lineWidth = FigureSettings::defaultLineWidth;
-    double fontSize = FigureSettings::defaultFontSize;
 
     // --min-denominator: pairs whose high Y is below this in magnitude take no part in the
     // maximum; with minDenominatorPercent, it is that percentage of the high scan's Y range.

@@ -186,10 +186,12 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
     painter->setPen(colors.pen(colors.ratio, colors.ratioDash));
     // The ratio curve stands on the low scan's X values.
     const PixelMap ratioMap(ratio.xMap(), ratio.yMap(), w, h);
+    const bool logRatio = placed.logRatio;
     curves.readRatio([&](auto pairAt) {
-        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs, [&pairAt](PointIndex i) {
+        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs, [&pairAt, logRatio](PointIndex i) {
             const RatioPair pair = pairAt(i);
-            return QPointF(pair.lowX, scanRatio(pair.lowY, pair.highY));
+            const double r = scanRatio(pair.lowY, pair.highY);
+            return QPointF(pair.lowX, logRatio ? ratioLogarithm(r) : r);
         });
     });
     return painted;

@@ -70,6 +70,9 @@ public:
     {
         PlotMapping scans;
         PlotMapping ratio;
+        // The ratio placed by its common logarithm (a figure's logarithmic axis): a ratio at or
+        // below 0 has no place, and its curve breaks there.
+        bool logRatio = false;
     };
 
     // The window's curves, the ratio of the scans themselves.

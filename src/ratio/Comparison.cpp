@@ -50,6 +50,9 @@ struct Comparison::State
     RatioPairs::OrderError order;
     std::optional<PictureCurves> curves;
     bool curvesCut = false; // the curves hold the window's points only
+    std::optional<double> curvesBelow; // the smallest denominator the curves leave pairs out by
+    bool bounded = false; // boundValue is worked out for the pairs and the request
+    std::optional<double> boundValue;
 
     // The search, worked out when first asked for: the painting of the plain ratio needs none.
     bool searched = false;
@@ -80,7 +83,7 @@ struct Comparison::State
                 else if (pairs->size() == 0)
                     refused = ByXRefused::NoOverlap;
                 else if (!asked.curvesWithinWindow)
-                    curves.emplace(*pairs, XWindow());
+                    makeCurves();
             } catch (const std::bad_alloc &) {
                 curves.reset();
                 refused = ByXRefused::NoMemory;
@@ -92,15 +95,25 @@ struct Comparison::State
             pairs = RatioPairs::byIndex(low.points, high.points);
             curves.reset();
         }
-        curvesCut = false;
+    }
+
+    // The smallest denominator asked for, a percentage turned into its value for the pairs;
+    // worked out once per change, since a percentage takes a pass over the high scan.
+    std::optional<double> bound()
+    {
+        if (!bounded) {
+            boundValue = asked.minDenominator;
+            if (boundValue && asked.minDenominatorPercent)
+                boundValue = *boundValue / 100 * RatioDiagnostics::yRange(pairs->high());
+            bounded = true;
+        }
+        return boundValue;
     }
 
     void search()
     {
         window = asked.window;
-        minDenominator = asked.minDenominator;
-        if (minDenominator && asked.minDenominatorPercent)
-            minDenominator = *minDenominator / 100 * RatioDiagnostics::yRange(pairs->high());
+        minDenominator = bound();
         maximum = RatioMaximum::of(*pairs, window, minDenominator);
         windowEmpty = asked.fallBack && !maximum.found && !window.isUnlimited();
         if (windowEmpty) {
@@ -110,20 +123,31 @@ struct Comparison::State
         searched = true;
     }
 
-    // The curves as asked: those within the window searched, or the whole scans'. What the
-    // painting finds goes with them: a window that only bounds the search leaves both as they are.
+    // The curves as asked: those within the window searched, or the whole scans', without the
+    // pairs a smallest denominator leaves out. What the painting finds goes with them: a window
+    // that only bounds the search leaves both as they are.
     void makeCurves()
     {
-        if (asked.curvesWithinWindow && !curvesCut) {
-            if (!searched)
-                search();
-            curves.emplace(*pairs, window);
-            curvesCut = true;
-            found.reset();
-        } else if (!asked.curvesWithinWindow && (!curves || curvesCut)) {
-            curves.emplace(*pairs, XWindow());
-            curvesCut = false;
-            found.reset();
+        const bool cut = asked.curvesWithinWindow;
+        const std::optional<double> below = bound();
+        if (curves && curvesCut == cut && curvesBelow == below)
+            return;
+        if (cut && !searched)
+            search();
+        curves.reset();
+        found.reset();
+        curvesCut = cut;
+        curvesBelow = below;
+        if (!asked.fallBack) {
+            curves.emplace(*pairs, cut ? window : XWindow(), below);
+            return;
+        }
+        // The window's way: where there is no memory to leave pairs out, the curves show them all,
+        // and the maximum, the labels and the doubts still leave them out.
+        try {
+            curves.emplace(*pairs, cut ? window : XWindow(), below);
+        } catch (const std::bad_alloc &) {
+            curves.emplace(*pairs, cut ? window : XWindow());
         }
     }
 
@@ -194,6 +218,7 @@ void Comparison::refresh() const
     s.doubts.reset();
     s.paired = hasScans() && scans[0]->loaded && scans[1]->loaded;
     s.searched = false;
+    s.bounded = false;
     if (!s.paired) {
         s.pairs.reset();
         s.curves.reset();
@@ -202,7 +227,6 @@ void Comparison::refresh() const
     } else if (s.curvesCut) {
         // Curves within a window that may have changed.
         s.curves.reset();
-        s.curvesCut = false;
         s.found.reset();
     }
     ++revisions;
@@ -310,6 +334,9 @@ const PlotFindings &Comparison::findings() const
 {
     refresh();
     State &s = *state;
+    // The curves first: a change of what they leave out makes them, and their findings, anew.
+    if (s.paired)
+        s.makeCurves();
     if (!s.found) {
         // A painter's earlier raster calls may have left the vector registers in the state that
         // slows the pass over the points.

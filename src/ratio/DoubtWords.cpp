@@ -24,13 +24,13 @@ const Words wordsOfDoubts[] = {
     {Kind::PairedAtDifferentX, "x-gap",
      "points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: more than %4, half the "
      "low-energy scan's median X step",
-     QT_TRANSLATE_NOOP("DoubtWords", "points paired at different X"),
+     QT_TRANSLATE_NOOP("DoubtWords", "X gap"),
      QT_TRANSLATE_NOOP("DoubtWords", "Points paired by index lie up to %1 apart in X (at index %2), %3 at the maximum: "
                                      "more than %4, half the low-energy scan's median X step.")},
     {Kind::UnequalPointCounts, "counts",
      "the scans have unequal point counts, %1 low-energy and %2 high-energy: only the first %3 points are paired by "
      "index",
-     QT_TRANSLATE_NOOP("DoubtWords", "unequal point counts"),
+     QT_TRANSLATE_NOOP("DoubtWords", "point counts"),
      QT_TRANSLATE_NOOP("DoubtWords", "The scans have unequal point counts, %1 low-energy and %2 high-energy: only the "
                                      "first %3 points are paired by index.")},
     {Kind::SmallDenominator, "small-denominator",
@@ -46,13 +46,13 @@ const Words wordsOfDoubts[] = {
                                      "magnitude, so the ratio divides by 1e-10.")},
     {Kind::NonNumericFields, "not-numbers",
      "fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in the high-energy scan",
-     QT_TRANSLATE_NOOP("DoubtWords", "fields that are not numbers"),
+     QT_TRANSLATE_NOOP("DoubtWords", "fields not numbers"),
      QT_TRANSLATE_NOOP("DoubtWords", "Fields that are not numbers were read as 0: %1 in the low-energy scan, %2 in "
                                      "the high-energy scan.")},
     {Kind::NonFinitePoints, "not-finite",
      "points whose X or Y is not a finite number (NaN or infinity) are left out of the pictures: %1 in the low-energy "
      "scan, %2 in the high-energy scan",
-     QT_TRANSLATE_NOOP("DoubtWords", "points that are not finite"),
+     QT_TRANSLATE_NOOP("DoubtWords", "points not finite"),
      QT_TRANSLATE_NOOP("DoubtWords", "Points whose X or Y is not a finite number (NaN or infinity): %1 in the "
                                      "low-energy scan, %2 in the high-energy scan. The curves break there; the axes "
                                      "(View > Axes and legend) and the exported figure are scaled to the finite "

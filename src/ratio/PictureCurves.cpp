@@ -24,9 +24,10 @@ QVector<QPointF> pointsIn(const QVector<QPointF> &points, const XWindow &window)
 
 } // namespace
 
-PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window)
+PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window, std::optional<double> minDenominator)
     : pairs(pairs)
-    , whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited())
+    , minDenominator(minDenominator)
+    , whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited() && !minDenominator)
     , limited(!window.isUnlimited())
 {
     low.loaded = high.loaded = true;
@@ -51,7 +52,7 @@ PlotCurves PictureCurves::curves() const
 {
     if (whole)
         return PlotCurves(low, high);
-    return PlotCurves(low, high, pairs, limited ? &shown : nullptr);
+    return PlotCurves(low, high, pairs, limited ? &shown : nullptr, minDenominator);
 }
 
 PointIndex PictureCurves::position(PointIndex lowIndex) const

@@ -6,6 +6,8 @@
 
 #include <QVector>
 
+#include <optional>
+
 class XWindow;
 
 // The curves a picture shows of a run's pairs within its window of X, to be painted as the window
@@ -17,11 +19,14 @@ class XWindow;
 //   is read from the pairs themselves; a window keeps only the places of the pairs within it. The
 //   marker's label gives each pair's index in the whole scans.
 // So the plot's X range is that of the points in the window, and the Y axes are scaled to what is
-// shown.
+// shown. With a smallest denominator, a pair whose high Y is below it in magnitude has no place on
+// the ratio curve, which breaks there as at a NaN: the ratio's scale and its largest value are
+// those of the pairs kept, as the maximum's are (RatioMaximum).
 class PictureCurves
 {
 public:
-    PictureCurves(const RatioPairs &pairs, const XWindow &window);
+    PictureCurves(const RatioPairs &pairs, const XWindow &window,
+                  std::optional<double> minDenominator = std::nullopt);
 
     // Valid while this object lives.
     PlotCurves curves() const;
@@ -33,6 +38,7 @@ private:
     ScanSet low;
     ScanSet high;
     QVector<PointIndex> shown; // the places of the pairs within a limited window
+    std::optional<double> minDenominator;
     bool whole = false;
     bool limited = false;
 };

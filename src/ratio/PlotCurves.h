@@ -7,6 +7,8 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 // The three curves of one painting: the two scans, each drawn through its points in order, and
 // the ratio curve, which divides the low Y of each pair by its high Y and stands on its low X.
@@ -27,13 +29,16 @@ struct PlotCurves
     }
 
     // The ratio of the pairs, or of those whose places among them shown lists in rising order;
-    // the pairs and the list must outlive the curves.
+    // the pairs and the list must outlive the curves. With a smallest denominator, a pair whose
+    // high Y is below it in magnitude reads with a NaN low Y, so that the curve breaks there and
+    // no range or maximum over the curve takes it.
     PlotCurves(const ScanSet &low, const ScanSet &high, const RatioPairs &pairs,
-               const QVector<PointIndex> *shown = nullptr)
+               const QVector<PointIndex> *shown = nullptr, std::optional<double> minDenominator = std::nullopt)
         : low(low)
         , high(high)
         , pairs(&pairs)
         , shown(shown)
+        , minDenominator(minDenominator)
     {
     }
 
@@ -45,6 +50,17 @@ struct PlotCurves
         return shown ? shown->size() : pairs->size();
     }
 
+private:
+    // visit(pairAt), or of the pairs listed where shown lists them.
+    template <typename PairAt, typename Visit>
+    decltype(auto) visitListed(PairAt pairAt, Visit &visit) const
+    {
+        if (!shown)
+            return visit(pairAt);
+        return visit(Listed<PairAt>{pairAt, shown->constData()});
+    }
+
+public:
     // Calls visit(pairAt), where pairAt(i) gives the pair of the ratio curve's point i
     // (0 <= i < ratioSize()), quickest for i that rise, and returns what visit returns, which must
     // be of one type for every kind of pairs: a loop over the curve written once reads each
@@ -55,9 +71,9 @@ struct PlotCurves
         if (!pairs)
             return visit(PairReaders::ByIndex{low.points.constData(), high.points.constData()});
         return pairs->read([this, &visit](auto pairAt) {
-            if (!shown)
-                return visit(pairAt);
-            return visit(Listed<decltype(pairAt)>{pairAt, shown->constData()});
+            if (!minDenominator)
+                return visitListed(pairAt, visit);
+            return visitListed(Gapped<decltype(pairAt)>{pairAt, *minDenominator}, visit);
         });
     }
 
@@ -79,8 +95,24 @@ struct PlotCurves
     const ScanSet &high;
     const RatioPairs *pairs = nullptr;
     const QVector<PointIndex> *shown = nullptr;
+    std::optional<double> minDenominator;
 
 private:
+    // The pairs with those below the smallest denominator made gaps.
+    template <typename PairAt>
+    struct Gapped
+    {
+        PairAt pairAt;
+        double smallest;
+        RatioPair operator()(PointIndex k)
+        {
+            RatioPair pair = pairAt(k);
+            if (pair.below(smallest))
+                pair.lowY = std::numeric_limits<double>::quiet_NaN();
+            return pair;
+        }
+    };
+
     // The pairs whose places a list gives, read by the reader of all of them.
     template <typename PairAt>
     struct Listed

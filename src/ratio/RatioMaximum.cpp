@@ -36,8 +36,7 @@ RatioMaximum RatioMaximum::of(const RatioPairs &pairs, const XWindow &window, st
                 if (!window.contains(pair.lowX))
                     continue;
                 ++search.inWindow;
-                // A NaN high Y is no smaller than any bound; its ratio is NaN and never wins anyway.
-                if (std::fabs(pair.highY) < smallest) {
+                if (pair.below(smallest)) {
                     ++search.leftOut;
                     continue;
                 }

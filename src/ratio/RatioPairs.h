@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 // One pair of points whose Y values are divided: the low-energy point at index, and the
@@ -22,6 +23,9 @@ struct RatioPair
 
     // The ratio the window draws for it, with its floor on the high Y.
     double ratio() const { return scanRatio(lowY, highY); }
+    // Whether a smallest denominator leaves it out: its high Y is below it in magnitude. A NaN
+    // high Y is no smaller than any bound; its ratio is NaN and never wins anyway.
+    bool below(double minDenominator) const { return std::fabs(highY) < minDenominator; }
 };
 
 // The high scan's Y at the X asked for, one X after another, on the line through its points in

@@ -1,5 +1,6 @@
 #include "ratio/RatioTable.h"
 
+#include "ratio/RatioMaximum.h"
 #include "ratio/RatioPairs.h"
 
 #include <QIODevice>
@@ -37,6 +38,13 @@ QByteArray RatioTable::number(double value)
 QByteArray RatioTable::header()
 {
     return QByteArrayLiteral("# index\tlowX\tlowY\thighX\thighY\tratio\n");
+}
+
+QByteArray RatioTable::resultLine(const RatioMaximum &maximum)
+{
+    const RatioPair &at = maximum.pair;
+    return QByteArray::number(at.index) + '\t' + number(at.lowX) + '\t' + number(at.highX) + '\t'
+        + number(maximum.ratio) + '\n';
 }
 
 bool RatioTable::write(QIODevice &device, const RatioPairs &pairs)

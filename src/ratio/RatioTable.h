@@ -4,6 +4,7 @@
 
 class QIODevice;
 class RatioPairs;
+struct RatioMaximum;
 
 // The whole ratio curve as tab-separated text: a header line
 //   # index<TAB>lowX<TAB>lowY<TAB>highX<TAB>highY<TAB>ratio
@@ -21,6 +22,9 @@ public:
     static QByteArray number(double value);
 
     static QByteArray header();
+    // The result line of a maximum with its ratio, each number as the table writes it:
+    // "index<TAB>lowX<TAB>highX<TAB>ratio" and a line feed, what the window copies.
+    static QByteArray resultLine(const RatioMaximum &maximum);
 
     // Writes the table to the device, which must be open for writing. False when a write fails
     // (the device's errorString() says why); what was written before stays written.

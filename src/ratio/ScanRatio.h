@@ -3,6 +3,7 @@
 #include "scan/PointIndex.h"
 
 #include <cmath>
+#include <limits>
 
 // The smallest magnitude of a high Y the ratio divides by (scanRatio).
 constexpr double ratioFloor = 1e-10;
@@ -14,6 +15,12 @@ inline double scanRatio(double low, double high)
 {
     const double g = std::fabs(high) < ratioFloor ? ratioFloor : high;
     return low / g;
+}
+
+// A ratio's place on a logarithmic axis: its common logarithm, NaN at or below 0, which has none.
+inline double ratioLogarithm(double ratio)
+{
+    return ratio > 0.0 ? std::log10(ratio) : std::numeric_limits<double>::quiet_NaN();
 }
 
 // Where the ratio is largest, the one rule for it: the ratios are taken in order and compared with

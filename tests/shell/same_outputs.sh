@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # marlovex-ratio built on Qt 5 and on Qt 6 gives the same bytes: results, JSON lines, tables,
-# messages (byte file names among them), column listings, and pictures, PNG, SVG and PDF, the
-# decorated PNG apart: its text is drawn by each toolkit's own glyph rasterizer, whose
-# antialiasing differs by a shade here and there.
+# messages (byte file names among them), column listings, and pictures, PNG and SVG, plain and
+# decorated, the decorated PNG apart: its text is drawn by each toolkit's own glyph rasterizer,
+# whose antialiasing differs by a shade here and there. A PDF is compared as comparable_pdf.pl
+# prints it: the same pages, whatever the writer's name, its font subsets and its colour digits.
 #
 #   same_outputs.sh SOURCE_DIR QT5_BUILD QT6_BUILD   (builds relative to SOURCE_DIR or absolute)
 set -uo pipefail
@@ -40,8 +41,14 @@ run_all() {
 --json "$low" "$high"
 --table table.tsv "$low" "$high"
 --png plain.png "$low" "$high"
---svg decorated.svg --decorate "$low" "$high"
---pdf decorated.pdf --decorate "$low" "$high"
+--plot plain.svg "$low" "$high"
+--plot plain.pdf "$low" "$high"
+--plot decorated.svg --decorate "$low" "$high"
+--plot decorated.pdf --decorate "$low" "$high"
+--plot print.svg --decorate --dpi 300 --size 1050x788 --style grey --legend inside --line-width 1.5 "$cold" "$warm"
+--plot print.pdf --decorate --dpi 300 --size 1050x788 --style grey --legend inside --line-width 1.5 "$cold" "$warm"
+--plot names.svg --decorate --font-size 11 --low-name 'ロー' --tick-format plain --marker-label '{x}: {ratio}' "$cold" "$warm"
+--plot bounded.svg --decorate --log-ratio --min-denominator 5% --pair-by x --high-y mutrans "$cold" "$warm"
 --pair-by x --json --high-y mutrans "$cold" "$warm"
 --high-y mutrans "$cold" "$warm"
 --columns "$cold"
@@ -53,8 +60,12 @@ $'missing\xff.dat' "$high"
 --json large.dat whole.dat
 --table - large.dat whole.dat
 --columns named.dat
---svg named.svg --decorate named.dat "$high"
+--plot named.svg --decorate named.dat "$high"
 LIST
+    local pdf
+    for pdf in *.pdf; do
+        perl "$src/tests/shell/comparable_pdf.pl" "$pdf" >"$pdf.text" && rm "$pdf" || exit 1
+    done
     cd - >/dev/null || exit 1
 }
 

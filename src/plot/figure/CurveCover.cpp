@@ -43,7 +43,7 @@ QVector<QPointF> sampled(PointIndex n, const AxisMap &x, const AxisMap &y, QSize
 } // namespace
 
 CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
-                               const PlotMapping &ratio, QSize plotSize)
+                       const PlotMapping &ratio, QSize plotSize, bool logRatio)
 {
     const ScanSet &low = plotted.low;
     const ScanSet &high = plotted.high;
@@ -57,9 +57,10 @@ CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, con
         return;
     const AxisMap ratioY = ratio.yMap();
     plotted.readRatio([&](auto pairAt) {
-        curves.append(sampled(found.pairs, x, ratioY, plotSize, [&pairAt](PointIndex i) {
+        curves.append(sampled(found.pairs, x, ratioY, plotSize, [&pairAt, logRatio](PointIndex i) {
             const RatioPair pair = pairAt(i);
-            return QPointF(pair.lowX, scanRatio(pair.lowY, pair.highY));
+            const double r = scanRatio(pair.lowY, pair.highY);
+            return QPointF(pair.lowX, logRatio ? ratioLogarithm(r) : r);
         }));
     });
 }

@@ -21,9 +21,10 @@ class CurveCover
 public:
     static constexpr int sampleLimit = 20000;
 
-    // The curves as painted on a plot of plotSize: the scans placed by scans, the ratio by ratio.
+    // The curves as painted on a plot of plotSize: the scans placed by scans, the ratio by ratio,
+    // by its logarithm where logRatio.
     CurveCover(const PlotCurves &plotted, const PlotFindings &found, const PlotMapping &scans,
-                   const PlotMapping &ratio, QSize plotSize);
+               const PlotMapping &ratio, QSize plotSize, bool logRatio = false);
 
     // The length of the curves inside rect, in the plot's pixels, up to enough: a length of enough
     // or more is returned as enough, and the sum stops there.

@@ -74,7 +74,7 @@ struct Decorations
         labelRects.append(taken);
         painter->setFont(font);
         painter->setPen(color);
-        painter->drawText(rect, flags, text);
+        painter->drawText(rect.translated(0, FigureFonts::wholePixelShift(painter, font)), flags, text);
     }
 
     // One line of text that yields to nothing, elided in the middle to rect's width. It takes
@@ -98,7 +98,7 @@ struct Decorations
         painter->setFont(font);
         const QRectF taken = painter->worldTransform().mapRect(painter->boundingRect(along, centred, shown));
         painter->setPen(color);
-        painter->drawText(along, centred, shown);
+        painter->drawText(along.translated(0, FigureFonts::wholePixelShift(painter, font)), centred, shown);
         painter->restore();
         labelRects.append(QRectF(strip.left(), taken.top(), strip.width(), taken.height()));
     }
@@ -149,8 +149,9 @@ void Decorations::legend()
         }
         painter->setFont(textFont);
         painter->setPen(textColor);
+        const double shift = FigureFonts::wholePixelShift(painter, textFont);
         for (int line = 0; line < e.lines.size(); ++line) {
-            const double top = e.text.top() + line * layout.legendLine;
+            const double top = e.text.top() + line * layout.legendLine + shift;
             const QRectF room(e.text.left(), top, e.text.width(), layout.legendLine);
             painter->drawText(room, leftCentred, e.lines[line]);
         }
@@ -309,7 +310,8 @@ void DecoratedPlot::paint(const Layers &layers, const PlotCurves &curves, const 
         ScanPlot curvesPlot(curves);
         curvesPlot.colors = pens;
         curvesPlot.found = &found;
-        curvesPlot.mappings = ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping()};
+        curvesPlot.mappings =
+            ScanPlot::Mappings{layout.scansMapping(), layout.ratioMapping(), layout.ratio.logarithmic};
         curvesPlot.paint(painter, plot.size());
         painter->restore();
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -62,6 +63,20 @@ struct FigureAxis
     AxisTicks ticks;
     int labelEvery = 1;
     QVector<Label> labels;
+    // A logarithmic axis (LogAxis) is a linear one over the values' common logarithms: its ends,
+    // its ticks and its labels' values are logarithms, and its labels' texts the values.
+    bool logarithmic = false;
+
+    // Where a value goes on the axis's own scale: the value, or on a logarithmic axis its
+    // logarithm, NaN for a value at or below 0, which has no place there.
+    double placeOf(double value) const
+    {
+        if (!logarithmic)
+            return value;
+        return value > 0.0 ? std::log10(value) : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The value at a place of the axis's scale.
+    double valueAt(double place) const { return logarithmic ? std::pow(10.0, place) : place; }
 
     // The axis over data from dataLow to dataHigh. An axis without data (its ends not finite, or
     // dataLow above dataHigh, and no limits to stand in) keeps the data's ends and has no ticks.

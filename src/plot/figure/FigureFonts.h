@@ -17,5 +17,10 @@ QFont font(double points, bool bold = false);
 // The same for a figure of dpi, whatever resolution painter's device has: on a device of that
 // resolution the size is the one given.
 QFont font(const QPainter *painter, int dpi, double points, bool bold = false);
+// How far down a line of text in font, centred in a rectangle by the painter, must move so that
+// its baseline lies where whole-pixel font metrics put it. Qt 5 measures a scalable font's ascent
+// and descent in whole pixels, rounded up; Qt 6 keeps their fractions and would set every line
+// a fraction of a pixel higher. 0 on Qt 5.
+double wholePixelShift(const QPainter *painter, const QFont &font);
 
 } // namespace FigureFonts

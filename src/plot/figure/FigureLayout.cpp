@@ -4,6 +4,7 @@
 #include "plot/figure/CurveCover.h"
 #include "plot/figure/FigureLengths.h"
 #include "plot/figure/LegendNames.h"
+#include "plot/figure/LogAxis.h"
 #include "plot/figure/TextMeasure.h"
 #include "ratio/PlotCurves.h"
 #include "ratio/PlotFindings.h"
@@ -149,6 +150,40 @@ void legendInside(FigureLayout &l, const FigureSettings &figure, const LegendNam
     }
 }
 
+// The range of the ratios the ratio axis is scaled to: the finite ones the curve draws within the
+// X that the X axis's limits show (all of them without limits), and on a logarithmic axis the
+// positive ones alone. Pairs that a smallest denominator leaves out are no part of the curve
+// (PictureCurves), so a ratio that divides by almost nothing there takes none of the scale.
+struct RatioSpan
+{
+    double low = 1e300;
+    double high = -1e300;
+};
+
+RatioSpan ratioSpan(const FigureSettings &figure, const PlotCurves &curves, const PlotFindings &found)
+{
+    const FigureAxis::Limits &x = figure.xLimits;
+    if (!std::isfinite(x.low) && !std::isfinite(x.high) && !figure.logRatio)
+        return {found.finiteRatioMin, found.finiteRatioMax};
+    // Either order, as the X axis takes them.
+    const double from = std::isfinite(x.low) && std::isfinite(x.high) ? std::min(x.low, x.high) : x.low;
+    const double to = std::isfinite(x.low) && std::isfinite(x.high) ? std::max(x.low, x.high) : x.high;
+    RatioSpan span;
+    curves.readRatio([&](auto pairAt) {
+        for (PointIndex i = 0; i < found.pairs; ++i) {
+            const RatioPair pair = pairAt(i);
+            if (!(pair.lowX >= from && pair.lowX <= to))
+                continue;
+            const double r = pair.ratio();
+            if (!std::isfinite(r) || (figure.logRatio && !(r > 0.0)))
+                continue;
+            span.low = std::min(span.low, r);
+            span.high = std::max(span.high, r);
+        }
+    });
+    return span;
+}
+
 // The labels of an axis placed where the painting puts their ticks: rectAt gives a label's
 // rectangle from its tick's pixel (its middle) along the axis and its width.
 QVector<FigureLayout::Text> placedLabels(const FigureAxis &axis, const AxisMap &map, int mid, const TextMeasure &text,
@@ -196,7 +231,10 @@ std::optional<QPointF> FigureLayout::markerAt(const PlotFindings &found) const
     if (!hasRatio || !std::isfinite(found.ratio) || !std::isfinite(found.lowX))
         return std::nullopt;
     const int px = PixelMap::placed(scansMapping().xMap().transform(found.lowX), plot.width() / 2);
-    const int py = PixelMap::placed(ratioMapping().yMap().transform(found.ratio), plot.height() / 2);
+    const double place = ratio.placeOf(found.ratio);
+    if (!std::isfinite(place))
+        return std::nullopt;
+    const int py = PixelMap::placed(ratioMapping().yMap().transform(place), plot.height() / 2);
     if (px < 0 || px > plot.width() || py < 0 || py > plot.height())
         return std::nullopt;
     return QPointF(px + 0.5, py + 0.5);
@@ -283,9 +321,13 @@ FigureLayout layOut(QSize size, const FigureSettings &figure, const PlotCurves &
     // curve breaks there as at a NaN.
     const ValueBounds &finite = found.finiteScans;
     l.y = FigureAxis::of(finite.minY, finite.maxY, figure.yLimits, yRoom, figure.tickFormat);
-    if (l.hasRatio)
-        l.ratio = FigureAxis::of(found.finiteRatioMin, found.finiteRatioMax, figure.ratioLimits, yRoom,
-                                 figure.tickFormat);
+    if (l.hasRatio) {
+        // A logarithmic axis labels its values in full: a factor would not hold across decades.
+        const RatioSpan span = ratioSpan(figure, curves, found);
+        l.ratio = figure.logRatio
+            ? LogAxis::of(span.low, span.high, figure.ratioLimits, yRoom)
+            : FigureAxis::of(span.low, span.high, figure.ratioLimits, yRoom, figure.tickFormat);
+    }
     const double yLabels = widest(l.y.labels, text);
     const double ratioLabels = widest(l.ratio.labels, text);
     int left = int(std::ceil(sideMargin(n, !figure.yTitle.isEmpty(), yLabels)));
@@ -387,7 +429,7 @@ FigureLayout layOut(QSize size, const FigureSettings &figure, const PlotCurves &
     const bool labelled = figure.markMaximum && !figure.markerLabel.isEmpty();
     std::optional<CurveCover> cover;
     if (inside || labelled)
-        cover.emplace(curves, found, l.scansMapping(), l.ratioMapping(), plot.size());
+        cover.emplace(curves, found, l.scansMapping(), l.ratioMapping(), plot.size(), l.ratio.logarithmic);
     if (l.legendPlace == FigureLayout::LegendPlace::Top) {
         legendAbove(l, above, oneRow, texts.widths, w);
     } else if (inside) {

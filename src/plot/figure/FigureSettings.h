@@ -71,6 +71,9 @@ struct FigureSettings
     FigureAxis::Limits xLimits;
     FigureAxis::Limits yLimits;
     FigureAxis::Limits ratioLimits;
+    // The ratio's axis logarithmic (LogAxis): a ratio at or below 0 has no place on it, and its
+    // curve breaks there; its limits are ratios, and an end at or below 0 is open.
+    bool logRatio = false;
     // How the tick labels are written: Auto with a common factor, stated once at the axis's end,
     // where that keeps them short or lets more of them fit; Plain every value in full.
     AxisTicks::Format tickFormat = AxisTicks::Format::Auto;

@@ -23,10 +23,36 @@ std::optional<FigureAxis::Limits> closed(double a, double b)
     return FigureAxis::Limits{low, high};
 }
 
-// The range of an axis after zooming by factor about value.
-std::optional<FigureAxis::Limits> scaled(const FigureAxis &axis, double value, double factor)
+// The figure's axis and its mapping onto the plot's pixels along it.
+const FigureAxis &axisOf(const FigureLayout &layout, ZoomRange::Axis axis)
 {
-    return closed(value + (axis.low - value) * factor, value + (axis.high - value) * factor);
+    switch (axis) {
+    case ZoomRange::Axis::X:
+        return layout.x;
+    case ZoomRange::Axis::Y:
+        return layout.y;
+    case ZoomRange::Axis::Ratio:
+        break;
+    }
+    return layout.ratio;
+}
+
+AxisMap mapOf(const FigureLayout &layout, ZoomRange::Axis axis)
+{
+    switch (axis) {
+    case ZoomRange::Axis::X:
+        return layout.scansMapping().xMap();
+    case ZoomRange::Axis::Y:
+        return layout.scansMapping().yMap();
+    case ZoomRange::Axis::Ratio:
+        break;
+    }
+    return layout.ratioMapping().yMap();
+}
+
+bool hasAxis(const FigureLayout &layout, ZoomRange::Axis axis)
+{
+    return axis != ZoomRange::Axis::Ratio || layout.hasRatio;
 }
 
 } // namespace
@@ -41,25 +67,53 @@ XWindow ZoomRange::xWindow() const
     return isOpen(x) ? XWindow() : XWindow(x.low, x.high);
 }
 
+FigureAxis::Limits &ZoomRange::limits(Axis axis)
+{
+    switch (axis) {
+    case Axis::X:
+        return x;
+    case Axis::Y:
+        return y;
+    case Axis::Ratio:
+        break;
+    }
+    return ratio;
+}
+
+std::optional<FigureAxis::Limits> ZoomRange::ofSpan(const FigureLayout &layout, Axis axis, double from, double to)
+{
+    if (!hasAxis(layout, axis) || !(std::fabs(to - from) >= smallestRect))
+        return std::nullopt;
+    const FigureAxis &shown = axisOf(layout, axis);
+    const AxisMap map = mapOf(layout, axis);
+    return closed(shown.valueAt(map.invTransform(from)), shown.valueAt(map.invTransform(to)));
+}
+
+std::optional<FigureAxis::Limits> ZoomRange::aroundOn(const FigureLayout &layout, Axis axis, double at, double factor)
+{
+    if (!hasAxis(layout, axis) || !(factor > 0.0) || !std::isfinite(factor))
+        return std::nullopt;
+    // About the place under the mouse on the axis's own scale, a logarithmic one's too.
+    const FigureAxis &shown = axisOf(layout, axis);
+    const double place = mapOf(layout, axis).invTransform(at);
+    return closed(shown.valueAt(place + (shown.low - place) * factor),
+                  shown.valueAt(place + (shown.high - place) * factor));
+}
+
 std::optional<ZoomRange> ZoomRange::ofRect(const FigureLayout &layout, const QRectF &rect)
 {
     const QRectF r = rect.normalized();
     if (r.width() < smallestRect || r.height() < smallestRect)
         return std::nullopt;
-    const PlotMapping scans = layout.scansMapping();
     ZoomRange zoom;
-    const std::optional<FigureAxis::Limits> x = closed(scans.xMap().invTransform(r.left()),
-                                                       scans.xMap().invTransform(r.right()));
-    const std::optional<FigureAxis::Limits> y = closed(scans.yMap().invTransform(r.bottom()),
-                                                       scans.yMap().invTransform(r.top()));
+    const std::optional<FigureAxis::Limits> x = ofSpan(layout, Axis::X, r.left(), r.right());
+    const std::optional<FigureAxis::Limits> y = ofSpan(layout, Axis::Y, r.bottom(), r.top());
     if (!x || !y)
         return std::nullopt;
     zoom.x = *x;
     zoom.y = *y;
     if (layout.hasRatio) {
-        const PlotMapping ratio = layout.ratioMapping();
-        const std::optional<FigureAxis::Limits> r2 = closed(ratio.yMap().invTransform(r.bottom()),
-                                                            ratio.yMap().invTransform(r.top()));
+        const std::optional<FigureAxis::Limits> r2 = ofSpan(layout, Axis::Ratio, r.bottom(), r.top());
         if (!r2)
             return std::nullopt;
         zoom.ratio = *r2;
@@ -69,19 +123,15 @@ std::optional<ZoomRange> ZoomRange::ofRect(const FigureLayout &layout, const QRe
 
 std::optional<ZoomRange> ZoomRange::around(const FigureLayout &layout, QPointF at, double factor)
 {
-    if (!(factor > 0.0) || !std::isfinite(factor))
-        return std::nullopt;
-    const PlotMapping scans = layout.scansMapping();
     ZoomRange zoom;
-    const std::optional<FigureAxis::Limits> x = scaled(layout.x, scans.xMap().invTransform(at.x()), factor);
-    const std::optional<FigureAxis::Limits> y = scaled(layout.y, scans.yMap().invTransform(at.y()), factor);
+    const std::optional<FigureAxis::Limits> x = aroundOn(layout, Axis::X, at.x(), factor);
+    const std::optional<FigureAxis::Limits> y = aroundOn(layout, Axis::Y, at.y(), factor);
     if (!x || !y)
         return std::nullopt;
     zoom.x = *x;
     zoom.y = *y;
     if (layout.hasRatio) {
-        const std::optional<FigureAxis::Limits> r =
-            scaled(layout.ratio, layout.ratioMapping().yMap().invTransform(at.y()), factor);
+        const std::optional<FigureAxis::Limits> r = aroundOn(layout, Axis::Ratio, at.y(), factor);
         if (!r)
             return std::nullopt;
         zoom.ratio = *r;

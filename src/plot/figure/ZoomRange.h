@@ -21,6 +21,10 @@ struct ZoomRange
     // that the tick labels could no longer tell the ticks apart.
     static constexpr double narrowest = 1e-9;
 
+    // One axis of the figure: X along the bottom, the scans' Y at the left, the ratio's at the
+    // right.
+    enum class Axis { X, Y, Ratio };
+
     FigureAxis::Limits x;
     FigureAxis::Limits y;
     FigureAxis::Limits ratio;
@@ -28,6 +32,15 @@ struct ZoomRange
     bool isHome() const;
     // The X it shows, as a window of the search for the maximum; the whole X at home.
     XWindow xWindow() const;
+    FigureAxis::Limits &limits(Axis axis);
+
+    // The range one axis shows between two places along it, in the plot's pixels (across for X,
+    // down for the others), through the mapping the curves were painted with: exactly the values
+    // there, a logarithmic axis's as values. None when they lie less than smallestRect apart, or
+    // the range would be narrower than narrowest allows or not finite.
+    static std::optional<FigureAxis::Limits> ofSpan(const FigureLayout &layout, Axis axis, double from, double to);
+    // The range of one axis zoomed by factor about a place along it, as around does it.
+    static std::optional<FigureAxis::Limits> aroundOn(const FigureLayout &layout, Axis axis, double at, double factor);
 
     // The ranges a rectangle of the plot shows, in the pixels of the layout's plot (its top left
     // corner at 0, 0), through the mappings the curves were painted with: exactly the values at

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -46,6 +47,11 @@ ScanView::ScanView(QWidget *parent)
     served.zoomTo = [this](const QRect &rect) { return zoomTo(rect); };
     served.zoomAround = [this](const QPointF &at, double factor) { return zoomAround(at, factor); };
     served.zoomHome = [this] { zoomHome(); };
+    served.axisAt = [this](const QPointF &at) { return axisAt(at); };
+    served.zoomAxisTo = [this](ZoomRange::Axis axis, double from, double to) { return zoomAxisTo(axis, from, to); };
+    served.zoomAxisAround = [this](ZoomRange::Axis axis, double at, double factor) {
+        return zoomAxisAround(axis, at, factor);
+    };
     viewControls = new ViewControls(this, served);
     askRatio();
 }
@@ -77,6 +83,12 @@ void ScanView::askRatio()
     request.pairing = shownModes.pairByX ? RatioPairs::Pairing::ByX : RatioPairs::Pairing::ByIndex;
     // The X range shown bounds the search only where the axes show less than everything.
     request.window = shownModes.searchVisible && shownModes.axes ? zoom.xWindow() : XWindow();
+    request.minDenominator.reset();
+    request.minDenominatorPercent = false;
+    if (shownBound) {
+        request.minDenominator = shownBound->value;
+        request.minDenominatorPercent = shownBound->percent;
+    }
     // The window shows the whole scans, and a ratio whatever its modes ask.
     request.fallBack = true;
     request.curvesWithinWindow = false;
@@ -158,12 +170,12 @@ void ScanView::finishPlain(int w, int h)
     shownPlot = scanSets[0].loaded || scanSets[1].loaded ? QRect(0, 0, w, h) : QRect();
     keepMapping(coord, w, h, compared.curves(), found);
     shownScans = shownPlot.isEmpty() ? std::nullopt : std::optional<PlotMapping>(PlotMapping::scans(w, h, found.scans));
-    if (compared.paired() && compared.pairs().pairing() == RatioPairs::Pairing::ByX) {
+    if (compared.paired() && (compared.pairs().pairing() == RatioPairs::Pairing::ByX || shownBound)) {
         reportMaximum(compared);
         return;
     }
-    // By index the painting shows every point and reports their maximum, the one its own findings
-    // hold: the maximum searched within a window is the axes' alone.
+    // By index with every pair the painting shows every point and reports their maximum, the one
+    // its own findings hold: the maximum searched within a window is the axes' alone.
     if (found.hasMax)
         emit maxP(found.best, found.lowX, found.highX);
 }
@@ -224,32 +236,51 @@ void ScanView::scansChanging()
         own.release();
 }
 
-PlotPicture ScanView::figure(QSize size, const Comparison &compared) const
+FigureOptions ScanView::figureOptions() const
 {
-    const bool byX = compared.paired() && compared.pairs().pairing() == RatioPairs::Pairing::ByX;
-    PlotPicture picture;
-    picture.size = size;
-    picture.decorate = true;
-    picture.figure = FigureTitles::of(compared.origin(0), compared.origin(1), byX);
-    if (compared.paired())
-        picture.figure.markAt = compared.markAt();
+    FigureOptions options;
+    options.decorate = true;
     if (shownModes.axes) {
-        picture.figure.xLimits = zoom.x;
-        picture.figure.yLimits = zoom.y;
-        picture.figure.ratioLimits = zoom.ratio;
+        options.xLimits = zoom.x;
+        options.yLimits = zoom.y;
+        options.ratioLimits = zoom.ratio;
+        options.logRatio = shownModes.logRatio;
+        // A ratio zoomed on a linear axis may reach 0 or below, which a logarithmic one leaves
+        // open.
+        const double open = std::numeric_limits<double>::infinity();
+        if (options.logRatio && !(options.ratioLimits.low > 0.0))
+            options.ratioLimits.low = -open;
+        if (options.logRatio && !(options.ratioLimits.high > 0.0))
+            options.ratioLimits.high = open;
     }
-    picture.colors = colors();
-    return picture;
+    return options;
 }
 
-QByteArray ScanView::renderFigure(FigureFormat::Id format, QSize size, QString *error)
+QImage ScanView::figureImage(const FigureOptions &options, QString *error)
+{
+    if (!scanSets) {
+        fail(error, QStringLiteral("there is nothing to draw"));
+        return QImage();
+    }
+    const Comparison &compared = shown();
+    return options.pictureOf(compared, colors()).image(compared.curves(), error);
+}
+
+PlotPicture ScanView::figure(QSize size, const Comparison &compared) const
+{
+    FigureOptions options = figureOptions();
+    options.size = size;
+    return options.pictureOf(compared, colors());
+}
+
+QByteArray ScanView::renderFigure(FigureFormat::Id format, const FigureOptions &options, QString *error)
 {
     if (!scanSets) {
         fail(error, QStringLiteral("there is nothing to draw"));
         return QByteArray();
     }
     const Comparison &compared = shown();
-    return figure(size, compared).render(format, compared.curves(), error);
+    return options.pictureOf(compared, colors()).render(format, compared.curves(), error);
 }
 
 void ScanView::setModes(const Modes &modes)
@@ -261,6 +292,12 @@ void ScanView::setModes(const Modes &modes)
         zoomHome();
         return;
     }
+    shownChanged();
+}
+
+void ScanView::setMinDenominator(const std::optional<MinDenominator> &bound)
+{
+    shownBound = bound;
     shownChanged();
 }
 
@@ -284,6 +321,50 @@ bool ScanView::zoomAround(const QPointF &at, double factor)
     if (!shownModes.axes || !shownLayout || !QRectF(shownLayout->plot).contains(at))
         return false;
     return zoomInto(ZoomRange::around(*shownLayout, at - QPointF(shownLayout->plot.topLeft()), factor));
+}
+
+std::optional<ZoomRange::Axis> ScanView::axisAt(const QPointF &at) const
+{
+    if (!shownModes.axes || !shownLayout || !QRectF(rect()).contains(at))
+        return std::nullopt;
+    const QRectF plot(shownLayout->plot);
+    const bool across = at.x() >= plot.left() && at.x() <= plot.right();
+    const bool down = at.y() >= plot.top() && at.y() <= plot.bottom();
+    if (across && at.y() > plot.bottom())
+        return ZoomRange::Axis::X;
+    if (down && at.x() < plot.left())
+        return ZoomRange::Axis::Y;
+    if (down && at.x() > plot.right() && shownLayout->hasRatio)
+        return ZoomRange::Axis::Ratio;
+    return std::nullopt;
+}
+
+double ScanView::alongPlot(ZoomRange::Axis axis, double at) const
+{
+    return axis == ZoomRange::Axis::X ? at - shownLayout->plot.left() : at - shownLayout->plot.top();
+}
+
+bool ScanView::zoomAxisTo(ZoomRange::Axis axis, double from, double to)
+{
+    if (!shownModes.axes || !shownLayout)
+        return false;
+    return zoomAxisInto(axis, ZoomRange::ofSpan(*shownLayout, axis, alongPlot(axis, from), alongPlot(axis, to)));
+}
+
+bool ScanView::zoomAxisAround(ZoomRange::Axis axis, double at, double factor)
+{
+    if (!shownModes.axes || !shownLayout)
+        return false;
+    return zoomAxisInto(axis, ZoomRange::aroundOn(*shownLayout, axis, alongPlot(axis, at), factor));
+}
+
+bool ScanView::zoomAxisInto(ZoomRange::Axis axis, const std::optional<FigureAxis::Limits> &limits)
+{
+    if (!limits)
+        return false;
+    ZoomRange range = zoom;
+    range.limits(axis) = *limits;
+    return zoomInto(range);
 }
 
 bool ScanView::zoomInto(const std::optional<ZoomRange> &range)

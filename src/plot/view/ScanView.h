@@ -5,9 +5,11 @@
 #include "plot/PlotMapping.h"
 #include "plot/ScanPlot.h"
 #include "plot/figure/FigureLayout.h"
+#include "plot/figure/FigureOptions.h"
 #include "plot/figure/PlotPicture.h"
 #include "plot/figure/ZoomRange.h"
 #include "ratio/Comparison.h"
+#include "ratio/MinDenominator.h"
 #include "scan/ScanSet.h"
 #include "ui_ScanView.h"
 
@@ -28,8 +30,9 @@ class ViewControls;
 // owner's labels and status bar read too; the view itself keeps only what paints: its modes, the
 // zoom, the picture it last painted and what that left (the plot's rectangle, the mapping the
 // readout inverts). Beyond the plain painting, each off until switched on (Modes): the decorated
-// figure that Export writes, at the view's size, with zoom; the values under the mouse; the ratio
-// of pairs by X; the maximum searched within the X range shown, the last two asked of the
+// figure that Export writes, at the view's size, with zoom (of all axes, or of one) and a
+// logarithmic ratio axis; the values under the mouse; the ratio of pairs by X; the maximum
+// searched within the X range shown; and a smallest denominator, the last three asked of the
 // comparison. The mouse, the wheel and what they report go through the view's controls
 // (ViewControls).
 class ScanView : public QFrame, private Ui::ScanView
@@ -44,6 +47,7 @@ public:
         bool readout = false;       // the values under the mouse, through the controls' signals
         bool pairByX = false;       // the ratio of each low point and the high Y interpolated at its X
         bool searchVisible = false; // the maximum among the pairs whose low X is shown
+        bool logRatio = false;      // with the axes, a logarithmic ratio axis
     };
 
     explicit ScanView(QWidget *parent = nullptr);
@@ -56,15 +60,25 @@ public:
     const Modes &modes() const { return shownModes; }
     // Switches modes, and repaints. Leaving the axes leaves the zoom too.
     void setModes(const Modes &modes);
+    // Leaves the pairs whose high Y is below the bound out of the maximum and of the ratio curve,
+    // as marlovex-ratio --min-denominator does; none, the default, leaves none out. Repaints.
+    void setMinDenominator(const std::optional<MinDenominator> &bound);
+    const std::optional<MinDenominator> &minDenominator() const { return shownBound; }
 
     // The comparison of the scans behind scanSets that the view paints from and asks of what its
     // modes want, owned by the caller; until one is given, the view compares scanSets itself.
     void setComparison(Comparison *comparison);
     const Comparison &comparison() const;
-    // The figure of what the view shows at a size, the picture Export writes: the titles, the
-    // pairing, the zoom and the maximum searched as the modes have them, in the view's colours,
-    // rendered in format; empty, with the reason in error, on failure.
-    QByteArray renderFigure(FigureFormat::Id format, QSize size, QString *error);
+    // The figure the axes mode shows, as options of a picture at the default size: decorated,
+    // its ranges the zoom's and its ratio axis logarithmic as the modes have them.
+    FigureOptions figureOptions() const;
+    // The picture of what the view compares that options ask for, the one Export writes: the
+    // pairing and the maximum as the modes have them, in the view's colours, rendered in format;
+    // empty, with the reason in error, on failure.
+    QByteArray renderFigure(FigureFormat::Id format, const FigureOptions &options, QString *error);
+    // The same picture as an image, the pixels its PNG holds; null, with the reason in error, on
+    // failure.
+    QImage figureImage(const FigureOptions &options, QString *error);
 
     // To be called before the scans grow: the view lets go of their points, so that growing
     // does not copy them (the comparison lets go of its own: Comparison::release).
@@ -75,6 +89,13 @@ public:
     // ZoomRange::smallestRect or a range narrower than ZoomRange::narrowest.
     bool zoomTo(const QRect &rect);
     bool zoomAround(const QPointF &at, double factor);
+    // The axis whose ticks and labels lie at a point of the view, beside the plot of the axes
+    // mode: X below it, the scans' Y left of it, the ratio right of it; none elsewhere.
+    std::optional<ZoomRange::Axis> axisAt(const QPointF &at) const;
+    // One axis alone zoomed, the others as they are: to the values between two places along it
+    // (the view's x for X, its y for the others), or by factor about one.
+    bool zoomAxisTo(ZoomRange::Axis axis, double from, double to);
+    bool zoomAxisAround(ZoomRange::Axis axis, double at, double factor);
     // Back to the saved home range of the chart coordinates, the figure's own ranges, when zoomed.
     void zoomHome();
     bool zoomed() const { return !zoom.isHome(); }
@@ -149,6 +170,10 @@ private:
     PlotPicture figure(QSize size, const Comparison &compared) const;
     // Shows range, where there is one.
     bool zoomInto(const std::optional<ZoomRange> &range);
+    // Shows the zoom with one axis's range replaced, where there is one.
+    bool zoomAxisInto(ZoomRange::Axis axis, const std::optional<FigureAxis::Limits> &limits);
+    // A place along an axis, from the view's pixels to the plot's.
+    double alongPlot(ZoomRange::Axis axis, double at) const;
     // Counts each change of what the figure shows besides the comparison and the size, and asks
     // the comparison for what the modes and the zoom want now.
     void shownChanged();
@@ -158,6 +183,7 @@ private:
     Comparison own;
     KeptPicture kept;
     Modes shownModes;
+    std::optional<MinDenominator> shownBound;
     ZoomRange zoom;
     unsigned shownRevision = 1;
     // From the last painting: the plot, the figure's layout in axes mode, and the scans' mapping

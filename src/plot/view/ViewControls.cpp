@@ -43,8 +43,20 @@ void ViewControls::dragTo(const QPoint &at)
 {
     if (!band)
         band = new QRubberBand(QRubberBand::Rectangle, widget);
-    band->setGeometry(EventPosition::normalized(QRect(recorder.pressPosition, at)).intersected(view.plotRect()));
+    const QRect plot = view.plotRect();
+    QRect spanned = EventPosition::normalized(QRect(recorder.pressPosition, at));
+    // An axis's band runs across the whole plot.
+    if (draggedAxis == ZoomRange::Axis::X)
+        spanned = QRect(spanned.left(), plot.top(), spanned.width(), plot.height());
+    else if (draggedAxis)
+        spanned = QRect(plot.left(), spanned.top(), plot.width(), spanned.height());
+    band->setGeometry(spanned.intersected(plot));
     band->show();
+}
+
+double ViewControls::along(ZoomRange::Axis axis, const QPointF &at)
+{
+    return axis == ZoomRange::Axis::X ? at.x() : at.y();
 }
 
 bool ViewControls::eventFilter(QObject *watched, QEvent *event)
@@ -55,8 +67,10 @@ bool ViewControls::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         recorder.recordPress(mouse);
-        dragging = mouse->button() == Qt::LeftButton && view.axes()
-            && view.plotRect().contains(recorder.pressPosition);
+        const bool left = mouse->button() == Qt::LeftButton;
+        pressedPlain = left && !view.axes();
+        draggedAxis = left && view.axes() ? view.axisAt(recorder.pressPosition) : std::nullopt;
+        dragging = left && view.axes() && (view.plotRect().contains(recorder.pressPosition) || draggedAxis);
         return dragging;
     }
     case QEvent::MouseMove: {
@@ -66,18 +80,28 @@ bool ViewControls::eventFilter(QObject *watched, QEvent *event)
         pointer = EventPosition::local(mouse);
         if (dragging)
             dragTo(recorder.position);
+        if (pressedPlain && (mouse->buttons() & Qt::LeftButton)
+            && (recorder.position - recorder.pressPosition).manhattanLength() >= ZoomRange::smallestRect) {
+            pressedPlain = false;
+            emit zoomNeedsAxes();
+        }
         report(pointer);
         return dragging;
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         recorder.recordRelease(mouse);
+        pressedPlain = false;
         if (!dragging || mouse->button() != Qt::LeftButton)
             return false;
         dragging = false;
         if (band)
             band->hide();
-        view.zoomTo(EventPosition::normalized(QRect(recorder.pressPosition, recorder.releasePosition)));
+        if (draggedAxis)
+            view.zoomAxisTo(*draggedAxis, along(*draggedAxis, recorder.pressPosition),
+                            along(*draggedAxis, recorder.releasePosition));
+        else
+            view.zoomTo(EventPosition::normalized(QRect(recorder.pressPosition, recorder.releasePosition)));
         return true;
     }
     case QEvent::MouseButtonDblClick: {
@@ -92,10 +116,18 @@ bool ViewControls::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel: {
         auto *wheel = static_cast<QWheelEvent *>(event);
         const int notches = wheel->angleDelta().y();
-        if (!view.axes() || notches == 0)
+        if (notches == 0)
             return false;
+        if (!view.axes()) {
+            emit zoomNeedsAxes();
+            return false;
+        }
         // Up zooms in; a touchpad's smaller steps zoom by as much less.
-        view.zoomAround(wheel->position(), std::pow(wheelStep, notches / 120.0));
+        const double factor = std::pow(wheelStep, notches / 120.0);
+        if (const std::optional<ZoomRange::Axis> axis = view.axisAt(wheel->position()))
+            view.zoomAxisAround(*axis, along(*axis, wheel->position()), factor);
+        else
+            view.zoomAround(wheel->position(), factor);
         return true;
     }
     case QEvent::Leave:

@@ -41,9 +41,10 @@ void PanelStatus::clearFailure()
     emit changed();
 }
 
-void PanelStatus::setDiagnostics(const RatioDiagnostics &diagnostics)
+void PanelStatus::setDiagnostics(const RatioDiagnostics &diagnostics, const RatioMaximum &maximum)
 {
     diagnosed = diagnostics;
+    shownMaximum = maximum;
     emit changed();
 }
 
@@ -52,6 +53,7 @@ void PanelStatus::clearDiagnostics()
     if (!diagnosed)
         return;
     diagnosed.reset();
+    shownMaximum.reset();
     emit changed();
 }
 

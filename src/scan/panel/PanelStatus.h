@@ -11,10 +11,10 @@
 
 // What a scan panel has to say beyond its labels, for its window's status bar: how the last load
 // went wrong, until the next load starts (every failure of loads asked for together, such as the
-// files named at start), and the doubts about the maximum on show, by the command line's rules
-// (RatioDiagnostics); what a reload read again; the files followed as they grow and why one is
-// no longer followed; the columns a scan is read with where they are given by name or by an
-// expression. It holds facts only; the window words them.
+// files named at start), and the maximum on show with its ratio and the doubts about it, by the
+// command line's rules (RatioDiagnostics); what a reload read again; the files followed as they
+// grow and why one is no longer followed; the columns a scan is read with where they are given by
+// name or by an expression. It holds facts only; the window words them.
 class PanelStatus : public QObject
 {
     Q_OBJECT
@@ -73,6 +73,8 @@ public:
     const QVector<Failure> &failures() const { return failed; }
     // The doubts about the maximum the panel shows, once a painting found one.
     const std::optional<RatioDiagnostics> &diagnostics() const { return diagnosed; }
+    // That maximum itself, with its ratio.
+    const std::optional<RatioMaximum> &maximum() const { return shownMaximum; }
     const std::optional<Reload> &reload() const { return reloaded; }
     // Whether files are followed as they grow, and which.
     bool following() const { return followOn; }
@@ -89,7 +91,7 @@ public:
     // place of any other.
     void setFailure(const Failure &failure, unsigned group = 0);
     void clearFailure();
-    void setDiagnostics(const RatioDiagnostics &diagnostics);
+    void setDiagnostics(const RatioDiagnostics &diagnostics, const RatioMaximum &maximum);
     void clearDiagnostics();
     void setReload(const Reload &reload);
     void setFollowing(bool on, const QStringList &files);
@@ -106,6 +108,7 @@ private:
     QVector<Failure> failed;
     unsigned failureGroup = 0;
     std::optional<RatioDiagnostics> diagnosed;
+    std::optional<RatioMaximum> shownMaximum;
     std::optional<Reload> reloaded;
     bool followOn = false;
     QStringList followed;

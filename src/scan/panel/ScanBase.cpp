@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/TimingLog.h"
 #include "ratio/MaxLabels.h"
+#include "ratio/RatioTable.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
 #include "scan/ScanFile.h"
@@ -61,7 +62,7 @@ ScanBase::ScanBase(QWidget *parent)
     Col12->setToolTip(chooserTips[0][1]);
     Col21->setToolTip(chooserTips[1][0]);
     Col22->setToolTip(chooserTips[1][1]);
-    MaxP->setToolTip(tr("Index of the point where low-energy Y / high-energy Y is largest, counted from 0"));
+    MaxP->setToolTip(maxPTip());
     MaxX1->setToolTip(tr("X of the low-energy scan at the point of the largest ratio"));
     MaxX2->setToolTip(tr("X of the high-energy scan at the point of the largest ratio"));
 
@@ -231,6 +232,7 @@ bool ScanBase::clearScans()
     MaxP->setText(QCoreApplication::translate("ScanBase", "0", nullptr));
     MaxX1->setText(QCoreApplication::translate("ScanBase", "0", nullptr));
     MaxX2->setText(QCoreApplication::translate("ScanBase", "0", nullptr));
+    MaxP->setToolTip(maxPTip());
     panelStatus->clearFailure();
     panelStatus->clearDiagnostics();
     View->update();
@@ -603,6 +605,11 @@ bool ScanBase::hasMaximum() const
     return scans[0].loaded && scans[1].loaded && !scans[0].points.isEmpty() && !scans[1].points.isEmpty();
 }
 
+QString ScanBase::maxPTip()
+{
+    return tr("Index of the point where low-energy Y / high-energy Y is largest, counted from 0");
+}
+
 int ScanBase::scanAt(const QPoint &point) const
 {
     if (View->geometry().contains(point))
@@ -638,7 +645,11 @@ void ScanBase::diagnose()
     if (!compared.paired() || !compared.maximum().found)
         return;
     diagnosedRevision = compared.revision();
-    panelStatus->setDiagnostics(compared.doubts());
+    const RatioMaximum &maximum = compared.maximum();
+    panelStatus->setDiagnostics(compared.doubts(), maximum);
+    // The ratio itself, to the last digit that tells it apart, as marlovex-ratio --json gives it.
+    MaxP->setToolTip(maxPTip() + QLatin1Char('\n')
+                     + tr("The largest ratio: %1").arg(QString::fromLatin1(RatioTable::number(maximum.ratio))));
     timingMark("doubts");
 }
 

@@ -160,6 +160,8 @@ private:
     void diagnoseLater();
     void diagnose();
     QLineEdit *nameField(int fno) const { return fno == 0 ? File1 : File2; }
+    // What MaxP's tooltip says before a maximum's ratio is known.
+    static QString maxPTip();
 
     QFileDialog *fileDialogs[2] = {nullptr, nullptr};
     QSpinBox *colBoxes[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
