@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +94,7 @@ private slots:
     void infinitiesAreGaps_data();
     void infinitiesAreGaps();
     void smallestSizeInHelp();
+    void pdfSameInEveryRun();
 
 private:
     // Runs the program in the fixture folder, or in folder where given.
@@ -446,6 +448,26 @@ void TestCliFigures::smallestSizeInHelp()
     }
     for (const char *option : {"--plot", "--format", "--dpi", "--title", "--x-label", "--y-label", "--ratio-label"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
+}
+
+// A figure in three fonts (the title in bold, Japanese names) is the same PDF in every run but for
+// its creation date: the writer's order of the fonts does not change from run to run.
+void TestCliFigures::pdfSameInEveryRun()
+{
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
+    const QString path = dir.filePath(QStringLiteral("titled.pdf"));
+    QString files[4];
+    for (QString &file : files) {
+        const ProgramRun run = cli(QStringList{"--quiet", "--decorate", "--title", QStringLiteral("Cu 銅"),
+                                               "--low-name", QStringLiteral("低温"), "--plot", path}
+                                   + cuPair());
+        QCOMPARE(run.status, 0);
+        const QByteArray bytes = readWholeFile(path);
+        file = QString::fromLatin1(bytes.constData(), bytes.size()).remove(date);
+        QVERIFY(file.count(QStringLiteral("/FontFile2")) == 3);
+    }
+    for (const QString &file : files)
+        QVERIFY(file == files[0]);
 }
 
 MARLOVEX_TEST_MAIN(TestCliFigures)

@@ -47,6 +47,7 @@ run_all() {
 --plot decorated.pdf --decorate "$low" "$high"
 --plot print.svg --decorate --dpi 300 --size 1050x788 --style grey --legend inside --line-width 1.5 "$cold" "$warm"
 --plot print.pdf --decorate --dpi 300 --size 1050x788 --style grey --legend inside --line-width 1.5 "$cold" "$warm"
+--plot titled.pdf --decorate --title 'Cu 銅' --low-name '低温' "$cold" "$warm"
 --plot names.svg --decorate --font-size 11 --low-name 'ロー' --tick-format plain --marker-label '{x}: {ratio}' "$cold" "$warm"
 --plot bounded.svg --decorate --log-ratio --min-denominator 5% --pair-by x --high-y mutrans "$cold" "$warm"
 --pair-by x --json --high-y mutrans "$cold" "$warm"

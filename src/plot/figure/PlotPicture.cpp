@@ -9,6 +9,7 @@
 #include "scan/ScanSet.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QMarginsF>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QtGlobal>
 
 #include <cmath>
 #include <new>
@@ -24,6 +26,33 @@
 namespace {
 
 constexpr double metresPerInch = 0.0254;
+
+// The PDF writer writes a file's fonts in the order of a hash table of them, whose seed is drawn
+// anew in every process: a figure in two fonts (a bold title, a Japanese name) came out in either
+// order. While one of these lives the hash tables made take a fixed seed, so that the same
+// figure is the same file in every run; the random seed comes back after it.
+class FixedHashSeed
+{
+public:
+    FixedHashSeed()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+        QHashSeed::setDeterministicGlobalSeed();
+#else
+        qSetGlobalQHashSeed(0);
+#endif
+    }
+    ~FixedHashSeed()
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+        QHashSeed::resetRandomGlobalSeed();
+#else
+        qSetGlobalQHashSeed(-1);
+#endif
+    }
+    FixedHashSeed(const FixedHashSeed &) = delete;
+    FixedHashSeed &operator=(const FixedHashSeed &) = delete;
+};
 
 // The SVG writer passes text through as it stands, but XML has no place for the C0 control
 // characters other than tab, line feed and carriage return, nor for U+FFFE and U+FFFF: a column
@@ -302,6 +331,7 @@ bool PlotPicture::writeVector(QIODevice *device, const FigureFormat &format, con
         buffer.close();
         bytes = withFigureFontFamilies(withXmlCharactersOnly(bytes));
     } else {
+        const FixedHashSeed fixedFontOrder;
         QPdfWriter pdf(&buffer);
         pdf.setResolution(figure.dpi);
         pdf.setCreator(QStringLiteral("Marlovex"));
