@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <thread>
 #include <cstring>
 #include <cstdio>
 #include <functional>
@@ -206,6 +208,83 @@ std::vector<QPointF> readFloor(const QString &path)
         std::memmove(buffer.get(), p, kept);
     }
     return points;
+}
+
+// The whole job's floor on threads: the file mapped, cut at line feeds into one range per thread,
+// each range's X (column 0) and Y (column yColumn) parsed with std::from_chars into a vector of its
+// own, with none of the toolkit's rules, as readFloor. Only for plain ASCII lines without comments.
+std::vector<std::vector<QPointF>> readFloorOnThreads(const QString &path, int yColumn, int threads)
+{
+    std::vector<std::vector<QPointF>> parts(static_cast<size_t>(threads));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return parts;
+    const qint64 size = file.size();
+    const char *const bytes = reinterpret_cast<const char *>(file.map(0, size));
+    if (!bytes)
+        return parts;
+    std::vector<qint64> edges(size_t(threads) + 1, size);
+    edges[0] = 0;
+    for (int t = 1; t < threads; ++t) {
+        const char *feed = static_cast<const char *>(std::memchr(bytes + size * t / threads, '\n', size_t(size - size * t / threads)));
+        edges[size_t(t)] = feed ? feed - bytes + 1 : size;
+    }
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::vector<QPointF> &points = parts[size_t(t)];
+            const char *p = bytes + edges[size_t(t)];
+            const char *const end = bytes + edges[size_t(t) + 1];
+            points.reserve(size_t((end - p) / 20));
+            while (p < end) {
+                const char *const feed = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+                const char *const stop = feed ? feed : end;
+                double x = 0.0, y = 0.0;
+                const char *q = std::from_chars(p, stop, x).ptr;
+                for (int field = 1; field <= yColumn && q < stop; ++field) {
+                    while (q < stop && (*q == ' ' || *q == '\t'))
+                        ++q;
+                    if (field == yColumn)
+                        std::from_chars(q, stop, y);
+                    else
+                        while (q < stop && *q != ' ' && *q != '\t')
+                            ++q;
+                }
+                points.push_back(QPointF(x, y));
+                p = stop + 1;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    return parts;
+}
+
+// The floor of the whole job on threads: both scans read as readFloorOnThreads does, and the largest
+// ratio searched part by part. Prints its points, its peak memory's rise and its seconds.
+int floorJob(int threads, const QString &low, const QString &high)
+{
+    const qint64 before = currentResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    const auto lowParts = readFloorOnThreads(low, 1, threads);
+    const auto highParts = readFloorOnThreads(high, 2, threads);
+    double best = -1e300;
+    qint64 points = 0;
+    for (size_t t = 0; t < lowParts.size(); ++t) {
+        const size_t n = std::min(lowParts[t].size(), highParts[t].size());
+        for (size_t i = 0; i < n; ++i) {
+            const double h = highParts[t][i].y();
+            const double r = lowParts[t][i].y() / (std::fabs(h) < 1e-10 ? 1e-10 : h);
+            best = r > best ? r : best;
+        }
+        points += qint64(lowParts[t].size() + highParts[t].size());
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const qint64 peak = peakResidentBytes();
+    const qint64 rise = before < 0 || peak < 0 ? -1 : std::max<qint64>(peak - before, 0);
+    std::printf("%lld %lld %.6f\n", points, rise, seconds);
+    return best > -1e300 ? 0 : 1;
 }
 
 // The file read as marlovex-ratio reads `--low-y '$1/$2'`: X the first column, Y the second
@@ -756,10 +835,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption messages(QStringLiteral("messages"),
                                       QStringLiteral("Internal: write per-point messages the <mode> way."),
                                       QStringLiteral("mode"));
+    const QCommandLineOption floorJobOption(QStringLiteral("floor-job"),
+                                            QStringLiteral("Internal: the whole job's floor on <threads> threads on LOW HIGH."),
+                                            QStringLiteral("threads"));
     const QCommandLineOption ratioJobOption(QStringLiteral("ratio-job"),
                                             QStringLiteral("Internal: run marlovex-ratio paired by <pairing> on LOW HIGH."),
                                             QStringLiteral("pairing"));
-    parser.addOptions({dataDir, pairs, memory64m, largeScan, python, generateOnly, load, read, messages, ratioJobOption});
+    parser.addOptions({dataDir, pairs, memory64m, largeScan, python, generateOnly, load, read, messages, ratioJobOption,
+                       floorJobOption});
     parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Internal."));
     parser.process(app);
 
@@ -769,6 +852,9 @@ int main(int argc, char *argv[])
         return readOnly(parser.value(read), parser.positionalArguments().value(0));
     if (parser.isSet(messages))
         return writeMessages(parser.value(messages), parser.positionalArguments().value(0).toInt());
+    if (parser.isSet(floorJobOption))
+        return floorJob(std::max(1, parser.value(floorJobOption).toInt()), parser.positionalArguments().value(0),
+                        parser.positionalArguments().value(1));
 #if defined(MARLOVEX_RATIO_PROGRAM)
     if (parser.isSet(ratioJobOption))
         return ratioJob(parser.value(ratioJobOption), parser.positionalArguments().value(0),

@@ -6,7 +6,8 @@
 // reader must give exactly the reference's points (same count, same order, same bits in every
 // double); and the fast reader with blocks and long lines of a few bytes (a few kilobytes in
 // inputs above 64 KiB), so that every line is streamed in pieces across block edges, must give
-// exactly the same points as with its own sizes.
+// exactly the same points as with its own sizes; and so must the fast reader on two to five threads
+// with chunks of a few bytes (a few kilobytes above 64 KiB), whose edges fall anywhere in a line.
 //
 // The one difference from the reference allowed: the toolkit's text stream decodes its device
 // in blocks of 16 KiB, and an invalid UTF-8 sequence cut by a block's edge with two or more of
@@ -136,12 +137,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // bytes would leave little time for other inputs, of a few kilobytes.
     const qint64 scale = size > 65536 ? 1024 : 1;
     const FastScanReader::Limits tiny{scale * (1 + (data[0] >> 3)), scale * (1 + (data[1] >> 3))};
+    FastScanReader::Limits threaded;
+    threaded.chunkBytes = scale * (1 + ((data[0] ^ data[1]) & 0x3F));
+    threaded.threads = 2 + (data[1] & 3);
+    threaded.longLine = tiny.longLine;
     data += 2;
     size -= 2;
 
     writeFile(data, size);
     const QVector<QPointF> actual = readScanFilePoints(scanPath, x, y);
     checkSame("the fast reader differs with small blocks", actual, fastPoints(x, y, tiny), x, y);
+    checkSame("the fast reader differs on threads", actual, fastPoints(x, y, threaded), x, y);
     if (readAsUtf8(data, size) && invalidSequenceAtToolkitEdge(data, size))
         return 0;
     checkSame("the fast reader differs from the reference", readReferencePoints(scanPath, x, y), actual, x, y);

@@ -207,6 +207,10 @@ void TestCli::sameAsPanel()
     QCOMPARE(json.status, 0);
     QCOMPARE(json.err, QString());
     QVERIFY2(json.out.endsWith(QLatin1Char('\n')) && json.out.count(QLatin1Char('\n')) == 1, qPrintable(json.out));
+    // On one thread and on three, the same result.
+    for (const char *threads : {"1", "3"})
+        QCOMPARE(runCli(QStringList(arguments) << QStringLiteral("--json") << QStringLiteral("-j") << QLatin1String(threads)).out,
+                 json.out);
     QJsonParseError error;
     const QJsonObject result = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);

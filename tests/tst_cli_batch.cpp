@@ -42,13 +42,6 @@ QJsonObject jsonOf(const QString &line)
     return QJsonDocument::fromJson(line.toUtf8()).object();
 }
 
-// A PDF without the moment it was made, which is all that differs between two runs.
-QByteArray withoutCreationDate(QByteArray pdf)
-{
-    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
-    return QString::fromLatin1(pdf).remove(date).toLatin1();
-}
-
 // Names each ended by a NUL byte, the last one's left out unless last.
 QByteArray nulSeparated(const QStringList &names, bool last = true)
 {
@@ -614,8 +607,8 @@ void TestCliBatch::usage_data()
                                                 << QStringLiteral("\"a.png\" has no {}") << 2;
     QTest::newRow("the table on standard output")
         << QStringList{"--pairs", "pairs.tsv", "--table", "-"} << QStringLiteral("--table -: a batch's lines") << 2;
-    QTest::newRow("-j without --pairs") << QStringList{"-j", "2", "low.dat", "high.dat"}
-                                        << QStringLiteral("-j needs --pairs") << 2;
+    QTest::newRow("too many threads without --pairs") << QStringList{"-j", "257", "low.dat", "high.dat"}
+                                                      << QStringLiteral("-j: \"257\" is not a number") << 2;
     QTest::newRow("--chunk without --pairs") << QStringList{"--chunk", "1/2", "low.dat", "high.dat"}
                                              << QStringLiteral("--chunk needs --pairs") << 2;
     QTest::newRow("no jobs") << QStringList{"--pairs", "pairs.tsv", "-j", "0"}

@@ -403,7 +403,7 @@ void TestCliFigures::infinitiesAreGaps()
         const ProgramRun run = cli(options + QStringList{"--quiet", "--plot", file, "low.dat", "high.dat"}, folder);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.outText(), QStringLiteral("3\t3\t3\n"));
-        pictures[v == "nan"] = readWholeFile(folder + QLatin1Char('/') + file);
+        pictures[v == "nan"] = withoutCreationDate(readWholeFile(folder + QLatin1Char('/') + file));
     }
     QVERIFY(!pictures[1].isEmpty());
     QVERIFY(pictures[0] == pictures[1]);

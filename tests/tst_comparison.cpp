@@ -208,7 +208,7 @@ void TestComparison::leftOutAreGaps()
     QCOMPARE(compared.findings().pairs, 4);
     double kept = -1e300;
     for (int i = 0; i < 4; ++i) {
-        const double r = scanRatio(curves.ratioLow.points[i].y(), curves.ratioHigh.points[i].y());
+        const double r = curves.ratioPair(i).ratio();
         QCOMPARE(std::isnan(r), gaps[i]);
         if (!gaps[i])
             kept = std::max(kept, r);

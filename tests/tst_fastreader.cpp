@@ -2,11 +2,14 @@
 #include "platform/BrokenPipe.h"
 #include "scan/FastScanReader.h"
 #include "scan/FieldNumber.h"
+#include "scan/PointSink.h"
 #include "scan/ReadProgress.h"
 #include "scan/ScanFile.h"
 #include "support/HostileScan.h"
 #include "support/PointDifference.h"
 #include "support/ScanFiles.h"
+#include "support/ScanReader.h"
+#include "support/UnixOnly.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -51,12 +54,27 @@ private slots:
     void namedPipe();
     void storeFitsThePoints_data();
     void storeFitsThePoints();
+    void threadedChunks_data();
+    void threadedChunks();
+    void threadedLargeFile_data();
+    void threadedLargeFile();
+    void canceledOnThreads();
 
 private:
     QString writeFile(const QByteArray &bytes);
     static QVector<QPointF> reference(const QString &path, int x, int y) { return readReferencePoints(path, x, y); }
     static QVector<QPointF> fast(const QString &path, int x, int y) { return readScanFilePoints(path, x, y); }
-    static QVector<QPointF> fast(const QString &path, int x, int y, const FastScanReader::Limits &limits);
+    static QVector<QPointF> fast(const QString &path, int x, int y, const FastScanReader::Limits &limits,
+                                 ScanReadCounts *counts = nullptr, int before = 0);
+    // The fast reader on threads, the file cut into chunks of chunkBytes.
+    static FastScanReader::Limits threaded(qint64 chunkBytes, int threads = 3, qint64 longLine = qint64(1) << 20)
+    {
+        FastScanReader::Limits limits;
+        limits.chunkBytes = chunkBytes;
+        limits.threads = threads;
+        limits.longLine = longLine;
+        return limits;
+    }
 
     ScanFixtures dir;
     int fileCount = 0;
@@ -74,13 +92,19 @@ QString TestFastReader::writeFile(const QByteArray &bytes)
     return dir.write(QStringLiteral("scan%1.dat").arg(fileCount++), bytes);
 }
 
-QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y, const FastScanReader::Limits &limits)
+QVector<QPointF> TestFastReader::fast(const QString &path, int x, int y, const FastScanReader::Limits &limits,
+                                      ScanReadCounts *counts, int before)
 {
     QFile file(path);
     QVector<QPointF> points;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        FastScanReader(x, y, limits).read(file, points);
-    return points;
+    for (int i = 0; i < before; ++i)
+        points.append(QPointF(-i, i));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        FastScanReader reader(x, y, limits);
+        reader.setCounts(counts);
+        reader.read(file, points);
+    }
+    return points.mid(before);
 }
 
 void TestFastReader::fixtures_data()
@@ -143,8 +167,14 @@ void TestFastReader::fixtures()
     QFETCH(int, y);
 
     const QString path = writeFile(bytes);
-    const QString diff = pointDifference(reference(path, x, y), fast(path, x, y));
+    const QVector<QPointF> expected = reference(path, x, y);
+    const QString diff = pointDifference(expected, fast(path, x, y));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // On threads, with chunk edges at every byte of the file, every second and every third.
+    for (const qint64 chunk : {1, 2, 3}) {
+        const QString threadedDiff = pointDifference(expected, fast(path, x, y, threaded(chunk)));
+        QVERIFY2(threadedDiff.isEmpty(), qPrintable(QStringLiteral("chunks of %1: %2").arg(chunk).arg(threadedDiff)));
+    }
 }
 
 void TestFastReader::realScans_data()
@@ -194,8 +224,13 @@ void TestFastReader::generatedFiles()
     const QString path = writeFile(bytes);
     const int x = random.bounded(4);
     const int y = random.bounded(10) == 0 ? 99 : random.bounded(4);
-    const QString diff = pointDifference(reference(path, x, y), fast(path, x, y));
+    const QVector<QPointF> expected = reference(path, x, y);
+    const QString diff = pointDifference(expected, fast(path, x, y));
     QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("columns %1 %2, %3").arg(x).arg(y).arg(diff)));
+    const qint64 chunk = random.bounded(1, 2000);
+    const QString threadedDiff = pointDifference(expected, fast(path, x, y, threaded(chunk, random.bounded(2, 9))));
+    QVERIFY2(threadedDiff.isEmpty(),
+             qPrintable(QStringLiteral("columns %1 %2, chunks of %3: %4").arg(x).arg(y).arg(chunk).arg(threadedDiff)));
 }
 
 // Lines of every length up to a few hundred bytes, CR LF ends and multi-byte characters, over
@@ -218,6 +253,9 @@ void TestFastReader::blockBoundaries()
     QVERIFY(expected.size() > 50000);
     const QString diff = pointDifference(expected, fast(path, 0, 1));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // On threads, in chunks whose edges fall anywhere in a line.
+    const QString threadedDiff = pointDifference(expected, fast(path, 0, 1, threaded(77777, 5)));
+    QVERIFY2(threadedDiff.isEmpty(), qPrintable(threadedDiff));
 }
 
 // A large file of plain blocks, read without per-line checks, and blocks that need them
@@ -533,6 +571,125 @@ void TestFastReader::storeFitsThePoints()
     const QString diff = pointDifference(expected, points.mid(before));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QVERIFY(!sized || device.pos() == bytes.size());
+}
+
+// On threads, with chunks so small that their edges fall on every kind of place (inside a field,
+// a CR LF, a multi-byte character, a byte-order mark, a comment, next to a line feed) and lines that
+// span many chunks, some streamed as long lines: the reference's points and counts, also after points
+// that were there before, and with more threads than chunks.
+void TestFastReader::threadedChunks_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<qint64>("chunk");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<qint64>("longLine");
+
+    const qint64 chunks[] = {1, 2, 3, 5, 7, 16, 61, 4096};
+    const int threads[] = {2, 3, 8, 64};
+    for (quint32 seed = 1; seed <= 64; ++seed) {
+        const qint64 chunk = chunks[seed % 8];
+        const int count = threads[(seed / 8) % 4];
+        const qint64 longLine = seed % 3 == 0 ? 3 : qint64(1) << 20;
+        QTest::addRow("seed %u, chunks of %lld, %d threads, long line %lld", seed, chunk, count, longLine)
+            << seed << chunk << count << longLine;
+    }
+}
+
+void TestFastReader::threadedChunks()
+{
+    QFETCH(quint32, seed);
+    QFETCH(qint64, chunk);
+    QFETCH(int, threads);
+    QFETCH(qint64, longLine);
+
+    QRandomGenerator random(seed);
+    QByteArray bytes;
+    // A header of comments before the data in some, comments and short lines between in others.
+    if (seed % 4 == 1)
+        bytes += QByteArray("# a header line\n").repeated(random.bounded(1, 30));
+    bytes += HostileScan::lines(random, random.bounded(1, 80));
+    if (seed % 4 == 2)
+        bytes += "\n# a comment between\n5\n\n" + HostileScan::lines(random, random.bounded(1, 40), {false});
+    if (bytes.size() >= 16384)
+        bytes.truncate(16383); // below the text stream's block, so broken UTF-8 may go anywhere
+    const QString path = writeFile(bytes);
+    const int x = random.bounded(4);
+    const int y = random.bounded(10) == 0 ? 99 : random.bounded(4);
+    QVector<QPointF> expected;
+    ScanReadCounts expectedCounts;
+    QVERIFY(readScanFileReference(path, x, y, expected, &expectedCounts));
+    ScanReadCounts counts;
+    const int before = int(seed % 3);
+    const QString diff = pointDifference(expected, fast(path, x, y, threaded(chunk, threads, longLine), &counts, before));
+    QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("columns %1 %2, %3").arg(x).arg(y).arg(diff)));
+    QCOMPARE(counts.shortLines, expectedCounts.shortLines);
+    QCOMPARE(counts.nonNumeric, expectedCounts.nonNumeric);
+}
+
+// A file of megabytes on threads with the reader's own chunks, as the window reads one, and with a
+// point limit below its lines, which one thread then reads to the limit: the points and store of one
+// thread.
+void TestFastReader::threadedLargeFile_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<int>("room"); // the points allowed; 0 for the scan's limit
+
+    QByteArray header;
+    while (header.size() < 600000)
+        header += "# a header line of the kind instruments write, one of many\n";
+    QTest::newRow("plain lines") << QByteArray() << 0;
+    QTest::newRow("a header of many chunks") << header << 0;
+    QTest::newRow("comments between chunks") << (scanLines(20000) + header) << 0;
+    QTest::newRow("more lines than room") << QByteArray() << 149000;
+}
+
+void TestFastReader::threadedLargeFile()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(int, room);
+
+    const QByteArray bytes = first + scanLines(150000) + "# the end\n\n";
+    const QString path = writeFile(bytes);
+    const QVector<QPointF> expected = reference(path, 0, 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVector<QPointF> points;
+    FastScanReader::Limits limits;
+    limits.threads = 4;
+    const FastScanReader::Outcome outcome = room > 0 ? FastScanReader(0, 1, limits).read(file, points, room)
+                                                     : FastScanReader(0, 1, limits).read(file, points, PointSink::scanLimit());
+    QCOMPARE(outcome, room > 0 ? FastScanReader::Outcome::TooManyPoints : FastScanReader::Outcome::Done);
+    const QVector<QPointF> kept = room > 0 ? expected.mid(0, room) : expected;
+    const QString diff = pointDifference(kept, points);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QCOMPARE(points.capacity(), points.size());
+    QCOMPARE(file.pos(), qint64(bytes.size()));
+}
+
+namespace {
+
+// Cancels the read at its first report.
+class Canceling : public ReadProgress
+{
+public:
+    bool reading(qint64, qint64) override { return false; }
+    bool waiting() override { return false; }
+};
+
+} // namespace
+
+// Progress hears of a read on threads before any thread reads, so Cancel ends even a short one.
+void TestFastReader::canceledOnThreads()
+{
+    UNIX_ONLY("reads at offsets, which the portable build leaves to one thread");
+    const QString path = writeFile(scanLines(50000));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVector<QPointF> points;
+    Canceling progress;
+    QCOMPARE(FastScanReader(0, 1, threaded(4096, 4)).read(file, points, PointSink::scanLimit(), &progress),
+             FastScanReader::Outcome::Canceled);
+    QVERIFY(points.isEmpty());
 }
 
 MARLOVEX_TEST_MAIN(TestFastReader)

@@ -1446,7 +1446,8 @@ void TestFigure::logRatioGaps()
     QString why;
     const QByteArray got = p.render(Format::Png, PlotCurves(low, high), &why);
     QVERIFY2(!got.isEmpty(), qPrintable(why));
-    const QByteArray want = p.render(Format::Png, PlotCurves(low, high, gapped, high), &why);
+    const RatioPairs gappedPairs = RatioPairs::byIndex(gapped.points, high.points);
+    const QByteArray want = p.render(Format::Png, PlotCurves(low, high, gappedPairs), &why);
     const QString diff = firstDifference(QImage::fromData(got, "PNG"), QImage::fromData(want, "PNG"));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }

@@ -103,6 +103,11 @@ void TestFollow::gains_data()
     QTest::newRow("fields that are no number")
         << QByteArray("1 2\n3 x") << QList<QByteArray>{"y\n5 z\n"} << "1" << 1;
     QTest::newRow("an expression") << QByteArray("1 2 3\n") << QList<QByteArray>{"4 5 6\n7 8", " 9\n"} << "$1/$2" << 0;
+    // Megabytes, so that the load samples the file and reads it in chunks on threads.
+    QByteArray large;
+    for (int i = 0; i < 300000; ++i)
+        large += QByteArray::number(i) + ' ' + QByteArray::number(2 * i) + '\n';
+    QTest::newRow("a file read in chunks") << large + "7 8" << QList<QByteArray>{" 9\n10 11\n", "12 13\n"} << "1" << 1;
     QTest::newRow("UTF-16 with its mark")
         << (QByteArray("\xFF\xFE") + utf16(QStringLiteral("1 2\n3 4")))
         << QList<QByteArray>{utf16(QStringLiteral("5\n6 7\n8"))} << "1" << 1;

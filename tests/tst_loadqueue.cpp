@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "platform/WorkThreads.h"
 #include "plot/view/ScanView.h"
 #include "scan/MessageBuffer.h"
 #include "scan/PointMessages.h"
@@ -127,8 +128,10 @@ void TestLoadQueue::initTestCase()
     QVERIFY(writeScanFile(path("second.dat"), "1 10 100\n2 20 200\n"));
     QVERIFY(writeScanFile(path("third.dat"), "5 6 7\n"));
     QVERIFY(writeScanFile(path("pipe-contents.dat"), pipeContents));
-    // The dialog shows at the first report, so every load here handles events as it runs.
+    // The dialog shows at the first report, so every load here handles events as it runs. The
+    // loads here last by handling events at each report, which one thread makes once per block.
     LoadProgress::setTimes(0, 0);
+    WorkThreads::setCount(1);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
 }
 

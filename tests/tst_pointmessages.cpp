@@ -86,13 +86,15 @@ void TestPointMessages::sameBytesOnStandardError_data()
     QTest::newRow("user's pattern") << QByteArray("%{type} %{category} %{function}: %{message}");
 }
 
-// Points written the window's way reach standard error as the same bytes, in the same order
-// among other messages, as `qDebug() << x << y` through the toolkit's own handler.
+// Points written the window's ways reach standard error as the same bytes, in the same order
+// among other messages, as `qDebug() << x << y` through the toolkit's own handler: one at a time,
+// or in blocks formatted on threads.
 void TestPointMessages::sameBytesOnStandardError()
 {
     QFETCH(QByteArray, pattern);
 
-    auto run = [&pattern](const char *mode) {
+    QByteArray handled; // what the writer printed: with a handler of its own, the messages it saw
+    auto run = [&pattern, &handled](const char *mode) {
         QProcess writer;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
@@ -103,12 +105,17 @@ void TestPointMessages::sameBytesOnStandardError()
         writer.start(QStringLiteral(MARLOVEX_MESSAGE_WRITER), {QLatin1String(mode)});
         if (!writer.waitForFinished(60000) || writer.exitCode() != 0)
             return QByteArray("the writer failed");
+        handled = writer.readAllStandardOutput().trimmed();
         return writer.readAllStandardError();
     };
     const QByteArray plain = run("plain");
-    QVERIFY(plain.count('\n') > 3000);
+    QVERIFY(plain.count('\n') > 50000);
     QVERIFY(plain.contains("a warning among the points"));
     QCOMPARE(run("buffered"), plain);
+    // Blocks formatted on threads, or one message at a time where the program has a handler.
+    QCOMPARE(run("blocks"), plain);
+    QCOMPARE(run("handler"), plain);
+    QCOMPARE(handled, QByteArray::number(50005 + 3));
 }
 
 MARLOVEX_TEST_MAIN(TestPointMessages)

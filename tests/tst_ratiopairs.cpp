@@ -103,6 +103,9 @@ void TestRatioPairs::byX_data()
     QTest::newRow("low in any order") << reversed(handLow) << handHigh
                                       << "2:40,3,40,1 3:32.5,19,32.5,4.75 4:25,14,25,7 5:20,2,20,4 6:15,6,15,3 "
                                          "7:10,1,10,2";
+    QTest::newRow("low out of range in between")
+        << QVector<QPointF>{{10, 1}, {5, 9}, {20, 2}, {41, 1}, {30, 3}} << handHigh
+        << "0:10,1,10,2 2:20,2,20,4 4:30,3,30,6";
     QTest::newRow("one high point") << QVector<QPointF>{{9, 1}, {10, 2}, {11, 3}} << QVector<QPointF>{{10, 5}}
                                     << "1:10,2,10,5";
     QTest::newRow("one X throughout") << QVector<QPointF>{{10, 2}, {11, 3}} << QVector<QPointF>{{10, 5}, {10, 7}}
@@ -142,6 +145,15 @@ void TestRatioPairs::byX()
     QCOMPARE(described(*made), pairs);
     for (int k = 0; k < made->size(); ++k)
         QVERIFY(sameBits(made->at(k).lowX, made->at(k).highX));
+    // Each low point finds its pair, and one without a pair none.
+    int k = 0;
+    for (int i = 0; i < low.size(); ++i) {
+        const bool paired = k < made->size() && made->indexAt(k) == i;
+        QCOMPARE(made->positionOf(i), paired ? k : -1);
+        k += paired ? 1 : 0;
+    }
+    QCOMPARE(made->positionOf(-1), -1);
+    QCOMPARE(made->positionOf(low.size()), -1);
 }
 
 void TestRatioPairs::orderErrors_data()
@@ -258,6 +270,12 @@ void TestRatioPairs::byXWalk()
 
     const std::optional<RatioPairs> pairs = RatioPairs::byX(low, high);
     QVERIFY(pairs);
+    // Read pair after pair, as the loops over them do, and each on its own.
+    QVector<RatioPair> walked;
+    pairs->read([&](auto pairAt) {
+        for (PointIndex k = 0; k < pairs->size(); ++k)
+            walked.append(pairAt(k));
+    });
     int k = 0;
     for (int i = 0; i < low.size(); ++i) {
         const std::optional<RatioPairs> alone = RatioPairs::byX({low[i]}, high);
@@ -265,7 +283,9 @@ void TestRatioPairs::byXWalk()
         if (alone->size() == 0)
             continue;
         QVERIFY2(k < pairs->size(), qPrintable(QString::number(i)));
-        QCOMPARE(pairs->at(k).index, i);
+        QCOMPARE(walked[k].index, i);
+        QCOMPARE(pairs->indexAt(k), i);
+        QVERIFY2(sameBits(walked[k].highY, alone->at(0).highY), qPrintable(QString::number(i)));
         QVERIFY2(sameBits(pairs->at(k).highY, alone->at(0).highY), qPrintable(QString::number(i)));
         ++k;
     }

@@ -169,8 +169,9 @@ int nearestByHand(const QVector<QPointF> &points, double x)
 
 #if defined(Q_OS_UNIX) && !defined(MARLOVEX_ASAN)
 // The child of pairByXWithoutMemory: two scans of three million points, the high one half a step
-// off, so that pairing by X would need over 130 MB; with the address space limited to what the
-// process uses plus 48 MiB, the ratio must stay paired by index, say why, and find the maximum.
+// off and every other low point outside its X range, so that pairing by X needs a list of the 1.5
+// million paired low points' indexes (6 MB and more); with the address space limited to what the
+// process uses plus 2 MiB, the ratio must stay paired by index, say why, and find the maximum.
 int byXMemoryChild()
 {
     constexpr int n = 3000000;
@@ -179,7 +180,7 @@ int byXMemoryChild()
     low.points.resize(n);
     high.points.resize(n);
     for (int i = 0; i < n; ++i) {
-        low.points[i] = QPointF(i, 1.0 + (i % 1000) * 1e-3);
+        low.points[i] = QPointF(i % 2 != 0 ? i : -1.0 - i, 1.0 + (i % 1000) * 1e-3);
         high.points[i] = QPointF(i + 0.5, 2.0);
     }
     QFile status(QStringLiteral("/proc/self/status"));
@@ -190,7 +191,7 @@ int byXMemoryChild()
         if (line.startsWith("VmSize:"))
             used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
-    const rlim_t room = rlim_t(used + 48 * 1024 * 1024);
+    const rlim_t room = rlim_t(used + 2 * 1024 * 1024);
     const rlimit limit{room, room};
     if (used < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
         return 77;

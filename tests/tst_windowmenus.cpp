@@ -37,7 +37,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -149,13 +148,6 @@ bool setFields(QWidget &dialog, const QStringList &fields)
         }
     }
     return true;
-}
-
-// A PDF without the moment it was made.
-QByteArray withoutCreationDate(QByteArray pdf)
-{
-    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
-    return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
 // File > Export figure... opens the Export dialog, whose Export... asks for the file: the save

@@ -3,6 +3,7 @@
 #include "cli/ColumnListing.h"
 #include "cli/RatioBatch.h"
 #include "cli/RatioRun.h"
+#include "platform/WorkThreads.h"
 #include "cli/RunWatch.h"
 #include "cli/io/ProgressLine.h"
 #include "platform/Terminal.h"
@@ -124,6 +125,11 @@ int RatioCommand::run(QTextStream &out, QTextStream &err, QIODevice *input)
         if (request == RatioCommandLine::Request::Columns)
             return ColumnListing(options.columnsFile, input).exec(out, err);
         const std::optional<ProgressLine::Shown> shown = progressShown(options);
+        // A batch's threads are its pairs, each read and compared on one; a single run's are its
+        // pair's.
+        const WorkThreads::Bound threads(request == RatioCommandLine::Request::Batch ? 1
+                                         : options.jobsGiven                         ? options.jobs
+                                                                                     : 0);
         if (request == RatioCommandLine::Request::Batch) {
             std::optional<ProgressLine> progress;
             if (shown)

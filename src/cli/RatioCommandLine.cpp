@@ -323,8 +323,10 @@ RatioCommandLine::RatioCommandLine()
                  QStringLiteral("With --pairs: every name in the list ends with a NUL byte, as find -print0 writes "
                                 "them, and the names come in twos, LOW HIGH, or in threes when a file name has {}."))
     , jobsOption(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
-                 QStringLiteral("With --pairs: read and compute N pairs at once, 1 to %1 (default: the number of "
-                                "processor cores). The output keeps the list's order.")
+                 QStringLiteral("Run on at most N threads, 1 to %1 (default: the number of processor cores): "
+                                "a single run reads and compares its pair on them, a batch (--pairs) reads and "
+                                "computes N pairs at once, each on one thread, and its output keeps the list's "
+                                "order. -j 1 runs on one thread.")
                      .arg(RatioOptions::mostJobs),
                  QStringLiteral("N"))
     , nameWarningsOption(QStringLiteral("name-warnings"),
@@ -771,8 +773,22 @@ bool RatioCommandLine::readPoints(const QCommandLineOption &option, double least
 
 bool RatioCommandLine::readBatch(QString *error)
 {
+    // -j bounds the threads: a batch's pairs at once, or a single run's threads for its pair.
+    parsed.jobs = std::clamp(QThread::idealThreadCount(), 1, RatioOptions::mostJobs);
+    if (parser.isSet(jobsOption)) {
+        const QString text = parser.value(jobsOption);
+        bool number = false;
+        parsed.jobs = text.toInt(&number, 10);
+        if (!number || parsed.jobs < 1 || parsed.jobs > RatioOptions::mostJobs) {
+            refuse(error, QStringLiteral("-j: \"%1\" is not a number of threads from 1 to %2")
+                              .arg(text)
+                              .arg(RatioOptions::mostJobs));
+            return false;
+        }
+        parsed.jobsGiven = true;
+    }
     if (!parser.isSet(pairsOption)) {
-        for (const QCommandLineOption *option : {&nullOption, &jobsOption, &outputOption, &chunkOption, &resumeOption,
+        for (const QCommandLineOption *option : {&nullOption, &outputOption, &chunkOption, &resumeOption,
                                                  &pairsStatusOption, &pairTimeoutOption}) {
             if (parser.isSet(*option)) {
                 refuse(error, QStringLiteral("%1 needs --pairs FILE")
@@ -790,18 +806,6 @@ bool RatioCommandLine::readBatch(QString *error)
         return false;
     }
     parsed.nullSeparated = parser.isSet(nullOption);
-    parsed.jobs = std::clamp(QThread::idealThreadCount(), 1, RatioOptions::mostJobs);
-    if (!parser.isSet(jobsOption))
-        return true;
-    const QString text = parser.value(jobsOption);
-    bool number = false;
-    parsed.jobs = text.toInt(&number, 10);
-    if (!number || parsed.jobs < 1 || parsed.jobs > RatioOptions::mostJobs) {
-        refuse(error, QStringLiteral("-j: \"%1\" is not a number of pairs at once from 1 to %2")
-                          .arg(text)
-                          .arg(RatioOptions::mostJobs));
-        return false;
-    }
     return true;
 }
 

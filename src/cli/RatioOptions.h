@@ -49,7 +49,9 @@ struct RatioOptions : FigureOptions
     // options name each pair's file with "{}", which the pair's name replaces.
     QString pairsFile;
     bool nullSeparated = false; // the list's names end in NUL bytes, not tabs and line feeds
-    int jobs = 1;               // the pairs read and computed at once, 1 to mostJobs
+    // -j: a batch's pairs read and computed at once, or a single run's threads, 1 to mostJobs.
+    int jobs = 1;
+    bool jobsGiven = false; // a single run without -j runs on WorkThreads' bound
     static constexpr int mostJobs = 256;
     // --format was given: --plot's format is not its name's extension.
     bool formatGiven = false;

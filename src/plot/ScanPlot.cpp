@@ -117,7 +117,7 @@ PlotFindings ScanPlot::findings() const
     // over the points; clearUpperVectorState ends it.
     if (drawing == LineDrawing::Merged)
         clearUpperVectorState();
-    return PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    return PlotFindings::of(curves);
 }
 
 std::optional<PlotMapping> ScanPlot::lastMapping(QSize size) const
@@ -185,15 +185,14 @@ PlotFindings ScanPlot::paint(QPainter *painter, QSize size) const
 
     painter->setPen(colors.pen(colors.ratio, colors.ratioDash));
     // The ratio curve stands on the low scan's X values.
-    const QVector<QPointF> &lp = curves.ratioLow.points;
-    const QVector<QPointF> &hp = curves.ratioHigh.points;
     const PixelMap ratioMap(ratio.xMap(), ratio.yMap(), w, h);
-    if (placed.logRatio)
-        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs, [&lp, &hp](PointIndex i) {
-            return QPointF(lp[i].x(), ratioLogarithm(scanRatio(lp[i].y(), hp[i].y())));
+    const bool logRatio = placed.logRatio;
+    curves.readRatio([&](auto pairAt) {
+        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs, [&pairAt, logRatio](PointIndex i) {
+            const RatioPair pair = pairAt(i);
+            const double r = scanRatio(pair.lowY, pair.highY);
+            return QPointF(pair.lowX, logRatio ? ratioLogarithm(r) : r);
         });
-    else
-        drawCurve(colors.ratio, colors.ratioDash, ratioMap, painted.pairs,
-                  [&lp, &hp](PointIndex i) { return QPointF(lp[i].x(), scanRatio(lp[i].y(), hp[i].y())); });
+    });
     return painted;
 }

@@ -77,7 +77,7 @@ public:
 
     // The window's curves, the ratio of the scans themselves.
     ScanPlot(const ScanSet &low, const ScanSet &high);
-    // Curves whose ratio divides sets of their own (PlotCurves).
+    // Curves whose ratio is made of pairs of their own (PlotCurves).
     explicit ScanPlot(const PlotCurves &curves);
 
     // The pens; the window's by default.

@@ -315,24 +315,10 @@ PointIndex Comparison::markAt() const
 std::optional<RatioPair> Comparison::pairOf(PointIndex lowIndex) const
 {
     const RatioPairs &all = pairs();
-    if (all.pairing() == RatioPairs::Pairing::ByIndex) {
-        if (lowIndex < 0 || lowIndex >= all.size())
-            return std::nullopt;
-        return all.at(lowIndex);
-    }
-    // Paired by X the pairs come in the low scan's order, so their indexes rise.
-    PointIndex from = 0;
-    PointIndex to = all.size();
-    while (from < to) {
-        const PointIndex middle = from + (to - from) / 2;
-        if (all.at(middle).index < lowIndex)
-            from = middle + 1;
-        else
-            to = middle;
-    }
-    if (from < all.size() && all.at(from).index == lowIndex)
-        return all.at(from);
-    return std::nullopt;
+    const PointIndex k = all.positionOf(lowIndex);
+    if (k < 0)
+        return std::nullopt;
+    return all.at(k);
 }
 
 PlotCurves Comparison::curves() const
@@ -355,8 +341,7 @@ const PlotFindings &Comparison::findings() const
         // A painter's earlier raster calls may have left the vector registers in the state that
         // slows the pass over the points.
         clearUpperVectorState();
-        const PlotCurves c = curves();
-        s.found = PlotFindings::of(c.low, c.high, c.ratioLow, c.ratioHigh);
+        s.found = PlotFindings::of(curves());
     }
     return *s.found;
 }

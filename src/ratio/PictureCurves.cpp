@@ -1,10 +1,8 @@
 #include "ratio/PictureCurves.h"
 
-#include "ratio/RatioPairs.h"
 #include "ratio/XWindow.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -27,26 +25,26 @@ QVector<QPointF> pointsIn(const QVector<QPointF> &points, const XWindow &window)
 } // namespace
 
 PictureCurves::PictureCurves(const RatioPairs &pairs, const XWindow &window, std::optional<double> minDenominator)
-    : whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited() && !minDenominator)
+    : pairs(pairs)
+    , minDenominator(minDenominator)
+    , whole(pairs.pairing() == RatioPairs::Pairing::ByIndex && window.isUnlimited() && !minDenominator)
+    , limited(!window.isUnlimited())
 {
-    low.loaded = high.loaded = ratioLow.loaded = ratioHigh.loaded = true;
-    if (whole) {
-        // Shared, not copied.
-        low.points = pairs.low();
-        high.points = pairs.high();
-        return;
-    }
+    low.loaded = high.loaded = true;
     low.points = pointsIn(pairs.low(), window);
     high.points = pointsIn(pairs.high(), window);
-    const double smallest = minDenominator.value_or(0.0);
-    const double gap = std::numeric_limits<double>::quiet_NaN();
+    if (!limited)
+        return;
+    // Counted first, as the points are. A pair's low X is its low point's.
+    const QVector<QPointF> &lowPoints = pairs.low();
+    const auto within = [&](PointIndex k) { return window.contains(lowPoints[pairs.indexAt(k)].x()); };
+    PointIndex count = 0;
+    for (PointIndex k = 0; k < pairs.size(); ++k)
+        count += within(k) ? 1 : 0;
+    shown.reserve(count);
     for (PointIndex k = 0; k < pairs.size(); ++k) {
-        const RatioPair pair = pairs.at(k);
-        if (!window.contains(pair.lowX))
-            continue;
-        ratioLow.points.append({pair.lowX, pair.below(smallest) ? gap : pair.lowY});
-        ratioHigh.points.append({pair.highX, pair.highY});
-        index.append(pair.index);
+        if (within(k))
+            shown.append(k);
     }
 }
 
@@ -54,14 +52,17 @@ PlotCurves PictureCurves::curves() const
 {
     if (whole)
         return PlotCurves(low, high);
-    return PlotCurves(low, high, ratioLow, ratioHigh, &index);
+    return PlotCurves(low, high, pairs, limited ? &shown : nullptr, minDenominator);
 }
 
 PointIndex PictureCurves::position(PointIndex lowIndex) const
 {
     if (whole)
         return lowIndex;
-    // The pairs come in the low scan's order, so their indexes rise.
-    const auto found = std::lower_bound(index.cbegin(), index.cend(), lowIndex);
-    return found != index.cend() && *found == lowIndex ? int(found - index.cbegin()) : -1;
+    const PointIndex k = pairs.positionOf(lowIndex);
+    if (k < 0 || !limited)
+        return k;
+    // The places of the pairs shown rise.
+    const auto found = std::lower_bound(shown.cbegin(), shown.cend(), k);
+    return found != shown.cend() && *found == k ? PointIndex(found - shown.cbegin()) : -1;
 }

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "ratio/PlotCurves.h"
+#include "ratio/RatioPairs.h"
 #include "scan/ScanSet.h"
 
 #include <QVector>
 
 #include <optional>
 
-class RatioPairs;
 class XWindow;
 
 // The curves a picture shows of a run's pairs within its window of X, to be painted as the window
 // paints two scans:
 // - paired by index without a window limit: the scans themselves, so the picture is the window's;
-// - otherwise each scan cut to its points whose X lies in the window (all of them without a
-//   limit), in file order, and the ratio curve made of the pairs whose low X lies in it: by
-//   index the points divided, by X the low point and the high Y interpolated at its X. The
+// - otherwise each scan cut to its points whose X lies in the window (all of them, shared, without
+//   a limit), in file order, and the ratio curve made of the pairs whose low X lies in it: by
+//   index the points divided, by X the low point and the high Y interpolated at its X. The ratio
+//   is read from the pairs themselves; a window keeps only the places of the pairs within it. The
 //   marker's label gives each pair's index in the whole scans.
 // So the plot's X range is that of the points in the window, and the Y axes are scaled to what is
 // shown. With a smallest denominator, a pair whose high Y is below it in magnitude has no place on
@@ -33,10 +34,11 @@ public:
     PointIndex position(PointIndex lowIndex) const;
 
 private:
+    RatioPairs pairs; // shares the pairs' storage
     ScanSet low;
     ScanSet high;
-    ScanSet ratioLow;
-    ScanSet ratioHigh;
-    QVector<PointIndex> index;
+    QVector<PointIndex> shown; // the places of the pairs within a limited window
+    std::optional<double> minDenominator;
     bool whole = false;
+    bool limited = false;
 };

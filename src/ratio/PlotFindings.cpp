@@ -1,5 +1,6 @@
 #include "ratio/PlotFindings.h"
 
+#include "ratio/PlotCurves.h"
 #include "scan/ScanSet.h"
 
 #include <algorithm>
@@ -22,14 +23,16 @@ Q_NEVER_INLINE ValueBounds widened(ValueBounds b, const QVector<QPointF> &points
     return b;
 }
 
-// The ratio over the first pairs points of both scans: its range and where it is largest. Worked
+// The ratio over the first pairs points of the curve: its range and where it is largest. Worked
 // on in locals, which the compiler keeps in registers through the loop.
-void findRatio(PlotFindings &found, const QPointF *lp, const QPointF *hp)
+template <typename PairAt>
+void findRatio(PlotFindings &found, PairAt pairAt)
 {
     double rmin = found.ratioMin;
     LargestRatio largest;
     for (PointIndex i = 0; i < found.pairs; ++i) {
-        const double r = scanRatio(lp[i].y(), hp[i].y());
+        const RatioPair pair = pairAt(i);
+        const double r = scanRatio(pair.lowY, pair.highY);
         // A strict test, as the maximum's: NaN compares false both ways.
         rmin = rmin > r ? r : rmin;
         largest.take(i, r);
@@ -62,11 +65,27 @@ ValueBounds widenedFinite(ValueBounds b, const QVector<QPointF> &points)
     return b;
 }
 
+// The range of the finite ratios over the first pairs points of the curve.
+template <typename PairAt>
+void findFiniteRatio(PlotFindings &found, PairAt pairAt)
+{
+    double rmin = 1e300, rmax = -1e300;
+    for (PointIndex i = 0; i < found.pairs; ++i) {
+        const RatioPair pair = pairAt(i);
+        const double r = scanRatio(pair.lowY, pair.highY);
+        if (std::isfinite(r)) {
+            rmin = std::min(rmin, r);
+            rmax = std::max(rmax, r);
+        }
+    }
+    found.finiteRatioMin = rmin;
+    found.finiteRatioMax = rmax;
+}
+
 // The ranges of the finite values. Only an infinity makes them differ from the plain ranges,
 // and an infinity puts itself at one of their ends, so finite plain ranges are taken as they are
 // and the points are gone over again only where one is not.
-void findFiniteRanges(PlotFindings &found, const ScanSet &low, const ScanSet &high, const QPointF *lp,
-                      const QPointF *hp)
+void findFiniteRanges(PlotFindings &found, const PlotCurves *curves, const ScanSet &low, const ScanSet &high)
 {
     found.finiteScans = found.scans;
     if (!isFinite(found.scans)) {
@@ -78,51 +97,41 @@ void findFiniteRanges(PlotFindings &found, const ScanSet &low, const ScanSet &hi
     }
     found.finiteRatioMin = found.ratioMin;
     found.finiteRatioMax = found.ratioMax;
-    if (std::isfinite(found.ratioMin) && std::isfinite(found.ratioMax))
+    if (!curves || (std::isfinite(found.ratioMin) && std::isfinite(found.ratioMax)))
         return;
-    double rmin = 1e300, rmax = -1e300;
-    for (PointIndex i = 0; i < found.pairs; ++i) {
-        const double r = scanRatio(lp[i].y(), hp[i].y());
-        if (std::isfinite(r)) {
-            rmin = std::min(rmin, r);
-            rmax = std::max(rmax, r);
-        }
-    }
-    found.finiteRatioMin = rmin;
-    found.finiteRatioMax = rmax;
+    curves->readRatio([&found](auto pairAt) { findFiniteRatio(found, pairAt); });
 }
 
 } // namespace
 
 PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high)
 {
-    return of(low, high, low, high);
+    return of(PlotCurves(low, high));
 }
 
-PlotFindings PlotFindings::of(const ScanSet &low, const ScanSet &high, const ScanSet &ratioLow,
-                              const ScanSet &ratioHigh)
+PlotFindings PlotFindings::of(const PlotCurves &curves)
 {
+    const ScanSet &low = curves.low;
+    const ScanSet &high = curves.high;
     PlotFindings found;
     for (const ScanSet *set : {&low, &high}) {
         if (set->loaded)
             found.scans = widened(found.scans, set->points);
     }
     if (!low.loaded || !high.loaded) {
-        findFiniteRanges(found, low, high, nullptr, nullptr);
+        findFiniteRanges(found, nullptr, low, high);
         return found;
     }
 
-    const QVector<QPointF> &lp = ratioLow.points;
-    const QVector<QPointF> &hp = ratioHigh.points;
-    found.pairs = std::min(lp.size(), hp.size());
-    findRatio(found, lp.constData(), hp.constData());
+    found.pairs = curves.ratioSize();
+    curves.readRatio([&found](auto pairAt) { findRatio(found, pairAt); });
     found.hasMax = found.pairs > 0;
     if (found.hasMax) {
-        const PointIndex b = found.best;
-        found.lowX = lp[b].x();
-        found.highX = hp[b].x();
-        found.ratio = scanRatio(lp[b].y(), hp[b].y());
+        const RatioPair best = curves.ratioPair(found.best);
+        found.lowX = best.lowX;
+        found.highX = best.highX;
+        found.ratio = best.ratio();
     }
-    findFiniteRanges(found, low, high, lp.constData(), hp.constData());
+    findFiniteRanges(found, &curves, low, high);
     return found;
 }

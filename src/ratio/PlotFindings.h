@@ -3,6 +3,7 @@
 #include "ratio/ScanRatio.h"
 #include "scan/PointIndex.h"
 
+struct PlotCurves;
 struct ScanSet;
 
 // The range of a set of points, by strict tests from start values that any number replaces, so
@@ -49,9 +50,8 @@ struct PlotFindings
     double finiteRatioMax = -1e300;
 
     static PlotFindings of(const ScanSet &low, const ScanSet &high);
-    // The same where the ratio divides sets of its own (a picture of some pairs only): the range
-    // over the scans, the ratio over ratioLow and ratioHigh, which count as loaded when the scans
-    // are, and best the position among them.
-    static PlotFindings of(const ScanSet &low, const ScanSet &high, const ScanSet &ratioLow,
-                           const ScanSet &ratioHigh);
+    // The same for curves whose ratio is made of pairs of their own (by X, or some pairs only):
+    // the range over the scans, the ratio over the curve's pairs, which count as loaded when the
+    // scans are, and best the position along the curve.
+    static PlotFindings of(const PlotCurves &curves);
 };

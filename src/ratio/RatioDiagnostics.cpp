@@ -1,8 +1,10 @@
 #include "ratio/RatioDiagnostics.h"
 
+#include "platform/WorkThreads.h"
 #include "ratio/ScanRatio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,21 +12,35 @@
 
 namespace {
 
+// The least points a pass hands one thread: fewer are not worth a thread's start.
+constexpr qint64 leastPerThread = qint64(1) << 15;
+
 struct YBounds
 {
     double smallest = std::numeric_limits<double>::infinity();
     double largest = -std::numeric_limits<double>::infinity();
 };
 
-// The smallest and the largest finite Y.
+// The smallest and the largest finite Y, over parts of the points on threads: the least and the
+// most of the parts' are those of the whole.
 YBounds yBounds(const QVector<QPointF> &points)
 {
-    YBounds bounds;
-    for (const QPointF &p : points) {
-        if (std::isfinite(p.y())) {
-            bounds.smallest = std::min(bounds.smallest, p.y());
-            bounds.largest = std::max(bounds.largest, p.y());
+    std::vector<YBounds> parts(size_t(WorkThreads::partsOf(points.size(), leastPerThread)));
+    WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+        YBounds bounds;
+        for (qint64 i = begin; i < end; ++i) {
+            const double y = points[PointIndex(i)].y();
+            if (std::isfinite(y)) {
+                bounds.smallest = std::min(bounds.smallest, y);
+                bounds.largest = std::max(bounds.largest, y);
+            }
         }
+        parts[size_t(part)] = bounds;
+    });
+    YBounds bounds;
+    for (const YBounds &part : parts) {
+        bounds.smallest = std::min(bounds.smallest, part.smallest);
+        bounds.largest = std::max(bounds.largest, part.largest);
     }
     return bounds;
 }
@@ -48,9 +64,10 @@ bool smallDenominatorAmong(double highY, const QVector<QPointF> &points)
 // than every other, and counts as such. Steps are never negative, and for doubles that are not
 // the order of their bits as unsigned integers is the order of the numbers.
 template <typename F>
-void forEachXStep(const QVector<QPointF> &points, F f)
+void forEachXStep(const QVector<QPointF> &points, F f, PointIndex from = 1, PointIndex to = -1)
 {
-    for (PointIndex i = 1; i < points.size(); ++i) {
+    const PointIndex end = to < 0 ? points.size() : to;
+    for (PointIndex i = std::max<PointIndex>(from, 1); i < end; ++i) {
         const double before = points[i - 1].x();
         const double after = points[i].x();
         if (std::isfinite(before) && std::isfinite(after)) {
@@ -78,11 +95,25 @@ double xStepOfRank(const QVector<QPointF> &points, quint64 steps, quint64 k)
     while (knownBits < 64 && candidates > fewEnough) {
         const quint64 mask = knownBits == 0 ? 0 : ~quint64(0) << (64 - knownBits);
         const int shift = 64 - knownBits - digitBits;
-        counts.assign(size_t(1) << digitBits, 0);
-        forEachXStep(points, [&](quint64 bits) {
-            if ((bits & mask) == known)
-                ++counts[size_t((bits >> shift) & 0xFFFF)];
+        // Each thread counts a part of the steps; the counts add up.
+        const int parts = WorkThreads::partsOf(points.size(), leastPerThread);
+        std::vector<std::vector<quint32>> partCounts(size_t(std::max(parts, 1)));
+        WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+            std::vector<quint32> &own = partCounts[size_t(part)];
+            own.assign(size_t(1) << digitBits, 0);
+            forEachXStep(
+                points,
+                [&](quint64 bits) {
+                    if ((bits & mask) == known)
+                        ++own[size_t((bits >> shift) & 0xFFFF)];
+                },
+                PointIndex(begin), PointIndex(end));
         });
+        counts.assign(size_t(1) << digitBits, 0);
+        for (const std::vector<quint32> &own : partCounts) {
+            for (size_t d = 0; d < own.size(); ++d)
+                counts[d] += own[d];
+        }
         quint64 digit = 0;
         while (k >= counts[size_t(digit)]) {
             k -= counts[size_t(digit)];
@@ -120,8 +151,15 @@ bool RatioDiagnostics::isSmallDenominator(double highY, double highYRange)
 
 double RatioDiagnostics::xGapTolerance(const QVector<QPointF> &low)
 {
+    std::vector<quint64> partSteps(size_t(std::max(WorkThreads::partsOf(low.size(), leastPerThread), 1)), 0);
+    WorkThreads::forEachPart(low.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+        quint64 counted = 0;
+        forEachXStep(low, [&counted](quint64) { ++counted; }, PointIndex(begin), PointIndex(end));
+        partSteps[size_t(part)] = counted;
+    });
     quint64 steps = 0;
-    forEachXStep(low, [&steps](quint64) { ++steps; });
+    for (const quint64 counted : partSteps)
+        steps += counted;
     if (steps == 0)
         return 0.0;
     return xStepFraction * xStepOfRank(low, steps, steps / 2);
@@ -135,8 +173,12 @@ double RatioDiagnostics::yRange(const QVector<QPointF> &points)
 
 PointIndex RatioDiagnostics::nonFinite(const QVector<QPointF> &points)
 {
-    return PointIndex(std::count_if(points.cbegin(), points.cend(),
-                             [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }));
+    std::atomic<qint64> counted{0};
+    WorkThreads::forEachPart(points.size(), leastPerThread, [&](int, qint64 begin, qint64 end) {
+        counted += std::count_if(points.cbegin() + begin, points.cbegin() + end,
+                                 [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); });
+    });
+    return PointIndex(counted.load());
 }
 
 QString RatioDiagnostics::smallDenominatorRule()
@@ -179,14 +221,33 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
 
     d.unequalPointCounts = d.lowPoints != d.highPoints;
     d.xTolerance = xGapTolerance(pairs.low());
-    for (PointIndex k = 0; k < pairs.size(); ++k) {
-        const RatioPair pair = pairs.at(k);
-        if (!window.contains(pair.lowX))
-            continue;
-        const double gap = std::fabs(pair.lowX - pair.highX);
-        if (gap > d.maxXGap) {
-            d.maxXGap = gap;
-            d.maxXGapIndex = pair.index;
+    // The largest gap of each part, the first where it is; the parts in order keep the first of all.
+    struct Gap
+    {
+        double gap = 0.0;
+        PointIndex index = -1;
+    };
+    std::vector<Gap> parts(size_t(std::max(WorkThreads::partsOf(pairs.size(), leastPerThread), 1)));
+    WorkThreads::forEachPart(pairs.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+        parts[size_t(part)] = pairs.read([&](auto pairAt) {
+            Gap largest;
+            for (PointIndex k = PointIndex(begin); k < PointIndex(end); ++k) {
+                const RatioPair pair = pairAt(k);
+                if (!window.contains(pair.lowX))
+                    continue;
+                const double gap = std::fabs(pair.lowX - pair.highX);
+                if (gap > largest.gap) {
+                    largest.gap = gap;
+                    largest.index = pair.index;
+                }
+            }
+            return largest;
+        });
+    });
+    for (const Gap &part : parts) {
+        if (part.gap > d.maxXGap) {
+            d.maxXGap = part.gap;
+            d.maxXGapIndex = part.index;
         }
     }
     d.pairedAtDifferentX = d.maxXGap > d.xTolerance;

@@ -1,14 +1,18 @@
 #include "ratio/RatioPairs.h"
 
-#include "platform/LargePages.h"
+#include "platform/WorkThreads.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
+
+// The least points a pass hands one thread: fewer are not worth a thread's start.
+constexpr qint64 leastPerThread = qint64(1) << 15;
 
 QString number(double value)
 {
@@ -26,11 +30,13 @@ double fraction(double from, double to, double x)
     return (x / 2 - from / 2) / (to / 2 - from / 2);
 }
 
+} // namespace
+
 // The Y at x on the line through a and b, x strictly between their X. Ordinary points take the
 // plain formula, exact to the last bit as before; where one of its steps would overflow or lose
 // its digits below the normal range, the fraction of the way is found first and the step in Y is
 // scaled before subtracting, so the Y always lies between those of a and b.
-double onLine(const QPointF &a, const QPointF &b, double x)
+double HighScanWalk::onLine(const QPointF &a, const QPointF &b, double x)
 {
     const double dx = x - a.x();
     const double dy = b.y() - a.y();
@@ -44,76 +50,6 @@ double onLine(const QPointF &a, const QPointF &b, double x)
         return a.y() + t * dy;
     return a.y() + 2 * (t * (b.y() / 2 - a.y() / 2));
 }
-
-// Makes the storage for the first count items ready to be written in one step, in large pages
-// where the system has them: a page fault for each small page of millions of pairs costs more than
-// pairing them on some systems. Storage reserved for exactly the pairs is written whole.
-template <typename T>
-void readyForWriting(QVector<T> &items, PointIndex count)
-{
-    const size_t bytes = size_t(count) * sizeof(T);
-    adviseLargePages(items.data(), bytes);
-    prefaultPages(items.data(), bytes);
-}
-
-// The high scan's Y at the X asked for, one X after another, on the line through its points in
-// file order, or nothing outside its X range. The high scan's X is finite and monotonic, rising or
-// falling. Low X that move on in the direction of the high scan walk it once from where the last
-// one was found; only an X that goes back is searched for from the start.
-class HighScanWalk
-{
-public:
-    HighScanWalk(const QVector<QPointF> &high, bool rising)
-        : high(high)
-        , rising(rising)
-    {
-    }
-
-    std::optional<double> yAt(double x)
-    {
-        const PointIndex past = firstAtOrPast(x);
-        if (past == high.size())
-            return std::nullopt;
-        if (high[past].x() == x)
-            return high[past].y(); // the first of equal X in file order
-        if (past == 0)
-            return std::nullopt;
-        // x lies strictly between the X of both neighbours, which therefore differ.
-        return onLine(high[past - 1], high[past], x);
-    }
-
-private:
-    // Whether the point lies before x in the direction of the scan.
-    bool before(const QPointF &p, double x) const { return rising ? p.x() < x : p.x() > x; }
-
-    // The first point at or past x in the direction of the scan (its size when none is): the
-    // points before x come first, since the X is monotonic.
-    PointIndex firstAtOrPast(double x)
-    {
-        const auto isBefore = [this](const QPointF &p, double v) { return before(p, v); };
-        const PointIndex size = high.size();
-        if (last < size && before(high[last], x)) {
-            // On from the last answer, in steps that double, then a search within the last step.
-            PointIndex from = last + 1;
-            PointIndex probe = from;
-            for (PointIndex step = 1; probe < size && before(high[probe], x); step *= 2) {
-                from = probe + 1;
-                probe = from + step;
-            }
-            last = std::lower_bound(high.begin() + from, high.begin() + std::min(probe, size), x, isBefore) - high.begin();
-        } else if (last > 0 && !before(high[last - 1], x)) {
-            // x went back: a search before the last answer.
-            last = std::lower_bound(high.begin(), high.begin() + last, x, isBefore) - high.begin();
-        }
-        return last;
-    }
-
-    const QVector<QPointF> &high;
-    const bool rising;
-    PointIndex last = 0; // the last answer
-};
-
-} // namespace
 
 RatioPairs::RatioPairs(Pairing mode, const QVector<QPointF> &low, const QVector<QPointF> &high)
     : mode(mode)
@@ -141,78 +77,120 @@ std::optional<RatioPairs> RatioPairs::byX(const QVector<QPointF> &low, const QVe
     if (high.isEmpty())
         return pairs;
     // Falling when the last X is below the first; equal ends mean one X throughout.
-    const bool rising = high.first().x() <= high.last().x();
+    pairs.rising = high.first().x() <= high.last().x();
     // A low point has a pair when its X lies within the high scan's X range, ends included (NaN
-    // does not): counted first, so that the pairs' storage is reserved once.
+    // does not), which is where the walk finds a Y. Counted on threads, each part its first and
+    // last paired index.
     const double lowest = std::min(high.first().x(), high.last().x());
     const double highest = std::max(high.first().x(), high.last().x());
-    PointIndex paired = 0;
-    PointIndex first = -1;
-    PointIndex last = -1;
-    for (PointIndex i = 0; i < low.size(); ++i) {
-        if (low[i].x() >= lowest && low[i].x() <= highest) {
-            ++paired;
-            first = first < 0 ? i : first;
-            last = i;
+    const auto paired = [lowest, highest](const QPointF &p) { return p.x() >= lowest && p.x() <= highest; };
+    struct Count
+    {
+        PointIndex paired = 0;
+        PointIndex first = -1;
+        PointIndex last = -1;
+    };
+    std::vector<Count> parts(size_t(std::max(WorkThreads::partsOf(low.size(), leastPerThread), 1)));
+    WorkThreads::forEachPart(low.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+        Count count;
+        for (PointIndex i = PointIndex(begin); i < PointIndex(end); ++i) {
+            if (paired(low[i])) {
+                ++count.paired;
+                count.first = count.first < 0 ? i : count.first;
+                count.last = i;
+            }
         }
+        parts[size_t(part)] = count;
+    });
+    Count all;
+    for (const Count &part : parts) {
+        all.paired += part.paired;
+        all.first = all.first < 0 ? part.first : all.first;
+        all.last = part.last >= 0 ? part.last : all.last;
     }
+    pairs.count = all.paired;
+    pairs.firstIndex = std::max<PointIndex>(all.first, 0);
     // The paired low points of a low scan whose X is monotonic are one run of indexes, which
     // needs no list: only its first index is kept.
-    const bool oneRun = paired == 0 || last - first + 1 == paired;
-    pairs.firstIndex = std::max<PointIndex>(first, 0);
-    if (!oneRun)
-        pairs.lowIndex.reserve(paired);
-    pairs.highY.reserve(paired);
-    readyForWriting(pairs.lowIndex, pairs.lowIndex.capacity());
-    readyForWriting(pairs.highY, paired);
-    HighScanWalk walk(high, rising);
-    for (PointIndex i = 0; i < low.size(); ++i) {
-        if (const std::optional<double> y = walk.yAt(low[i].x())) {
-            if (!oneRun)
-                pairs.lowIndex.append(i);
-            pairs.highY.append(*y);
-        }
+    if (all.paired == 0 || all.last - all.first + 1 == all.paired)
+        return pairs;
+    pairs.lowIndex.reserve(all.paired);
+    for (PointIndex i = all.first; i <= all.last; ++i) {
+        if (paired(low[i]))
+            pairs.lowIndex.append(i);
     }
-    pairs.count = pairs.highY.size();
     return pairs;
 }
 
 std::optional<RatioPairs::OrderError> RatioPairs::xOrderBreak(const QVector<QPointF> &points)
 {
-    int direction = 0; // +1 rising, -1 falling, 0 not known yet
-    PointIndex turn = 0; // where X last moved in the known direction
-    for (PointIndex i = 0; i < points.size(); ++i) {
-        const double x = points[i].x();
-        if (!std::isfinite(x))
-            return OrderError{i, QStringLiteral("X at index %1 is %2, not a finite number").arg(i).arg(number(x))};
-        if (i == 0 || x == points[i - 1].x())
-            continue;
-        const int step = x > points[i - 1].x() ? 1 : -1;
-        if (direction == 0)
-            direction = step;
-        if (step == direction) {
-            turn = i;
-            continue;
+    // The direction is that of the first X that differs from the one before; from there on every
+    // part of the points, on threads, finds its first X that is no finite number or moves the
+    // other way, and the first of all of them is where the X breaks.
+    const PointIndex size = points.size();
+    const auto x = [&points](PointIndex i) { return points[i].x(); };
+    PointIndex broken = -1;
+    PointIndex from = 0;
+    for (; from < size; ++from) {
+        if (!std::isfinite(x(from))) {
+            broken = from;
+            break;
         }
-        return OrderError{i, QStringLiteral("X is not monotonic: it %1 up to index %2 (%3) and %4 at index %5 (%6)")
-                                 .arg(direction > 0 ? QStringLiteral("rises") : QStringLiteral("falls"))
-                                 .arg(turn)
-                                 .arg(number(points[turn].x()))
-                                 .arg(direction > 0 ? QStringLiteral("falls") : QStringLiteral("rises"))
-                                 .arg(i)
-                                 .arg(number(x))};
+        if (from > 0 && x(from) != x(from - 1))
+            break;
     }
-    return std::nullopt;
+    if (broken < 0 && from + 1 < size) {
+        const bool rising = x(from) > x(from - 1);
+        const PointIndex rest = size - (from + 1);
+        std::vector<PointIndex> firsts(size_t(std::max(WorkThreads::partsOf(rest, leastPerThread), 1)), -1);
+        WorkThreads::forEachPart(rest, leastPerThread, [&](int part, qint64 begin, qint64 end) {
+            for (PointIndex i = from + 1 + PointIndex(begin); i < from + 1 + PointIndex(end); ++i) {
+                const double now = x(i);
+                const double before = x(i - 1);
+                if (!std::isfinite(now) || (rising ? now < before : now > before)) {
+                    firsts[size_t(part)] = i;
+                    return;
+                }
+            }
+        });
+        for (const PointIndex first : firsts) {
+            if (first >= 0) {
+                broken = first;
+                break;
+            }
+        }
+    }
+    if (broken < 0)
+        return std::nullopt;
+    const double at = x(broken);
+    if (!std::isfinite(at))
+        return OrderError{broken, QStringLiteral("X at index %1 is %2, not a finite number").arg(broken).arg(number(at))};
+    // Where X last moved in the scan's direction, before it turned back.
+    PointIndex turn = broken - 1;
+    while (turn > 0 && x(turn) == x(turn - 1))
+        --turn;
+    const bool rising = at < x(broken - 1);
+    return OrderError{broken, QStringLiteral("X is not monotonic: it %1 up to index %2 (%3) and %4 at index %5 (%6)")
+                                  .arg(rising ? QStringLiteral("rises") : QStringLiteral("falls"))
+                                  .arg(turn)
+                                  .arg(number(x(turn)))
+                                  .arg(rising ? QStringLiteral("falls") : QStringLiteral("rises"))
+                                  .arg(broken)
+                                  .arg(number(at))};
 }
 
 RatioPair RatioPairs::at(PointIndex k) const
 {
-    if (mode == Pairing::ByIndex) {
-        const QPointF &l = lowPoints[k];
-        const QPointF &h = highPoints[k];
-        return {k, l.x(), l.y(), h.x(), h.y()};
+    return read([k](auto pairAt) { return pairAt(k); });
+}
+
+PointIndex RatioPairs::positionOf(PointIndex index) const
+{
+    if (!lowIndex.isEmpty()) {
+        // Listed in the low scan's order, so the indexes rise.
+        const auto found = std::lower_bound(lowIndex.cbegin(), lowIndex.cend(), index);
+        return found != lowIndex.cend() && *found == index ? PointIndex(found - lowIndex.cbegin()) : -1;
     }
-    const PointIndex i = lowIndex.isEmpty() ? firstIndex + k : lowIndex[k];
-    const QPointF &l = lowPoints[i];
-    return {i, l.x(), l.y(), l.x(), highY[k]};
+    const PointIndex k = mode == Pairing::ByIndex ? index : index - firstIndex;
+    return k >= 0 && k < count ? k : -1;
 }

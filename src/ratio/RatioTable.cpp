@@ -51,19 +51,22 @@ bool RatioTable::write(QIODevice &device, const RatioPairs &pairs)
 {
     QByteArray block = header();
     block.reserve(blockBytes + 256);
-    for (PointIndex k = 0; k < pairs.size(); ++k) {
-        const RatioPair pair = pairs.at(k);
-        block += QByteArray::number(pair.index);
-        for (const double value : {pair.lowX, pair.lowY, pair.highX, pair.highY, pair.ratio()}) {
-            block += '\t';
-            block += number(value);
+    const bool written = pairs.read([&](auto pairAt) {
+        for (PointIndex k = 0; k < pairs.size(); ++k) {
+            const RatioPair pair = pairAt(k);
+            block += QByteArray::number(pair.index);
+            for (const double value : {pair.lowX, pair.lowY, pair.highX, pair.highY, pair.ratio()}) {
+                block += '\t';
+                block += number(value);
+            }
+            block += '\n';
+            if (block.size() >= blockBytes) {
+                if (!writeAll(device, block))
+                    return false;
+                block.clear();
+            }
         }
-        block += '\n';
-        if (block.size() >= blockBytes) {
-            if (!writeAll(device, block))
-                return false;
-            block.clear();
-        }
-    }
-    return writeAll(device, block);
+        return true;
+    });
+    return written && writeAll(device, block);
 }

@@ -286,6 +286,31 @@ void FastScanReader::FormulaLine::read(const char *begin, const char *end, Point
     sink.append(formula.point(values.data()));
 }
 
+// Per thread, so that nothing a line needs is shared.
+struct FastScanReader::Parser
+{
+    Parser(const FastScanReader &reader)
+        : fields(reader.formula)
+    {
+        fields.setCounts(reader.counts);
+        if (!reader.formula.isPlain())
+            formulaLine = std::make_unique<FormulaLine>(reader.formula, reader.counts);
+    }
+
+    LineFields fields;
+    std::unique_ptr<FormulaLine> formulaLine;
+};
+
+void FastScanReader::ParserDeleter::operator()(Parser *parser) const
+{
+    delete parser;
+}
+
+std::unique_ptr<FastScanReader::Parser, FastScanReader::ParserDeleter> FastScanReader::makeParser() const
+{
+    return std::unique_ptr<Parser, ParserDeleter>(new Parser(*this));
+}
+
 FastScanReader::FastScanReader(int xColumn, int yColumn)
     : FastScanReader(xColumn, yColumn, Limits())
 {
@@ -306,7 +331,8 @@ FastScanReader::FastScanReader(const PointFormula &formula, const Limits &limits
     , xColumn(formula.xColumn())
     , yColumn(formula.yColumn())
     , largerColumn(formula.largerColumn())
-    , limits{std::max<qint64>(limits.blockSize, 1), std::max<qint64>(limits.longLine, 1)}
+    , limits{std::max<qint64>(limits.blockSize, 1), std::max<qint64>(limits.longLine, 1),
+             std::max<qint64>(limits.chunkBytes, 1), limits.threads}
 {
 }
 
@@ -324,8 +350,14 @@ FastScanReader::Outcome FastScanReader::read(QIODevice &device, QVector<QPointF>
     if (linesPerByte < 0.0)
         return Outcome::Done; // the device failed where it was, and says so
     PointSink sink(points, room, totalBytes, linesPerByte);
-    const Outcome outcome = needsToolkitDecoding(device) ? readDecoded(device, sink, totalBytes, progress)
-                                                         : readUtf8(device, sink, totalBytes, progress);
+    Outcome outcome = Outcome::Done;
+    if (needsToolkitDecoding(device)) {
+        outcome = readDecoded(device, sink, totalBytes, progress);
+    } else if (const std::optional<Outcome> threaded = readOnThreads(device, sink, totalBytes, linesPerByte, progress)) {
+        outcome = *threaded;
+    } else {
+        outcome = readUtf8(device, sink, totalBytes, progress);
+    }
     return outcome == Outcome::Done && sink.full() ? Outcome::TooManyPoints : outcome;
 }
 
@@ -359,23 +391,40 @@ inline void FastScanReader::readLine(LineFields &fields, char *begin, char *end,
     }
 }
 
+void FastScanReader::readLines(Parser &parser, char *line, char *end, PointSink &sink, bool fileStart) const
+{
+    // As readUtf8 reads a block of whole lines.
+    if (fileStart && end - line >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0)
+        line += 3;
+    FormulaLine *const formulaLine = parser.formulaLine.get();
+    const bool plain = isPlainAscii(line, end);
+    while (line < end) {
+        char *const feed = static_cast<char *>(std::memchr(line, '\n', size_t(end - line)));
+        if (!feed)
+            break;
+        if (plain)
+            readAsciiLine(line, feed, sink, formulaLine);
+        else
+            readLine(parser.fields, line, feed + 1, false, sink, formulaLine);
+        line = feed + 1;
+    }
+}
+
 FastScanReader::Outcome FastScanReader::readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes,
-                                                 ReadProgress *progress) const
+                                                 ReadProgress *progress, bool fileStart) const
 {
     // A file smaller than a block gets a buffer of its own size, so loading a small file costs
     // no more memory than it holds. A size of 0 says nothing (files of /proc, a file that grows
     // after it was opened): such a file is read in whole blocks, not a byte at a time.
     const qint64 block = totalBytes <= 0 ? limits.blockSize : std::min(totalBytes, limits.blockSize);
     LineBuffer buffer;
-    LineFields fields(formula);
-    fields.setCounts(counts);
-    std::unique_ptr<FormulaLine> formulaLine;
-    if (!formula.isPlain())
-        formulaLine = std::make_unique<FormulaLine>(formula, counts);
+    Parser parser(*this);
+    LineFields &fields = parser.fields;
+    const std::unique_ptr<FormulaLine> &formulaLine = parser.formulaLine;
     size_t pending = 0; // bytes of an unfinished line kept at the front of the buffer
     size_t searched = 0; // how many of them are known to hold no line feed
     bool streaming = false; // the unfinished line is too long to keep: fields holds what it gave so far
-    bool atStart = true;
+    bool atStart = fileStart;
     qint64 bytesRead = 0;
     for (;;) {
         // Each read fills the room after the unfinished line, so the buffer stays one block

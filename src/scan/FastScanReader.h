@@ -5,7 +5,11 @@
 #include "scan/ScanReadCounts.h"
 
 #include <QPointF>
+#include <QString>
 #include <QVector>
+
+#include <memory>
+#include <optional>
 
 class LineFields;
 class PointSink;
@@ -34,6 +38,13 @@ class ReadProgress;
 //
 // With a ScanReadCounts set, every read also counts into it what it skipped or read as 0 without
 // a number, exactly as readScanPoints counts; the points are the same either way.
+//
+// A regular file of UTF-8 (or ASCII) is read on several threads (Limits::threads, WorkThreads by
+// default): cut into chunks at line feeds, each chunk parsed by the same code into its own part of
+// the one store, the parts placed by the lines before them and closed up at the end, so that the
+// points, their order, the counts and the store are exactly those of one thread. Whatever cannot be
+// cut so (a pipe, a device, UTF-16 or UTF-32, another local encoding, a file with no line feed)
+// is read on the calling thread as before; so is the rest of a file that grows while it is read.
 class FastScanReader
 {
 public:
@@ -45,6 +56,11 @@ public:
         // memory of a load stays within a byte per point of the points' own from a million on.
         qint64 blockSize = qint64(1) << 18;
         qint64 longLine = qint64(1) << 20; // an unfinished line longer than this is streamed
+        // A file read on several threads is cut into chunks of about this many bytes, each read
+        // and parsed at once by one thread.
+        qint64 chunkBytes = qint64(1) << 18;
+        // The most threads a read runs on; 0 for WorkThreads::count(). 1 reads on the calling thread.
+        int threads = 0;
     };
 
     enum class Outcome {
@@ -62,6 +78,10 @@ public:
 
     // Where reads count; nullptr, the default, counts nothing. The record must outlive the reads.
     void setCounts(ScanReadCounts *counts) { this->counts = counts; }
+    // Where a read on several threads tells why a part of the file could not be read (the
+    // system's reason), after which it ended as at a read error of the device; nullptr, the
+    // default, for nowhere.
+    void setReadError(QString *error) { readError = error; }
 
     // Appends the device's points to points: at most room of them (see Outcome::TooManyPoints),
     // reserved from the device's size (see PointSink). progress, when given, is called at least
@@ -72,8 +92,26 @@ public:
 
 private:
     class FormulaLine;
+    class Chunks;
+    friend class Chunks;
+    // What one thread needs to parse lines: the fields of a line being decoded, the formula's.
+    struct Parser;
+    struct ParserDeleter
+    {
+        void operator()(Parser *parser) const;
+    };
+    std::unique_ptr<Parser, ParserDeleter> makeParser() const;
 
-    Outcome readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
+    // fileStart: the device's first byte is the file's, where a byte-order mark is dropped.
+    Outcome readUtf8(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress,
+                     bool fileStart = true) const;
+    // The points of the whole lines [line, end), each ended by a line feed, after a byte-order mark
+    // where fileStart says that line is the file's first byte.
+    void readLines(Parser &parser, char *line, char *end, PointSink &sink, bool fileStart) const;
+    // The UTF-8 file from the device's position on, on several threads where it can be cut into
+    // chunks; nothing, with the device where it was, where it cannot.
+    std::optional<Outcome> readOnThreads(QIODevice &device, PointSink &sink, qint64 totalBytes,
+                                         double linesPerByte, ReadProgress *progress) const;
     Outcome readDecoded(QIODevice &device, PointSink &sink, qint64 totalBytes, ReadProgress *progress) const;
     // The point of the line [begin, end), its line feed included if it has one, that is not
     // known to be plain ASCII; streamed when fields already hold what its start gave.
@@ -91,4 +129,5 @@ private:
     int largerColumn = 1;
     Limits limits;
     ScanReadCounts *counts = nullptr;
+    QString *readError = nullptr;
 };

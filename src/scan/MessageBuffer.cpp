@@ -81,4 +81,25 @@ void flush()
     writeBuffer();
 }
 
+bool takesBlocks()
+{
+    if (!previousHandler || customPattern)
+        return false;
+    // Asked by installing ours again: the handler it replaces is the one in force, which goes back
+    // at once where it is another's.
+    const QtMessageHandler current = qInstallMessageHandler(handle);
+    if (current == handle)
+        return true;
+    qInstallMessageHandler(current);
+    return false;
+}
+
+void writeBlock(const QByteArray &bytes)
+{
+    QMutexLocker locker(&bufferLock());
+    writeBuffer();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace MessageBuffer

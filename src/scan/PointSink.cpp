@@ -82,7 +82,7 @@ PointIndex PointSink::scanLimit()
 }
 
 PointSink::PointSink(QVector<QPointF> &points, PointIndex room, qint64 totalBytes, double linesPerByte)
-    : points(points)
+    : points(&points)
     , limit(points.size() + std::max<PointIndex>(room, 0))
     , totalBytes(totalBytes)
     , linesPerByte(linesPerByte)
@@ -93,6 +93,15 @@ PointSink::PointSink(QVector<QPointF> &points, PointIndex room, qint64 totalByte
     reserveUpTo(points.size(), 0.0);
     std::copy(points.cbegin(), points.cend(), places);
     count = opened = points.size();
+}
+
+PointSink::PointSink(QPointF *places, PointIndex capacity)
+    : places(places)
+    , limit(capacity)
+    , totalBytes(-1)
+    , linesPerByte(0.0)
+    , estimated(true)
+{
 }
 
 PointSink::~PointSink()
@@ -112,7 +121,18 @@ PointSink::~PointSink()
             places = exact.second;
         }
     }
-    points = vectorOf(store, places, count);
+    *points = vectorOf(store, places, count);
+}
+
+void PointSink::reserveFor(PointIndex total, PointIndex expected)
+{
+    estimated = true;
+    reserveUpTo(double(total), double(expected));
+}
+
+void PointSink::setSize(PointIndex size)
+{
+    count = opened = size;
 }
 
 bool PointSink::openChunk()
@@ -120,6 +140,12 @@ bool PointSink::openChunk()
     if (count == limit) {
         overflowed = true;
         return false;
+    }
+    if (!points) {
+        // A part of another's store, as large as it is, whose large pages its first writer faults
+        // in whole: several threads share each of them.
+        opened = limit;
+        return true;
     }
     if (!store || count == capacityOf(store))
         grow();

@@ -46,6 +46,10 @@ public:
     // room: how many points may still be added; totalBytes: the source's size, or -1;
     // linesPerByte: the source's density, as sampleLineDensity gives it, or 0 when unknown.
     PointSink(QVector<QPointF> &points, PointIndex room, qint64 totalBytes, double linesPerByte = 0.0);
+    // A sink that writes into places, room for capacity points that someone else owns (a part of
+    // another sink's store, see place()): it never grows, and its memory is made ready ahead of the
+    // writing as the store's is.
+    PointSink(QPointF *places, PointIndex capacity);
     // Gives the store back to points, exactly as large as the points it holds (the points there
     // before first), however the reading ended.
     ~PointSink();
@@ -71,6 +75,18 @@ public:
     // A point was refused because there was no room left.
     bool full() const { return overflowed; }
 
+    // For a reader that fills the store on several threads, each through a sink of its own on a
+    // part of it: the points held, the most the scan may hold, room for points up to total (which
+    // may move the store: no other thread may write into it meanwhile, and a failure throws
+    // std::bad_alloc with the store as it was), the place of point index, and how many points the
+    // store holds once they are written. The sink estimates nothing more: whoever fills it knows
+    // the source.
+    PointIndex size() const { return count; }
+    PointIndex mostPoints() const { return limit; }
+    void reserveFor(PointIndex total, PointIndex expected);
+    QPointF *place(PointIndex index) const { return places + index; }
+    void setSize(PointIndex size);
+
     // Line feeds per byte in samples spread through the device from its position on, for a device
     // that can seek and is large enough for samples to tell more than its first block; 0 otherwise.
     // The device is put back where it was; -1 when it could not be, and must not be read on.
@@ -88,7 +104,7 @@ private:
     // Points made ready ahead of the writing at a time: a quarter mebibyte.
     static constexpr int chunk = 16384;
 
-    QVector<QPointF> &points;
+    QVector<QPointF> *const points = nullptr; // none for a sink on another's store
     QTypedArrayData<QPointF> *store = nullptr;
     QPointF *places = nullptr; // the store's points
     PointIndex count = 0;            // points in the store

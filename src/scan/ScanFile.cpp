@@ -109,11 +109,13 @@ ScanFile::Status ScanFile::readFrom(QIODevice &device, ScanSource *file, QVector
 {
     const PointIndex limit = pointLimit();
     ScanReadCounts counted; // pending only with the points
+    QString readError; // where threads read the file, what stopped them
     try {
         QVector<QPointF> read;
         const PointIndex room = std::max<PointIndex>(limit - points.size(), 0);
         FastScanReader reader(formula);
         reader.setCounts(&counted);
+        reader.setReadError(&readError);
         const FastScanReader::Outcome outcome = reader.read(device, read, room, progress);
         // A source that gave up waiting for data looks ended to the reader.
         if (outcome == FastScanReader::Outcome::Canceled || (file && file->canceled()))
@@ -133,9 +135,10 @@ ScanFile::Status ScanFile::readFrom(QIODevice &device, ScanSource *file, QVector
         fail(error, QStringLiteral("out of memory"));
         return Status::OutOfMemory;
     }
-    // The reader treats a failed read like the end of the file; the device remembers why.
-    if (file && file->readFailed()) {
-        fail(error, file->errorString());
+    // The reader treats a failed read like the end of the file; the device remembers why, or the
+    // reader where its threads read the file.
+    if (!readError.isEmpty() || (file && file->readFailed())) {
+        fail(error, readError.isEmpty() ? file->errorString() : readError);
         return Status::ReadFailed;
     }
     return Status::Read;

@@ -46,12 +46,8 @@ bool ScanSource::openForReading(ReadProgress *progress)
 
 qint64 ScanSource::readData(char *data, qint64 maxSize)
 {
-    if (!waits) {
-        const qint64 got = QFile::readData(data, maxSize);
-        if (got > 0)
-            bytesRead += got;
-        return got;
-    }
+    if (!waits)
+        return QFile::readData(data, maxSize);
     if (gaveUp || failed)
         return -1;
     if (ended)

@@ -33,8 +33,9 @@ public:
     bool readFailed() const { return failed || error() != QFileDevice::NoError; }
 
     // The bytes taken from the source so far, before any text-mode change: once a read has
-    // reached the end, the offset where a file that grows has new data.
-    qint64 bytesTaken() const { return bytesRead; }
+    // reached the end, the offset where a file that grows has new data. A file's is its position,
+    // as its reader may have moved it (to sample the file, or past the parts read by threads).
+    qint64 bytesTaken() const { return waits ? bytesRead : pos(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -45,5 +46,5 @@ private:
     bool gaveUp = false;
     bool failed = false;
     bool ended = false;
-    qint64 bytesRead = 0;
+    qint64 bytesRead = 0; // by the waiting reads
 };

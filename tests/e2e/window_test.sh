@@ -209,8 +209,9 @@ wait_for 100 gone '^MainWindow$' || fail "the window started with two scans did 
 awk 'BEGIN { for (i = 0; i < 4000000; ++i) printf "%d %d\n", i, i % 1000 }' >"$work/long.dat"
 # Without OpenGL, which the window does not paint with: Mesa's software driver, which the X11
 # platform loads otherwise and unloads at the end, leaves a block behind that the sanitizer
-# build's leak check reports as the process ends, with status 1.
-QT_XCB_GL_INTEGRATION=none "$work/prefix/bin/marlovex" -e "$work/long.dat" 2>"$work/stderr.log" &
+# build's leak check reports as the process ends, with status 1. On one thread, so that the load
+# lasts until the progress dialog shows, as on a slower machine.
+MARLOVEX_THREADS=1 QT_XCB_GL_INTEGRATION=none "$work/prefix/bin/marlovex" -e "$work/long.dat" 2>"$work/stderr.log" &
 app=$!
 wait_for 200 shown '^MainWindow$' || fail "no window appeared for marlovex -e LONG"
 window="$(visible_window '^MainWindow$')"

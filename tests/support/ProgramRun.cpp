@@ -1,6 +1,7 @@
 #include "support/ProgramRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 QProcessEnvironment scriptEnvironment()
@@ -41,4 +42,10 @@ ProgramRun runProgram(QProcess &process, const QString &program, const QStringLi
     process.write(input);
     process.closeWriteChannel();
     return finished(process);
+}
+
+QByteArray withoutCreationDate(QByteArray pdf)
+{
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
+    return QString::fromLatin1(pdf).remove(date).toLatin1();
 }

@@ -28,3 +28,7 @@ ProgramRun runProgram(QProcess &process, const QString &program, const QStringLi
 // The same with input written to a pipe that is its standard input, then closed.
 ProgramRun runProgram(QProcess &process, const QString &program, const QStringList &arguments,
                       const QByteArray &input);
+
+// A PDF a program wrote without the moment it was made, which is all that differs between two
+// runs a second apart.
+QByteArray withoutCreationDate(QByteArray pdf);

@@ -56,12 +56,13 @@ CurveCover::CurveCover(const PlotCurves &plotted, const PlotFindings &found, con
     if (!low.loaded || !high.loaded)
         return;
     const AxisMap ratioY = ratio.yMap();
-    const QVector<QPointF> &lp = plotted.ratioLow.points;
-    const QVector<QPointF> &hp = plotted.ratioHigh.points;
-    curves.append(sampled(found.pairs, x, ratioY, plotSize, [&lp, &hp, logRatio](PointIndex i) {
-        const double r = scanRatio(lp[i].y(), hp[i].y());
-        return QPointF(lp[i].x(), logRatio ? ratioLogarithm(r) : r);
-    }));
+    plotted.readRatio([&](auto pairAt) {
+        curves.append(sampled(found.pairs, x, ratioY, plotSize, [&pairAt, logRatio](PointIndex i) {
+            const RatioPair pair = pairAt(i);
+            const double r = scanRatio(pair.lowY, pair.highY);
+            return QPointF(pair.lowX, logRatio ? ratioLogarithm(r) : r);
+        }));
+    });
 }
 
 // By clipping the segment's parameter range to each edge in turn.

@@ -239,7 +239,7 @@ QString DecoratedPlot::markerText(const QString &pattern, PointIndex index, doub
 
 FigureLayout DecoratedPlot::layout(const PlotCurves &curves) const
 {
-    return layout(curves, PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh));
+    return layout(curves, PlotFindings::of(curves));
 }
 
 FigureLayout DecoratedPlot::layout(const PlotCurves &curves, const PlotFindings &found) const
@@ -277,7 +277,7 @@ PlotFindings DecoratedPlot::paint(QPainter *painter, const PlotCurves &curves, c
         painter->fillRect(QRect(QPoint(0, 0), size), QColor(255, 255, 255));
         return PlotFindings();
     }
-    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    const PlotFindings found = PlotFindings::of(curves);
     paint(painter, curves, found, colors);
     return found;
 }

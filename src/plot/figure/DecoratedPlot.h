@@ -32,8 +32,7 @@ public:
 
     // The layout of a picture of these curves: where everything goes, and what the axes show.
     FigureLayout layout(const PlotCurves &curves) const;
-    // The same with what PlotFindings::of(curves.low, curves.high, curves.ratioLow,
-    // curves.ratioHigh) gives already at hand.
+    // The same with what PlotFindings::of(curves) gives already at hand.
     FigureLayout layout(const PlotCurves &curves, const PlotFindings &found) const;
     // Where the curves go: what the titles, the legend, the tick labels and the frame leave free.
     QRect plotRect(const PlotCurves &curves) const;
@@ -53,8 +52,8 @@ public:
     // what the painting of the curves found.
     PlotFindings paint(QPainter *painter, const ScanSet &low, const ScanSet &high,
                        const ScanPlotColors &colors) const;
-    // The same for curves whose ratio divides sets of their own (PlotCurves); the marker's label
-    // gives the whole scans' index of the pair.
+    // The same for curves whose ratio is made of pairs of their own (PlotCurves); the marker's
+    // label gives the whole scans' index of the pair.
     PlotFindings paint(QPainter *painter, const PlotCurves &curves, const ScanPlotColors &colors) const;
     // The same with what PlotFindings::of gives for the curves already at hand; laidOut, where
     // given, receives the layout the picture was painted by (left as it was when it does not fit).

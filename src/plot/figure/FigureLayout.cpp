@@ -169,17 +169,18 @@ RatioSpan ratioSpan(const FigureSettings &figure, const PlotCurves &curves, cons
     const double from = std::isfinite(x.low) && std::isfinite(x.high) ? std::min(x.low, x.high) : x.low;
     const double to = std::isfinite(x.low) && std::isfinite(x.high) ? std::max(x.low, x.high) : x.high;
     RatioSpan span;
-    const QVector<QPointF> &lp = curves.ratioLow.points;
-    const QVector<QPointF> &hp = curves.ratioHigh.points;
-    for (PointIndex i = 0; i < found.pairs; ++i) {
-        if (!(lp[i].x() >= from && lp[i].x() <= to))
-            continue;
-        const double r = scanRatio(lp[i].y(), hp[i].y());
-        if (!std::isfinite(r) || (figure.logRatio && !(r > 0.0)))
-            continue;
-        span.low = std::min(span.low, r);
-        span.high = std::max(span.high, r);
-    }
+    curves.readRatio([&](auto pairAt) {
+        for (PointIndex i = 0; i < found.pairs; ++i) {
+            const RatioPair pair = pairAt(i);
+            if (!(pair.lowX >= from && pair.lowX <= to))
+                continue;
+            const double r = pair.ratio();
+            if (!std::isfinite(r) || (figure.logRatio && !(r > 0.0)))
+                continue;
+            span.low = std::min(span.low, r);
+            span.high = std::max(span.high, r);
+        }
+    });
     return span;
 }
 
@@ -473,12 +474,11 @@ PlotFindings FigureLayout::marked(const FigureSettings &figure, const PlotCurves
 {
     PlotFindings marked = found;
     if (found.hasMax && figure.markAt >= 0 && figure.markAt < found.pairs) {
-        const QPointF &low = curves.ratioLow.points.at(figure.markAt);
-        const QPointF &high = curves.ratioHigh.points.at(figure.markAt);
+        const RatioPair pair = curves.ratioPair(figure.markAt);
         marked.best = figure.markAt;
-        marked.lowX = low.x();
-        marked.highX = high.x();
-        marked.ratio = scanRatio(low.y(), high.y());
+        marked.lowX = pair.lowX;
+        marked.highX = pair.highX;
+        marked.ratio = pair.ratio();
     }
     return marked;
 }

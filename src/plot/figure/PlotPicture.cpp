@@ -144,7 +144,7 @@ PlotFindings PlotPicture::paint(QPainter *painter, const PlotCurves &curves, con
         if (!found && !layout)
             return plot.paint(painter, curves, colors);
         const PlotFindings painted =
-            found ? *found : PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+            found ? *found : PlotFindings::of(curves);
         plot.paint(painter, curves, painted, colors, layout);
         return plot.fits() ? painted : PlotFindings();
     }
@@ -299,7 +299,7 @@ bool PlotPicture::paintClippedSvg(QByteArray &bytes, const QString &title, const
         painters[i].setFont(FigureFonts::font(&painters[i], figure.dpi, figure.fontSize));
     }
     const DecoratedPlot plot(size, figure);
-    const PlotFindings found = PlotFindings::of(curves.low, curves.high, curves.ratioLow, curves.ratioHigh);
+    const PlotFindings found = PlotFindings::of(curves);
     FigureLayout layout;
     plot.paint(DecoratedPlot::Layers{&painters[0], &painters[1], &painters[2]}, curves, found, colors, &layout);
     bool ended = true;

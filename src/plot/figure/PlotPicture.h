@@ -59,7 +59,7 @@ public:
     // The whole file in memory; empty, with a message in error, on failure.
     QByteArray render(FigureFormat::Id format, const ScanSet &low, const ScanSet &high, QString *error) const;
 
-    // Both for curves whose ratio divides sets of their own (PlotCurves).
+    // Both for curves whose ratio is made of pairs of their own (PlotCurves).
     bool write(QIODevice *device, FigureFormat::Id format, const PlotCurves &curves, QString *error,
                PlotFindings *found = nullptr) const;
     QByteArray render(FigureFormat::Id format, const PlotCurves &curves, QString *error) const;

@@ -419,19 +419,14 @@ bool ScanBase::loadOne(const LoadQueue::Request &request, const QMessageLogConte
     // slot as their source: the points held, then the file's, which join them afterwards.
     // Formatting a million messages costs more than reading them, so it is skipped when the
     // logging rules filter debug output out anyway. Cancel in the dialog stops the messages, not
-    // the load. The points are taken by index, so no pointer into them lives across the events.
+    // the load. Nothing changes the scan's points or the file's while their messages are written,
+    // the events handled meanwhile included (other loads, a followed file's growth and Clear
+    // wait), so threads format them in place.
     if (QLoggingCategory::defaultCategory()->isDebugEnabled()) {
-        const QVector<QPointF> *const parts[2] = {&into, &file.pending()};
-        progress.startMessages(parts[0]->size() + parts[1]->size());
-        PointIndex written = 0;
-        bool writing = true;
-        for (const QVector<QPointF> *part : parts) {
-            for (PointIndex i = 0; writing && i < part->size(); ++i) {
-                PointMessages::write(context, part->at(i));
-                if (++written % 16384 == 0)
-                    writing = progress.messages(written);
-            }
-        }
+        progress.startMessages(into.size() + file.pending().size());
+        // Formatted on threads where the messages go to standard error as they are.
+        PointMessages::writeAll(context, into, file.pending(),
+                                [&progress](PointIndex written) { return progress.messages(written); });
         MessageBuffer::flush();
     }
 
