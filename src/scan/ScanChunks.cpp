@@ -17,12 +17,17 @@
 
 #include "scan/FastScanReader.h"
 
+#include "platform/Platform.h"
 #include "platform/PositionalRead.h"
 #include "platform/WorkThreads.h"
 #include "scan/PointSink.h"
 #include "scan/ReadProgress.h"
 
 #include <QFileDevice>
+
+#if MARLOVEX_PLATFORM(SSE2)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -94,6 +99,29 @@ qint64 readWhole(int fd, char *data, qint64 size, qint64 offset)
         done += got;
     }
     return done;
+}
+
+// The line feeds in [begin, end). Sixteen bytes at a time where the processor has SSE2: each
+// byte's matches add up in a byte of their own for up to 255 steps, then in 64-bit sums.
+qint64 countFeeds(const char *begin, const char *end)
+{
+    qint64 feeds = 0;
+    const char *p = begin;
+#if MARLOVEX_PLATFORM(SSE2)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const std::ptrdiff_t steps = std::min<std::ptrdiff_t>((end - p) / 16, 255);
+        __m128i counts = zero;
+        for (std::ptrdiff_t i = 0; i < steps; ++i, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, feed)); // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        feeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    return feeds + qint64(std::count(p, end, '\n'));
 }
 
 const char *findFeed(const char *begin, const char *end)
@@ -286,7 +314,7 @@ bool FastScanReader::Chunks::readChunk(qint64 j, const FastScanReader &own, Pars
             if (!streamed && kept + more > holdMost) {
                 // From here on the bytes are only searched; none of them is a line feed but the last.
                 streamed = true;
-                feeds = PointIndex(std::count(buffer.data() + begin, buffer.data() + kept, '\n')) + 1;
+                feeds = PointIndex(countFeeds(buffer.data() + begin, buffer.data() + kept)) + 1;
             }
             if (streamed)
                 more = std::min(more, reader.limits.blockSize);
@@ -306,7 +334,7 @@ bool FastScanReader::Chunks::readChunk(qint64 j, const FastScanReader &own, Pars
             end = kept;
     }
     if (begin >= 0 && !streamed)
-        feeds = PointIndex(std::count(buffer.data() + begin, buffer.data() + end, '\n'));
+        feeds = PointIndex(countFeeds(buffer.data() + begin, buffer.data() + end));
 
     // Where this chunk's room begins; a chunk after points tells the next one's at once.
     PointIndex start = -1;
