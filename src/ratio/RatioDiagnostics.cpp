@@ -121,7 +121,8 @@ StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix)
     const size_t digitMask = digits - 1;
     std::vector<StepCounts> parts(size_t(std::max(WorkThreads::partsOf(points.size(), leastPerThread), 1)));
     WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
-        StepCounts &own = parts[size_t(part)];
+        // Counted apart from the other parts' counts, which may share its cache lines.
+        StepCounts own;
         own.digits.assign(prefix.bits < 64 ? digits : 0, 0);
         forEachXStep(
             points,
@@ -137,6 +138,7 @@ StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix)
                 }
             },
             PointIndex(begin), PointIndex(end));
+        parts[size_t(part)] = std::move(own);
     });
     StepCounts all;
     all.digits.assign(prefix.bits < 64 ? digits : 0, 0);
