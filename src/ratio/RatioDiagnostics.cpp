@@ -30,6 +30,13 @@ struct PointFacts
     PointIndex nonFinite = 0;
 };
 
+// How many of the points [from, to) have an X or a Y that is not finite.
+PointIndex notFinite(const QVector<QPointF> &points, qint64 from, qint64 to)
+{
+    return PointIndex(std::count_if(points.cbegin() + from, points.cbegin() + to,
+                                    [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }));
+}
+
 // The facts of the points, over parts of them on threads: the least and the most of the parts'
 // bounds are those of the whole, their counts add up.
 PointFacts factsOf(const QVector<QPointF> &points)
@@ -103,17 +110,21 @@ struct StepPrefix
 };
 
 // What one pass over the steps counts against a prefix: all steps, those below every step with
-// the prefix, those with it, and those by their next digit.
+// the prefix, those with it, and those by their next digit; and where asked, the points whose X
+// or Y is not finite.
 struct StepCounts
 {
     quint64 steps = 0;
     quint64 below = 0;
     quint64 within = 0;
     std::vector<quint64> digits;
+    PointIndex nonFinite = 0;
 };
 
-// Counts the steps against prefix, each thread a part of the points; the counts add up.
-StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix)
+// Counts the steps against prefix, each thread a part of the points; the counts add up. With
+// nonFinite, the points that are not finite are counted in the same pass, a block of points at a
+// time, whose steps are then counted from the cache.
+StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix, bool nonFinite = false)
 {
     const quint64 mask = prefix.mask();
     const int shift = prefix.shift();
@@ -124,20 +135,24 @@ StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix)
         // Counted apart from the other parts' counts, which may share its cache lines.
         StepCounts own;
         own.digits.assign(prefix.bits < 64 ? digits : 0, 0);
-        forEachXStep(
-            points,
-            [&](quint64 bits) {
-                ++own.steps;
-                const quint64 top = bits & mask;
-                if (top < prefix.known) {
-                    ++own.below;
-                } else if (top == prefix.known) {
-                    ++own.within;
-                    if (prefix.bits < 64)
-                        ++own.digits[size_t(bits >> shift) & digitMask];
-                }
-            },
-            PointIndex(begin), PointIndex(end));
+        const auto count = [&](quint64 bits) {
+            ++own.steps;
+            const quint64 top = bits & mask;
+            if (top < prefix.known) {
+                ++own.below;
+            } else if (top == prefix.known) {
+                ++own.within;
+                if (prefix.bits < 64)
+                    ++own.digits[size_t(bits >> shift) & digitMask];
+            }
+        };
+        constexpr qint64 block = 4096;
+        for (qint64 from = begin; from < end; from += block) {
+            const qint64 to = std::min(from + block, end);
+            if (nonFinite)
+                own.nonFinite += notFinite(points, from, to);
+            forEachXStep(points, count, PointIndex(from), PointIndex(to));
+        }
         parts[size_t(part)] = std::move(own);
     });
     StepCounts all;
@@ -146,6 +161,7 @@ StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix)
         all.steps += own.steps;
         all.below += own.below;
         all.within += own.within;
+        all.nonFinite += own.nonFinite;
         for (size_t d = 0; d < own.digits.size(); ++d)
             all.digits[d] += own.digits[d];
     }
@@ -181,21 +197,24 @@ StepPrefix likelyMedianPrefix(const QVector<QPointF> &points)
 }
 
 // The median X step of the points, the upper middle one (rank steps / 2 from 0) of an even count,
-// exactly, without a copy of the steps, and how many steps there are: a radix select over their
-// bits. A first pass counts the steps against the prefix that a sample's middle shares and by the
-// digit after it, which for most scans leaves the median's last bits, or all of them, known; where
-// the median lies outside that prefix after all, the select starts again from none. Each further
-// pass counts the steps that share the bits known so far by their next sixteen, which tells the
-// next sixteen bits of the one sought; once few steps share the known bits they are gathered and
-// the one sought is selected among them.
-std::pair<quint64, double> medianXStep(const QVector<QPointF> &points)
+// exactly, without a copy of the steps, 0 where there is no step; where nonFinite is given, also
+// the points that are not finite, counted in the first pass. A radix select over the steps' bits:
+// a first pass counts the steps against the prefix that a sample's middle shares and by the digit
+// after it, which for most scans leaves the median's last bits, or all of them, known; where the
+// median lies outside that prefix after all, the select starts again from none. Each further pass
+// counts the steps that share the bits known so far by their next sixteen, which tells the next
+// sixteen bits of the one sought; once few steps share the known bits they are gathered and the
+// one sought is selected among them.
+double medianXStep(const QVector<QPointF> &points, PointIndex *nonFinite = nullptr)
 {
     constexpr quint64 fewEnough = quint64(1) << 14;
     StepPrefix prefix = likelyMedianPrefix(points);
-    StepCounts counted = countSteps(points, prefix);
+    StepCounts counted = countSteps(points, prefix, nonFinite != nullptr);
+    if (nonFinite)
+        *nonFinite = counted.nonFinite;
     const quint64 steps = counted.steps;
     if (steps == 0)
-        return {0, 0.0};
+        return 0.0;
     quint64 k = steps / 2;
     if (k >= counted.below && k - counted.below < counted.within) {
         k -= counted.below;
@@ -244,7 +263,7 @@ std::pair<quint64, double> medianXStep(const QVector<QPointF> &points)
     }
     double step;
     std::memcpy(&step, &bits, sizeof step);
-    return {steps, step};
+    return step;
 }
 
 } // namespace
@@ -257,7 +276,7 @@ bool RatioDiagnostics::isSmallDenominator(double highY, double highYRange)
 
 double RatioDiagnostics::xGapTolerance(const QVector<QPointF> &low)
 {
-    return xStepFraction * medianXStep(low).second;
+    return xStepFraction * medianXStep(low);
 }
 
 double RatioDiagnostics::yRange(const QVector<QPointF> &points)
@@ -299,7 +318,6 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
     // One pass over each scan, the Y range and the small denominator from the same bounds.
     const PointFacts high = factsOf(pairs.high());
     d.highYRange = high.bounds.range();
-    d.lowNonFinite = nonFinite(pairs.low());
     d.highNonFinite = high.nonFinite;
     if (maximum.found) {
         d.lowY = maximum.pair.lowY;
@@ -307,11 +325,14 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
         d.xGap = std::fabs(maximum.pair.lowX - maximum.pair.highX);
         d.smallDenominator = smallDenominatorAmong(d.highY, high.bounds);
     }
-    if (d.pairing != RatioPairs::Pairing::ByIndex)
+    if (d.pairing != RatioPairs::Pairing::ByIndex) {
+        d.lowNonFinite = nonFinite(pairs.low());
         return d;
+    }
 
     d.unequalPointCounts = d.lowPoints != d.highPoints;
-    d.xTolerance = xGapTolerance(pairs.low());
+    // The low scan's points not finite are counted in the median step's first pass over it.
+    d.xTolerance = xStepFraction * medianXStep(pairs.low(), &d.lowNonFinite);
     // The largest gap of each part, the first where it is; the parts in order keep the first of all.
     struct Gap
     {
