@@ -332,6 +332,13 @@ void TestRatioDiagnostics::medianXStep_data()
         x.push_back(x.back() + (i % 97 == 0 ? 1e-300 : i % 89 == 0 ? 1e300 : 0.25));
     QTest::newRow("few distinct steps, from 1e-300 to 1e300") << atX(x);
 
+    // Every sixteenth step large, the others alike: points at a regular spacing through the scan
+    // may see only the large ones, though the median is among the others.
+    x.assign(1, 0.0);
+    for (int i = 1; i <= 65536; ++i)
+        x.push_back(x.back() + (i % 16 == 1 ? 10.0 : 1.0 + 1e-9 * (i % 7)));
+    QTest::newRow("every sixteenth step large") << atX(x);
+
     // Steps that overflow are the largest; X that are not finite have no steps beside them.
     x.clear();
     for (int i = 0; i < count; ++i) {

@@ -37,8 +37,9 @@ private:
 
 // Runs part(index, begin, end) over [0, total) cut into consecutive parts of at least leastPerPart
 // items each, on at most count() threads (the calling one among them), and returns once every part
-// has ended; one part runs on the calling thread alone. An exception thrown by a part is thrown
-// again here, once the others have ended. Returns how many parts there were.
+// has ended; one part runs on the calling thread alone. The threads beside the calling one are
+// kept from call to call, waiting between them. An exception thrown by a part is thrown again
+// here, once the others have ended. Returns how many parts there were.
 int forEachPart(qint64 total, qint64 leastPerPart, const std::function<void(int, qint64, qint64)> &part);
 
 // Starts up to count threads, each running work(its index from 0), and returns them: fewer where

@@ -4,7 +4,6 @@
 #include "ratio/ScanRatio.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,39 +18,58 @@ struct YBounds
 {
     double smallest = std::numeric_limits<double>::infinity();
     double largest = -std::numeric_limits<double>::infinity();
+
+    double range() const { return largest >= smallest ? largest - smallest : 0.0; }
 };
 
-// The smallest and the largest finite Y, over parts of the points on threads: the least and the
-// most of the parts' are those of the whole.
-YBounds yBounds(const QVector<QPointF> &points)
+// What one pass over a scan's points tells: the smallest and the largest finite Y, and the points
+// whose X or Y is not finite.
+struct PointFacts
 {
-    std::vector<YBounds> parts(size_t(WorkThreads::partsOf(points.size(), leastPerThread)));
-    WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
-        YBounds bounds;
-        for (qint64 i = begin; i < end; ++i) {
-            const double y = points[PointIndex(i)].y();
-            if (std::isfinite(y)) {
-                bounds.smallest = std::min(bounds.smallest, y);
-                bounds.largest = std::max(bounds.largest, y);
-            }
-        }
-        parts[size_t(part)] = bounds;
-    });
     YBounds bounds;
-    for (const YBounds &part : parts) {
-        bounds.smallest = std::min(bounds.smallest, part.smallest);
-        bounds.largest = std::max(bounds.largest, part.largest);
+    PointIndex nonFinite = 0;
+};
+
+// How many of the points [from, to) have an X or a Y that is not finite.
+PointIndex notFinite(const QVector<QPointF> &points, qint64 from, qint64 to)
+{
+    return PointIndex(std::count_if(points.cbegin() + from, points.cbegin() + to,
+                                    [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); }));
+}
+
+// The facts of the points, over parts of them on threads: the least and the most of the parts'
+// bounds are those of the whole, their counts add up.
+PointFacts factsOf(const QVector<QPointF> &points)
+{
+    std::vector<PointFacts> parts(size_t(WorkThreads::partsOf(points.size(), leastPerThread)));
+    WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+        PointFacts facts;
+        for (qint64 i = begin; i < end; ++i) {
+            const QPointF &p = points[PointIndex(i)];
+            const double y = p.y();
+            if (std::isfinite(y)) {
+                facts.bounds.smallest = std::min(facts.bounds.smallest, y);
+                facts.bounds.largest = std::max(facts.bounds.largest, y);
+            }
+            facts.nonFinite += !std::isfinite(p.x()) || !std::isfinite(y);
+        }
+        parts[size_t(part)] = facts;
+    });
+    PointFacts all;
+    for (const PointFacts &part : parts) {
+        all.bounds.smallest = std::min(all.bounds.smallest, part.bounds.smallest);
+        all.bounds.largest = std::max(all.bounds.largest, part.bounds.largest);
+        all.nonFinite += part.nonFinite;
     }
-    return bounds;
+    return all;
 }
 
 // The small-denominator rule against the Y range of the points. A range wider than the largest
 // double (finite Y near both ends of it) is infinite as a difference: half the Y is compared with
 // 5% of half the range then.
-bool smallDenominatorAmong(double highY, const QVector<QPointF> &points)
+bool smallDenominatorAmong(double highY, const YBounds &bounds)
 {
-    const YBounds bounds = yBounds(points);
-    const double range = bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
+    const double range = bounds.range();
     if (std::isfinite(range))
         return RatioDiagnostics::isSmallDenominator(highY, range);
     return std::fabs(highY) < ratioFloor
@@ -79,59 +97,166 @@ void forEachXStep(const QVector<QPointF> &points, F f, PointIndex from = 1, Poin
     }
 }
 
-// The X step of rank k (0 the smallest) among the points' steps, of which there are `steps`,
-// exactly, without a copy of them: a radix select over their bits, sixteen at a time from the
-// top. Each pass counts the steps that share the bits known so far by their next sixteen, which
-// tells the next sixteen bits of the one sought; once few steps share the known bits they are
-// gathered and the one sought is selected among them.
-double xStepOfRank(const QVector<QPointF> &points, quint64 steps, quint64 k)
+// The bits of a step's value known so far: the top `bits` of them, in place, the others 0.
+struct StepPrefix
 {
-    constexpr int digitBits = 16;
+    quint64 known = 0;
+    int bits = 0;
+
+    quint64 mask() const { return bits == 0 ? 0 : ~quint64(0) << (64 - bits); }
+    // The width of the next digit sought, and its place.
+    int digitBits() const { return std::min(16, 64 - bits); }
+    int shift() const { return 64 - bits - digitBits(); }
+};
+
+// What one pass over the steps counts against a prefix: all steps, those below every step with
+// the prefix, those with it, and those by their next digit; and where asked, the points whose X
+// or Y is not finite.
+struct StepCounts
+{
+    quint64 steps = 0;
+    quint64 below = 0;
+    quint64 within = 0;
+    std::vector<quint64> digits;
+    PointIndex nonFinite = 0;
+};
+
+// Counts the steps against prefix, each thread a part of the points; the counts add up. With
+// nonFinite, the points that are not finite are counted in the same pass, a block of points at a
+// time, whose steps are then counted from the cache.
+StepCounts countSteps(const QVector<QPointF> &points, const StepPrefix &prefix, bool nonFinite = false)
+{
+    const quint64 mask = prefix.mask();
+    const int shift = prefix.shift();
+    const size_t digits = size_t(1) << prefix.digitBits();
+    const size_t digitMask = digits - 1;
+    std::vector<StepCounts> parts(size_t(std::max(WorkThreads::partsOf(points.size(), leastPerThread), 1)));
+    WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
+        // Counted apart from the other parts' counts, which may share its cache lines.
+        StepCounts own;
+        own.digits.assign(prefix.bits < 64 ? digits : 0, 0);
+        const auto count = [&](quint64 bits) {
+            ++own.steps;
+            const quint64 top = bits & mask;
+            if (top < prefix.known) {
+                ++own.below;
+            } else if (top == prefix.known) {
+                ++own.within;
+                if (prefix.bits < 64)
+                    ++own.digits[size_t(bits >> shift) & digitMask];
+            }
+        };
+        constexpr qint64 block = 4096;
+        for (qint64 from = begin; from < end; from += block) {
+            const qint64 to = std::min(from + block, end);
+            if (nonFinite)
+                own.nonFinite += notFinite(points, from, to);
+            forEachXStep(points, count, PointIndex(from), PointIndex(to));
+        }
+        parts[size_t(part)] = std::move(own);
+    });
+    StepCounts all;
+    all.digits.assign(prefix.bits < 64 ? digits : 0, 0);
+    for (const StepCounts &own : parts) {
+        all.steps += own.steps;
+        all.below += own.below;
+        all.within += own.within;
+        all.nonFinite += own.nonFinite;
+        for (size_t d = 0; d < own.digits.size(); ++d)
+            all.digits[d] += own.digits[d];
+    }
+    return all;
+}
+
+// The prefix of bits that the middle of a sample of the steps shares: where the median most
+// likely lies. Steps at evenly spaced points, sorted; the prefix common to those a few standard
+// errors of the sample's median below and above it.
+StepPrefix likelyMedianPrefix(const QVector<QPointF> &points)
+{
+    constexpr PointIndex samples = 4096;
+    std::vector<quint64> sample;
+    const PointIndex size = points.size();
+    if (size <= 2 * samples)
+        return {};
+    sample.reserve(size_t(samples));
+    for (PointIndex s = 0; s < samples; ++s) {
+        const PointIndex i = 1 + PointIndex((qint64(size) - 1) * s / samples);
+        forEachXStep(points, [&sample](quint64 bits) { sample.push_back(bits); }, i, i + 1);
+    }
+    if (sample.size() < size_t(samples) / 2)
+        return {};
+    std::sort(sample.begin(), sample.end());
+    const size_t margin = sample.size() / 32;
+    const quint64 lower = sample[sample.size() / 2 - margin];
+    const quint64 upper = sample[sample.size() / 2 + margin];
+    StepPrefix prefix;
+    while (prefix.bits < 64 && ((lower ^ upper) >> (63 - prefix.bits) & 1) == 0)
+        ++prefix.bits;
+    prefix.known = lower & prefix.mask();
+    return prefix;
+}
+
+// The median X step of the points, the upper middle one (rank steps / 2 from 0) of an even count,
+// exactly, without a copy of the steps, 0 where there is no step; where nonFinite is given, also
+// the points that are not finite, counted in the first pass. A radix select over the steps' bits:
+// a first pass counts the steps against the prefix that a sample's middle shares and by the digit
+// after it, which for most scans leaves the median's last bits, or all of them, known; where the
+// median lies outside that prefix after all, the select starts again from none. Each further pass
+// counts the steps that share the bits known so far by their next sixteen, which tells the next
+// sixteen bits of the one sought; once few steps share the known bits they are gathered and the
+// one sought is selected among them.
+double medianXStep(const QVector<QPointF> &points, PointIndex *nonFinite = nullptr)
+{
     constexpr quint64 fewEnough = quint64(1) << 14;
-    quint64 known = 0;      // the bits found so far, in place, the others 0
-    int knownBits = 0;      // how many, from the top
-    quint64 candidates = steps; // steps whose top bits are the ones known
-    std::vector<quint32> counts;
-    while (knownBits < 64 && candidates > fewEnough) {
-        const quint64 mask = knownBits == 0 ? 0 : ~quint64(0) << (64 - knownBits);
-        const int shift = 64 - knownBits - digitBits;
-        // Each thread counts a part of the steps; the counts add up.
-        const int parts = WorkThreads::partsOf(points.size(), leastPerThread);
-        std::vector<std::vector<quint32>> partCounts(size_t(std::max(parts, 1)));
+    StepPrefix prefix = likelyMedianPrefix(points);
+    StepCounts counted = countSteps(points, prefix, nonFinite != nullptr);
+    if (nonFinite)
+        *nonFinite = counted.nonFinite;
+    const quint64 steps = counted.steps;
+    if (steps == 0)
+        return 0.0;
+    quint64 k = steps / 2;
+    if (k >= counted.below && k - counted.below < counted.within) {
+        k -= counted.below;
+    } else {
+        prefix = StepPrefix();
+        counted = countSteps(points, prefix);
+    }
+    for (;;) {
+        quint64 candidates = counted.within;
+        if (prefix.bits < 64) {
+            // The digit of the one sought, and the steps that share it.
+            quint64 digit = 0;
+            while (k >= counted.digits[size_t(digit)]) {
+                k -= counted.digits[size_t(digit)];
+                ++digit;
+            }
+            candidates = counted.digits[size_t(digit)];
+            prefix.known |= digit << prefix.shift();
+            prefix.bits += prefix.digitBits();
+        }
+        if (prefix.bits == 64 || candidates <= fewEnough)
+            break;
+        counted = countSteps(points, prefix);
+    }
+    quint64 bits = prefix.known;
+    if (prefix.bits < 64) {
+        // Each thread gathers the steps with the prefix from a part of the points.
+        const quint64 mask = prefix.mask();
+        std::vector<std::vector<quint64>> parts(size_t(std::max(WorkThreads::partsOf(points.size(), leastPerThread), 1)));
         WorkThreads::forEachPart(points.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
-            std::vector<quint32> &own = partCounts[size_t(part)];
-            own.assign(size_t(1) << digitBits, 0);
+            std::vector<quint64> &own = parts[size_t(part)];
             forEachXStep(
                 points,
-                [&](quint64 bits) {
-                    if ((bits & mask) == known)
-                        ++own[size_t((bits >> shift) & 0xFFFF)];
+                [&](quint64 step) {
+                    if ((step & mask) == prefix.known)
+                        own.push_back(step);
                 },
                 PointIndex(begin), PointIndex(end));
         });
-        counts.assign(size_t(1) << digitBits, 0);
-        for (const std::vector<quint32> &own : partCounts) {
-            for (size_t d = 0; d < own.size(); ++d)
-                counts[d] += own[d];
-        }
-        quint64 digit = 0;
-        while (k >= counts[size_t(digit)]) {
-            k -= counts[size_t(digit)];
-            ++digit;
-        }
-        candidates = counts[size_t(digit)];
-        known |= digit << shift;
-        knownBits += digitBits;
-    }
-    quint64 bits = known;
-    if (knownBits < 64) {
-        const quint64 mask = knownBits == 0 ? 0 : ~quint64(0) << (64 - knownBits);
         std::vector<quint64> gathered;
-        gathered.reserve(size_t(candidates));
-        forEachXStep(points, [&](quint64 step) {
-            if ((step & mask) == known)
-                gathered.push_back(step);
-        });
+        for (const std::vector<quint64> &own : parts)
+            gathered.insert(gathered.end(), own.cbegin(), own.cend());
         const auto sought = gathered.begin() + std::ptrdiff_t(k);
         std::nth_element(gathered.begin(), sought, gathered.end());
         bits = *sought;
@@ -151,34 +276,17 @@ bool RatioDiagnostics::isSmallDenominator(double highY, double highYRange)
 
 double RatioDiagnostics::xGapTolerance(const QVector<QPointF> &low)
 {
-    std::vector<quint64> partSteps(size_t(std::max(WorkThreads::partsOf(low.size(), leastPerThread), 1)), 0);
-    WorkThreads::forEachPart(low.size(), leastPerThread, [&](int part, qint64 begin, qint64 end) {
-        quint64 counted = 0;
-        forEachXStep(low, [&counted](quint64) { ++counted; }, PointIndex(begin), PointIndex(end));
-        partSteps[size_t(part)] = counted;
-    });
-    quint64 steps = 0;
-    for (const quint64 counted : partSteps)
-        steps += counted;
-    if (steps == 0)
-        return 0.0;
-    return xStepFraction * xStepOfRank(low, steps, steps / 2);
+    return xStepFraction * medianXStep(low);
 }
 
 double RatioDiagnostics::yRange(const QVector<QPointF> &points)
 {
-    const YBounds bounds = yBounds(points);
-    return bounds.largest >= bounds.smallest ? bounds.largest - bounds.smallest : 0.0;
+    return factsOf(points).bounds.range();
 }
 
 PointIndex RatioDiagnostics::nonFinite(const QVector<QPointF> &points)
 {
-    std::atomic<qint64> counted{0};
-    WorkThreads::forEachPart(points.size(), leastPerThread, [&](int, qint64 begin, qint64 end) {
-        counted += std::count_if(points.cbegin() + begin, points.cbegin() + end,
-                                 [](const QPointF &p) { return !std::isfinite(p.x()) || !std::isfinite(p.y()); });
-    });
-    return PointIndex(counted.load());
+    return factsOf(points).nonFinite;
 }
 
 QString RatioDiagnostics::smallDenominatorRule()
@@ -207,20 +315,24 @@ RatioDiagnostics RatioDiagnostics::of(const RatioPairs &pairs, const RatioMaximu
     d.unpairedLow = d.lowPoints - d.pairs;
     d.lowCounts = lowCounts;
     d.highCounts = highCounts;
-    d.highYRange = yRange(pairs.high());
-    d.lowNonFinite = nonFinite(pairs.low());
-    d.highNonFinite = nonFinite(pairs.high());
+    // One pass over each scan, the Y range and the small denominator from the same bounds.
+    const PointFacts high = factsOf(pairs.high());
+    d.highYRange = high.bounds.range();
+    d.highNonFinite = high.nonFinite;
     if (maximum.found) {
         d.lowY = maximum.pair.lowY;
         d.highY = maximum.pair.highY;
         d.xGap = std::fabs(maximum.pair.lowX - maximum.pair.highX);
-        d.smallDenominator = smallDenominatorAmong(d.highY, pairs.high());
+        d.smallDenominator = smallDenominatorAmong(d.highY, high.bounds);
     }
-    if (d.pairing != RatioPairs::Pairing::ByIndex)
+    if (d.pairing != RatioPairs::Pairing::ByIndex) {
+        d.lowNonFinite = nonFinite(pairs.low());
         return d;
+    }
 
     d.unequalPointCounts = d.lowPoints != d.highPoints;
-    d.xTolerance = xGapTolerance(pairs.low());
+    // The low scan's points not finite are counted in the median step's first pass over it.
+    d.xTolerance = xStepFraction * medianXStep(pairs.low(), &d.lowNonFinite);
     // The largest gap of each part, the first where it is; the parts in order keep the first of all.
     struct Gap
     {

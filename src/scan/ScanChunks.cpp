@@ -10,17 +10,24 @@
 // and counts of its own. Until the first point appears (a header of comments), each chunk waits for
 // the one before it to be parsed, so that points never wait behind a header's empty room; later
 // chunks leave room only where lines give no point (a comment, a short line), which is closed up
-// once every chunk is read. The line after the last line feed, and whatever the file grew by
-// meanwhile, is read on the calling thread as one thread reads it.
+// once every chunk is read. Whichever thread hands over a count gives every chunk it makes
+// placeable its place, so that no place waits for a thread to wake up and pass it on: a chunk waits
+// only for a chunk before it that is still being counted. The line after the last line feed, and
+// whatever the file grew by meanwhile, is read on the calling thread as one thread reads it.
 
 #include "scan/FastScanReader.h"
 
+#include "platform/Platform.h"
 #include "platform/PositionalRead.h"
 #include "platform/WorkThreads.h"
 #include "scan/PointSink.h"
 #include "scan/ReadProgress.h"
 
 #include <QFileDevice>
+
+#if MARLOVEX_PLATFORM(SSE2)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -94,6 +101,29 @@ qint64 readWhole(int fd, char *data, qint64 size, qint64 offset)
     return done;
 }
 
+// The line feeds in [begin, end). Sixteen bytes at a time where the processor has SSE2: each
+// byte's matches add up in a byte of their own for up to 255 steps, then in 64-bit sums.
+qint64 countFeeds(const char *begin, const char *end)
+{
+    qint64 feeds = 0;
+    const char *p = begin;
+#if MARLOVEX_PLATFORM(SSE2)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const std::ptrdiff_t steps = std::min<std::ptrdiff_t>((end - p) / 16, 255);
+        __m128i counts = zero;
+        for (std::ptrdiff_t i = 0; i < steps; ++i, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, feed)); // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        feeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    return feeds + qint64(std::count(p, end, '\n'));
+}
+
 const char *findFeed(const char *begin, const char *end)
 {
     return begin < end ? static_cast<const char *>(std::memchr(begin, '\n', size_t(end - begin))) : nullptr;
@@ -136,6 +166,7 @@ public:
         , sink(sink)
         , base(sink.size())
         , starts(size_t(chunks + 1), -1)
+        , lines(size_t(chunks), -1)
         , points(size_t(chunks), -1)
         , counted(size_t(chunks))
     {
@@ -165,6 +196,9 @@ private:
     // Closes up the room that lines without a point left: the points of every chunk follow each
     // other from the sink's first new place. Adds what the chunks counted.
     void closeUp();
+    // Gives every chunk whose place the counts and points handed over tell its place, and wakes the
+    // threads that wait for one. Called with lock held.
+    void place();
 
     const FastScanReader &reader;
     const int fd;
@@ -179,12 +213,16 @@ private:
     std::atomic<qint64> next{0};
     std::atomic<qint64> bytesDone{0};
     std::atomic<bool> stopped{false};
-    std::mutex lock; // guards starts, the reason to stop and waiting
-    std::condition_variable changed;
+    std::mutex lock; // guards starts, lines, points, placed, waiting, running and the reason to stop
+    std::condition_variable changed; // a place given, or the reading stopped
+    std::condition_variable ended;   // a thread ended, or the reading stopped: for the calling thread
     // Where each chunk's room begins, after base; -1 while not known. A chunk whose room begins at
     // 0 is one with no point before it, which tells where the next begins only once it is parsed.
     std::vector<PointIndex> starts;
+    std::vector<PointIndex> lines;  // each chunk's lines, -1 until they are counted
     std::vector<PointIndex> points; // each chunk's points, -1 until it is parsed
+    qint64 placed = 0; // the chunks up to this one have their places
+    int waiting = 0;   // threads waiting for a place
     std::vector<ScanReadCounts> counted;
     Stop why = Stop::None;
     int readErrno = 0;
@@ -205,6 +243,23 @@ void FastScanReader::Chunks::stop(Stop reason, int error)
     }
     stopped = true;
     changed.notify_all();
+    ended.notify_all();
+}
+
+void FastScanReader::Chunks::place()
+{
+    const qint64 before = placed;
+    while (placed < chunks) {
+        const PointIndex start = starts[size_t(placed)];
+        // After a point, the room of a chunk's lines; before any, the points it gave once parsed.
+        const PointIndex taken = start > 0 ? lines[size_t(placed)] : points[size_t(placed)];
+        if (taken < 0)
+            break;
+        starts[size_t(placed + 1)] = start + taken;
+        ++placed;
+    }
+    if (placed != before && waiting > 0)
+        changed.notify_all();
 }
 
 bool FastScanReader::Chunks::grow(PointIndex total)
@@ -245,7 +300,7 @@ bool FastScanReader::Chunks::readChunk(qint64 j, const FastScanReader &own, Pars
     }
     qint64 end = begin; // where the next chunk begins, counted from `from`
     bool streamed = false; // the chunk's last line is too long to hold: it is read again in pieces
-    PointIndex lines = 0;
+    PointIndex feeds = 0;
     if (begin >= 0 && j + 1 == chunks) {
         end = to - from;
     } else if (begin >= 0) {
@@ -259,7 +314,7 @@ bool FastScanReader::Chunks::readChunk(qint64 j, const FastScanReader &own, Pars
             if (!streamed && kept + more > holdMost) {
                 // From here on the bytes are only searched; none of them is a line feed but the last.
                 streamed = true;
-                lines = PointIndex(std::count(buffer.data() + begin, buffer.data() + kept, '\n')) + 1;
+                feeds = PointIndex(countFeeds(buffer.data() + begin, buffer.data() + kept)) + 1;
             }
             if (streamed)
                 more = std::min(more, reader.limits.blockSize);
@@ -279,33 +334,35 @@ bool FastScanReader::Chunks::readChunk(qint64 j, const FastScanReader &own, Pars
             end = kept;
     }
     if (begin >= 0 && !streamed)
-        lines = PointIndex(std::count(buffer.data() + begin, buffer.data() + end, '\n'));
+        feeds = PointIndex(countFeeds(buffer.data() + begin, buffer.data() + end));
 
     // Where this chunk's room begins; a chunk after points tells the next one's at once.
     PointIndex start = -1;
     {
         std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [&] { return starts[size_t(j)] >= 0 || stopped; });
+        lines[size_t(j)] = feeds;
+        place();
+        if (starts[size_t(j)] < 0 && !stopped) {
+            ++waiting;
+            changed.wait(guard, [&] { return starts[size_t(j)] >= 0 || stopped; });
+            --waiting;
+        }
         if (stopped)
             return false;
         start = starts[size_t(j)];
-        if (start > 0) {
-            starts[size_t(j + 1)] = start + lines;
-            changed.notify_all();
-        }
     }
     PointIndex made = 0;
-    if (lines > 0) {
+    if (feeds > 0) {
         std::shared_lock<std::shared_mutex> writing(store);
-        if (base + start + lines > capacity) {
+        if (base + start + feeds > capacity) {
             writing.unlock();
-            if (!grow(base + start + lines)) {
+            if (!grow(base + start + feeds)) {
                 stop(Stop::TooManyPoints);
                 return false;
             }
             writing.lock();
         }
-        PointSink part(sink.place(base + start), lines);
+        PointSink part(sink.place(base + start), feeds);
         const bool fileStart = j == 0;
         if (streamed) {
             FileRange range(fd, from + begin, from + end);
@@ -324,10 +381,8 @@ bool FastScanReader::Chunks::readChunk(qint64 j, const FastScanReader &own, Pars
     points[size_t(j)] = made;
     counted[size_t(j)] = tally;
     tally = ScanReadCounts();
-    if (start == 0) {
-        starts[size_t(j + 1)] = made;
-        changed.notify_all();
-    }
+    if (start == 0)
+        place();
     return true;
 }
 
@@ -350,7 +405,7 @@ void FastScanReader::Chunks::work()
     }
     std::lock_guard<std::mutex> guard(lock);
     --running;
-    changed.notify_all();
+    ended.notify_all();
 }
 
 FastScanReader::Chunks::Stop FastScanReader::Chunks::run(ReadProgress *progress, qint64 totalBytes)
@@ -372,7 +427,7 @@ FastScanReader::Chunks::Stop FastScanReader::Chunks::run(ReadProgress *progress,
     {
         std::unique_lock<std::mutex> guard(lock);
         while (running > 0) {
-            changed.wait_for(guard, std::chrono::milliseconds(reportInterval));
+            ended.wait_for(guard, std::chrono::milliseconds(reportInterval));
             if (progress && running > 0 && !stopped) {
                 guard.unlock();
                 const bool goOn = progress->reading(bytesDone, totalBytes);
